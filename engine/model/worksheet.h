@@ -85,6 +85,7 @@ struct PageSetup {
 // What Copy takes from a sheet: the block's cells, their formats and its merges, held
 // until pasted. Row heights and column widths are not part of it, as in the host.
 struct Clipboard {
+  const Workbook* book = nullptr;                 // whose StyleTable the style ids belong to
   RangeAddr source;
   std::vector<std::pair<CellAddr, Cell>> cells;   // positions relative to source.first (0-based)
   std::vector<RangeAddr> merges;                  // relative, 0-based
@@ -167,8 +168,8 @@ public:
   // Deletes whole rows: rows below move up; formulas in every sheet follow, and references
   // into the deleted rows become #REF!. Column formats stay.
   void deleteRows(int firstRow, int count);
-  // Deletes the cells of `r` and shifts the cells below up within the range's columns.
-  // A range of whole rows is the same as deleteRows.
+  // Deletes the cells of `r` with shift up. Only ranges of whole rows (the whole sheet
+  // included) are supported; any other range is refused.
   void deleteCellsShiftUp(const RangeAddr& r);
 
   void merge(const RangeAddr& r);
@@ -198,6 +199,7 @@ public:
 private:
   friend class Workbook;
   friend class Recalc;
+  friend class WorkbookContext;
   void setVisibilityUnchecked(Visibility v) { visibility_ = v; }
   Cell& touchCell(CellAddr a);
   Cell* findCell(CellAddr a);

@@ -1,0 +1,267 @@
+#include "engine/model/recalc.h"
+
+#include <algorithm>
+#include <ctime>
+
+#include "engine/base/dates.h"
+#include "engine/model/workbook.h"
+
+namespace engine {
+namespace {
+
+constexpr std::uint8_t kDirty = 1;
+constexpr std::uint8_t kEvaluating = 2;
+
+// Deeper chains than this are computed in sheet order instead of by recursion, so a long
+// chain of formulas cannot overflow the stack.
+constexpr int kMaxDepth = 1000;
+struct DepthExceeded {};
+
+// A circular reference has no value; the host shows an error rather than looping.
+const Value& circularValue() {
+  static const Value v = Value::error(ErrorCode::Ref);
+  return v;
+}
+
+}  // namespace
+
+class WorkbookContext final : public formula::EvalContext {
+public:
+  WorkbookContext(Recalc& recalc, Worksheet& own, int depth)
+      : recalc_(recalc), own_(own), depth_(depth) {}
+
+  Value cellValue(std::string_view sheetName, CellAddr at) override {
+    Worksheet* sheet = recalc_.resolveSheet(own_, std::string(sheetName));
+    if (!sheet) return Value::error(ErrorCode::Ref);
+    Cell* cell = sheet->findCell(at);
+    if (!cell) return {};
+    if (cell->formula && (cell->calcState & (kDirty | kEvaluating)))
+      return recalc_.compute(*sheet, at, *cell, depth_ + 1);
+    return cell->value;
+  }
+
+  bool forEachCell(std::string_view sheetName, const RangeAddr& range,
+                   const std::function<void(CellAddr, const Value&)>& visit) override {
+    Worksheet* sheet = recalc_.resolveSheet(own_, std::string(sheetName));
+    if (!sheet) return false;
+    const int lastRow = std::min(range.last.row, sheet->maxRow());
+    for (int row = range.first.row; row <= lastRow; ++row) {
+      auto& cells = sheet->rows_[static_cast<std::size_t>(row - 1)].cells;
+      auto it = std::lower_bound(cells.begin(), cells.end(), range.first.col,
+                                 [](const CellEntry& e, int col) { return e.col < col; });
+      for (; it != cells.end() && it->col <= range.last.col; ++it) {
+        // Index again after computing: a formula read may not add cells, but stay safe.
+        const int col = it->col;
+        Cell& cell = it->cell;
+        if (cell.formula && (cell.calcState & (kDirty | kEvaluating))) {
+          Value v = recalc_.compute(*sheet, {row, col}, cell, depth_ + 1);
+          if (!v.isEmpty()) visit({row, col}, v);
+        } else if (!cell.value.isEmpty()) {
+          visit({row, col}, cell.value);
+        }
+      }
+    }
+    return true;
+  }
+
+  double today() override { return recalc_.today(); }
+
+private:
+  Recalc& recalc_;
+  Worksheet& own_;
+  int depth_;
+};
+
+Worksheet* Recalc::resolveSheet(Worksheet& own, const std::string& name) {
+  if (name.empty()) return &own;
+  return book_.findSheet(name);
+}
+
+double Recalc::today() const {
+  if (today_ != 0) return today_;
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return dateSerial(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday).value_or(0);
+}
+
+Value Recalc::compute(Worksheet& sheet, CellAddr at, Cell& cell, int depth) {
+  if (cell.calcState & kEvaluating) return circularValue();
+  if (depth > kMaxDepth) throw DepthExceeded{};
+  cell.calcState |= kEvaluating;
+  struct Clear {
+    Cell& c;
+    ~Clear() { c.calcState &= static_cast<std::uint8_t>(~kEvaluating); }
+  } clear{cell};
+  WorkbookContext context(*this, sheet, depth);
+  const formula::Formula f = cell.formula;  // the tree stays alive even if the cell changes
+  Value v = f.evaluate(at, context);
+  ++evaluations_;
+  // A formula that yields an empty cell shows 0, as in the host.
+  if (v.isEmpty()) v = Value::number(0);
+  cell.value = v;
+  cell.calcState &= static_cast<std::uint8_t>(~kDirty);
+  return v;
+}
+
+Value Recalc::value(Worksheet& sheet, CellAddr at) {
+  Cell* cell = sheet.findCell(at);
+  if (!cell) return {};
+  if (!cell->formula || !(cell->calcState & kDirty)) return cell->value;
+  try {
+    return compute(sheet, at, *cell, 0);
+  } catch (const DepthExceeded&) {
+    recalculateAll();
+    return cell->value;
+  }
+}
+
+void Recalc::recalculateAll() {
+  // Sheet order computes downward chains shallowly; each pass finishes at least the cells
+  // whose chains fit in the depth limit, so a few passes settle any chain.
+  for (bool again = true; again;) {
+    again = false;
+    bool progress = false;
+    for (std::size_t s = 0; s < book_.sheetCount(); ++s) {
+      Worksheet& sheet = book_.sheet(s);
+      for (int row = 1; row <= sheet.maxRow(); ++row) {
+        for (auto& entry : sheet.rows_[static_cast<std::size_t>(row - 1)].cells) {
+          if (!entry.cell.formula || !(entry.cell.calcState & kDirty)) continue;
+          try {
+            compute(sheet, {row, entry.col}, entry.cell, 0);
+            progress = true;
+          } catch (const DepthExceeded&) {
+            again = true;
+          }
+        }
+      }
+    }
+    if (again && !progress) break;  // cannot happen for finite chains; guards the loop
+  }
+}
+
+void Recalc::markDirty(const Key& start) {
+  std::vector<Key> stack{start};
+  while (!stack.empty()) {
+    const Key k = stack.back();
+    stack.pop_back();
+    Cell* cell = k.sheet->findCell({k.row, k.col});
+    if (!cell || !cell->formula || (cell->calcState & kDirty)) continue;
+    cell->calcState |= kDirty;
+    // Whoever reads this cell is out of date too.
+    if (auto it = cellDependents_.find(k); it != cellDependents_.end())
+      stack.insert(stack.end(), it->second.begin(), it->second.end());
+    if (auto rs = rangeDependents_.find(k.sheet); rs != rangeDependents_.end()) {
+      const CellAddr a{k.row, k.col};
+      auto collect = [&](const std::vector<RangeDep>& deps) {
+        for (const auto& d : deps)
+          if (d.range.contains(a)) stack.push_back(d.dependent);
+      };
+      if (auto b = rs->second.blocks.find((k.row - 1) / kBlockRows); b != rs->second.blocks.end())
+        collect(b->second);
+      collect(rs->second.tall);
+    }
+  }
+}
+
+void Recalc::markDependentsDirty(Worksheet& sheet, CellAddr at) {
+  const Key k{&sheet, at.row, at.col};
+  if (auto it = cellDependents_.find(k); it != cellDependents_.end())
+    for (const Key& d : it->second) markDirty(d);
+  if (auto rs = rangeDependents_.find(&sheet); rs != rangeDependents_.end()) {
+    auto visit = [&](const std::vector<RangeDep>& deps) {
+      for (const auto& d : deps)
+        if (d.range.contains(at)) markDirty(d.dependent);
+    };
+    if (auto b = rs->second.blocks.find((at.row - 1) / kBlockRows); b != rs->second.blocks.end())
+      visit(b->second);
+    visit(rs->second.tall);
+  }
+}
+
+void Recalc::registerFormula(Worksheet& sheet, CellAddr at, const formula::Formula& f) {
+  const Key self{&sheet, at.row, at.col};
+  for (const auto& ref : f.references(at)) {
+    if (!ref.valid) continue;
+    Worksheet* target = resolveSheet(sheet, ref.sheet);
+    if (!target) continue;
+    if (ref.range.first == ref.range.last) {
+      cellDependents_[{target, ref.range.first.row, ref.range.first.col}].push_back(self);
+      continue;
+    }
+    auto& ranges = rangeDependents_[target];
+    const int firstBlock = (ref.range.first.row - 1) / kBlockRows;
+    const int lastBlock = (ref.range.last.row - 1) / kBlockRows;
+    if (lastBlock - firstBlock >= kTallBlocks) {
+      ranges.tall.push_back({ref.range, self});
+    } else {
+      for (int b = firstBlock; b <= lastBlock; ++b) ranges.blocks[b].push_back({ref.range, self});
+    }
+  }
+}
+
+void Recalc::unregisterFormula(Worksheet& sheet, CellAddr at, const formula::Formula& f) {
+  const Key self{&sheet, at.row, at.col};
+  auto dropFrom = [&](std::vector<RangeDep>& deps, const RangeAddr& r) {
+    for (std::size_t i = 0; i < deps.size(); ++i) {
+      if (deps[i].dependent == self && deps[i].range == r) {
+        deps[i] = deps.back();
+        deps.pop_back();
+        return;
+      }
+    }
+  };
+  for (const auto& ref : f.references(at)) {
+    if (!ref.valid) continue;
+    Worksheet* target = resolveSheet(sheet, ref.sheet);
+    if (!target) continue;
+    if (ref.range.first == ref.range.last) {
+      auto it = cellDependents_.find({target, ref.range.first.row, ref.range.first.col});
+      if (it == cellDependents_.end()) continue;
+      auto& v = it->second;
+      if (auto pos = std::find(v.begin(), v.end(), self); pos != v.end()) {
+        *pos = v.back();
+        v.pop_back();
+      }
+      if (v.empty()) cellDependents_.erase(it);
+      continue;
+    }
+    auto rs = rangeDependents_.find(target);
+    if (rs == rangeDependents_.end()) continue;
+    const int firstBlock = (ref.range.first.row - 1) / kBlockRows;
+    const int lastBlock = (ref.range.last.row - 1) / kBlockRows;
+    if (lastBlock - firstBlock >= kTallBlocks) {
+      dropFrom(rs->second.tall, ref.range);
+    } else {
+      for (int b = firstBlock; b <= lastBlock; ++b)
+        if (auto it = rs->second.blocks.find(b); it != rs->second.blocks.end())
+          dropFrom(it->second, ref.range);
+    }
+  }
+}
+
+void Recalc::formulaChanged(Worksheet& sheet, CellAddr at, const formula::Formula& previous,
+                            const formula::Formula& now) {
+  if (previous) unregisterFormula(sheet, at, previous);
+  if (now) registerFormula(sheet, at, now);
+  markDependentsDirty(sheet, at);
+}
+
+void Recalc::valueChanged(Worksheet& sheet, CellAddr at) { markDependentsDirty(sheet, at); }
+
+void Recalc::rebuild() {
+  cellDependents_.clear();
+  rangeDependents_.clear();
+  for (std::size_t s = 0; s < book_.sheetCount(); ++s) {
+    Worksheet& sheet = book_.sheet(s);
+    for (int row = 1; row <= sheet.maxRow(); ++row) {
+      for (auto& entry : sheet.rows_[static_cast<std::size_t>(row - 1)].cells) {
+        if (!entry.cell.formula) continue;
+        entry.cell.calcState |= kDirty;
+        registerFormula(sheet, {row, entry.col}, entry.cell.formula);
+      }
+    }
+  }
+}
+
+}  // namespace engine

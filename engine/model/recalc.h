@@ -1,0 +1,83 @@
+#pragma once
+// Incremental, lazy recalculation. Every formula cell registers what it reads; a change to a
+// cell marks the formulas that read it (and theirs, transitively) out of date, stopping at
+// formulas already out of date. A formula is computed when its value is read, so a row pass
+// that writes thousands of cells computes only the cells it reads back.
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/base/address.h"
+#include "engine/base/value.h"
+#include "engine/formula/formula.h"
+
+namespace engine {
+
+class Workbook;
+class Worksheet;
+struct Cell;
+
+class Recalc {
+public:
+  explicit Recalc(Workbook& book) : book_(book) {}
+
+  // A formula was stored at `at` (replacing `previous`, possibly empty) or removed (`now`
+  // empty). Updates the dependency index and marks dependents out of date.
+  void formulaChanged(Worksheet& sheet, CellAddr at, const formula::Formula& previous,
+                      const formula::Formula& now);
+  // A constant changed at `at`.
+  void valueChanged(Worksheet& sheet, CellAddr at);
+  // Rows moved or vanished: the index is rebuilt and every formula marked out of date.
+  void rebuild();
+
+  // The cell's current value, computing out-of-date formulas it depends on.
+  Value value(Worksheet& sheet, CellAddr at);
+  void recalculateAll();
+
+  std::uint64_t evaluations() const { return evaluations_; }
+  void setToday(double serial) { today_ = serial; }
+  double today() const;
+
+private:
+  struct Key {
+    Worksheet* sheet;
+    int row;
+    int col;
+    friend bool operator==(const Key&, const Key&) = default;
+  };
+  struct KeyHash {
+    std::size_t operator()(const Key& k) const {
+      return std::hash<const void*>{}(k.sheet) ^ (static_cast<std::size_t>(k.row) * 40503u) ^
+             (static_cast<std::size_t>(k.col) << 20);
+    }
+  };
+  struct RangeDep {
+    RangeAddr range;
+    Key dependent;
+  };
+  // Ranges are found by the row blocks they cover; tall ranges (whole columns, long sums)
+  // sit in one list that every change looks through.
+  static constexpr int kBlockRows = 64;
+  static constexpr int kTallBlocks = 16;
+  struct SheetRanges {
+    std::unordered_map<int, std::vector<RangeDep>> blocks;
+    std::vector<RangeDep> tall;
+  };
+
+  friend class WorkbookContext;
+  void registerFormula(Worksheet& sheet, CellAddr at, const formula::Formula& f);
+  void unregisterFormula(Worksheet& sheet, CellAddr at, const formula::Formula& f);
+  void markDependentsDirty(Worksheet& sheet, CellAddr at);
+  void markDirty(const Key& k);
+  Value compute(Worksheet& sheet, CellAddr at, Cell& cell, int depth);
+  Worksheet* resolveSheet(Worksheet& own, const std::string& name);
+
+  Workbook& book_;
+  std::unordered_map<Key, std::vector<Key>, KeyHash> cellDependents_;
+  std::unordered_map<const Worksheet*, SheetRanges> rangeDependents_;
+  std::uint64_t evaluations_ = 0;
+  double today_ = 0;  // 0: ask the clock
+};
+
+}  // namespace engine
