@@ -1,0 +1,56 @@
+#pragma once
+// Streaming XML reading over expat. Element and attribute names arrive without their
+// namespace prefix: the parts read here use one vocabulary each, and producers differ in the
+// prefixes they choose. A DOCTYPE is refused (OOXML has none, and it is where entity bombs
+// live), nesting deeper than the limit is refused, and every error carries the line number.
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace engine::xlsx {
+
+// Attributes of one start tag, as expat hands them over: name, value, name, value, ..., null.
+class XmlAttrs {
+public:
+  explicit XmlAttrs(const char** raw) : raw_(raw) {}
+  // The value of the attribute whose local name is `name`, or nullptr.
+  const char* find(std::string_view name) const;
+  std::string_view get(std::string_view name, std::string_view fallback = {}) const {
+    const char* v = find(name);
+    return v ? std::string_view(v) : fallback;
+  }
+  // xsd:boolean: "1"/"true" or "0"/"false"; `fallback` when absent or anything else.
+  bool flag(std::string_view name, bool fallback) const;
+  // A decimal integer, or `fallback` when absent or not a number.
+  long long integer(std::string_view name, long long fallback) const;
+  double number(std::string_view name, double fallback) const;
+
+private:
+  const char** raw_;
+};
+
+// A problem in the content that the handler finds; the reader adds file, part and line.
+class BadContent : public std::runtime_error {
+public:
+  using std::runtime_error::runtime_error;
+};
+
+class XmlHandler {
+public:
+  virtual ~XmlHandler() = default;
+  virtual void start(std::string_view name, const XmlAttrs& attrs) = 0;
+  virtual void end(std::string_view name) = 0;
+  // Character data; may arrive in several pieces for one text node.
+  virtual void text(std::string_view) {}
+};
+
+// Parses `xml` (part `part` of `file`), calling `handler`; throws FileError naming the line
+// for malformed XML, for nesting deeper than `maxDepth`, and for a BadContent thrown by
+// the handler.
+void parseXml(std::string_view xml, XmlHandler& handler, const std::string& file,
+              const std::string& part, int maxDepth);
+
+std::string_view localName(std::string_view name);
+
+}  // namespace engine::xlsx

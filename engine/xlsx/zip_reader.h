@@ -1,0 +1,46 @@
+#pragma once
+// Reads the zip container of a package held in memory: the central directory, then each
+// entry on demand, inflated and checked against its CRC. Every size is checked against
+// xlsx::Limits before any memory is given to it, so a hostile archive costs nothing.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/xlsx/xlsx.h"
+
+namespace engine::xlsx {
+
+struct ZipEntry {
+  std::string name;
+  std::uint16_t method = 0;  // 0 stored, 8 deflated
+  std::uint16_t flags = 0;
+  std::uint32_t crc = 0;
+  std::uint64_t compressedSize = 0;
+  std::uint64_t uncompressedSize = 0;
+  std::uint64_t localHeaderOffset = 0;
+};
+
+class ZipReader {
+public:
+  // `bytes` must outlive the reader. `file` names the package in errors.
+  ZipReader(std::string_view bytes, std::string file, const Limits& limits);
+
+  const std::vector<ZipEntry>& entries() const { return entries_; }
+  // Part names are case-insensitive in a package; a leading "/" is ignored.
+  const ZipEntry* find(std::string_view name) const;
+  // The entry's bytes, inflated and CRC-checked.
+  std::string read(const ZipEntry& entry) const;
+
+private:
+  [[noreturn]] void fail(const std::string& part, const std::string& what) const;
+  std::string_view bytes_;
+  std::string file_;
+  Limits limits_;
+  std::vector<ZipEntry> entries_;
+  std::unordered_map<std::string, std::size_t> byName_;  // normalised name -> entry
+};
+
+}  // namespace engine::xlsx

@@ -1,0 +1,116 @@
+#include "engine/xlsx/zip_writer.h"
+
+#include <libdeflate.h>
+
+#include <limits>
+#include <new>
+#include <stdexcept>
+
+#include "engine/xlsx/zip_format.h"
+
+namespace engine::xlsx {
+
+using namespace zipfmt;
+
+namespace {
+constexpr std::uint16_t kVersion = 20;       // 2.0: deflate, no zip64
+constexpr std::uint16_t kDosTime = 0;        // 00:00:00
+constexpr std::uint16_t kDosDate = 0x0021;   // 1980-01-01, the earliest DOS date
+constexpr std::uint64_t kMax32 = std::numeric_limits<std::uint32_t>::max();
+
+void tooLarge() {
+  // Beyond 4 GiB the container would need zip64; no workbook the model can hold in memory
+  // comes near that in compressed form, so refusing is safer than a half-supported format.
+  throw std::length_error("the workbook is too large for the zip container (over 4 GiB)");
+}
+}  // namespace
+
+ZipWriter::ZipWriter(int level) : compressor_(libdeflate_alloc_compressor(level)) {
+  if (!compressor_) throw std::bad_alloc();
+}
+
+ZipWriter::~ZipWriter() { libdeflate_free_compressor(compressor_); }
+
+void ZipWriter::add(std::string_view name, std::string_view data) {
+  if (data.size() >= kMax32 || out_.size() >= kMax32) tooLarge();
+  Central c;
+  c.name.assign(name);
+  c.crc = libdeflate_crc32(0, data.data(), data.size());
+  c.uncompressedSize = static_cast<std::uint32_t>(data.size());
+  c.offset = static_cast<std::uint32_t>(out_.size());
+
+  std::size_t headerAt = out_.size();
+  put32(out_, kLocalHeader);
+  put16(out_, kVersion);
+  put16(out_, 0);  // flags
+  put16(out_, 8);  // method, fixed up below if stored
+  put16(out_, kDosTime);
+  put16(out_, kDosDate);
+  put32(out_, c.crc);
+  put32(out_, 0);  // compressed size, fixed up below
+  put32(out_, c.uncompressedSize);
+  put16(out_, static_cast<std::uint16_t>(name.size()));
+  put16(out_, 0);
+  out_.append(name);
+
+  std::size_t dataAt = out_.size();
+  std::size_t bound = libdeflate_deflate_compress_bound(compressor_, data.size());
+  out_.resize(dataAt + bound);
+  std::size_t n = libdeflate_deflate_compress(compressor_, data.data(), data.size(),
+                                              out_.data() + dataAt, bound);
+  // Incompressible data (n == 0 or no gain) is stored as it is.
+  if (n == 0 || n >= data.size()) {
+    out_.resize(dataAt);
+    out_.append(data);
+    c.method = 0;
+    c.compressedSize = c.uncompressedSize;
+  } else {
+    out_.resize(dataAt + n);
+    c.method = 8;
+    c.compressedSize = static_cast<std::uint32_t>(n);
+  }
+  if (out_.size() >= kMax32) tooLarge();
+  out_[headerAt + 8] = static_cast<char>(c.method);
+  for (int i = 0; i < 4; ++i)
+    out_[headerAt + 18 + i] = static_cast<char>((c.compressedSize >> (8 * i)) & 0xff);
+  central_.push_back(std::move(c));
+}
+
+std::string ZipWriter::finish() {
+  if (central_.size() > 0xffff) tooLarge();
+  std::size_t dirAt = out_.size();
+  for (const Central& c : central_) {
+    put32(out_, kCentralHeader);
+    put16(out_, kVersion);  // made by: MS-DOS attributes, version 2.0
+    put16(out_, kVersion);
+    put16(out_, 0);
+    put16(out_, c.method);
+    put16(out_, kDosTime);
+    put16(out_, kDosDate);
+    put32(out_, c.crc);
+    put32(out_, c.compressedSize);
+    put32(out_, c.uncompressedSize);
+    put16(out_, static_cast<std::uint16_t>(c.name.size()));
+    put16(out_, 0);  // extra
+    put16(out_, 0);  // comment
+    put16(out_, 0);  // disk
+    put16(out_, 0);  // internal attributes
+    put32(out_, 0);  // external attributes
+    put32(out_, c.offset);
+    out_.append(c.name);
+  }
+  std::size_t dirSize = out_.size() - dirAt;
+  if (out_.size() >= kMax32) tooLarge();
+  put32(out_, kEndOfCentralDir);
+  put16(out_, 0);
+  put16(out_, 0);
+  put16(out_, static_cast<std::uint16_t>(central_.size()));
+  put16(out_, static_cast<std::uint16_t>(central_.size()));
+  put32(out_, static_cast<std::uint32_t>(dirSize));
+  put32(out_, static_cast<std::uint32_t>(dirAt));
+  put16(out_, 0);
+  central_.clear();
+  return std::move(out_);
+}
+
+}  // namespace engine::xlsx

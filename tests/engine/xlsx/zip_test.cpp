@@ -1,0 +1,114 @@
+// The zip container on its own: what we write reads back, and damaged or hostile archives
+// are refused with an error that says what is wrong.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/xlsx/zip_format.h"
+#include "engine/xlsx/zip_reader.h"
+#include "engine/xlsx/zip_writer.h"
+
+namespace engine::xlsx {
+namespace {
+
+std::string sampleArchive() {
+  ZipWriter w;
+  w.add("a.xml", "<a/>");
+  std::string big;
+  for (int i = 0; i < 20000; ++i) big += "<row r=\"" + std::to_string(i) + "\"/>";
+  w.add("xl/worksheets/sheet1.xml", big);
+  w.add("empty", "");
+  return w.finish();
+}
+
+std::string errorOf(std::string_view bytes, const Limits& limits = {}) {
+  try {
+    ZipReader r(bytes, "book.xlsx", limits);
+    for (const ZipEntry& e : r.entries()) r.read(e);
+  } catch (const FileError& e) {
+    EXPECT_EQ(e.file(), "book.xlsx");
+    return e.what();
+  }
+  return "";
+}
+
+TEST(Zip, WrittenArchiveReadsBackAndIsDeterministic) {
+  std::string zip = sampleArchive();
+  EXPECT_EQ(zip, sampleArchive());
+  ZipReader r(zip, "book.xlsx", {});
+  ASSERT_EQ(r.entries().size(), 3u);
+  EXPECT_EQ(r.read(*r.find("a.xml")), "<a/>");
+  EXPECT_EQ(r.read(*r.find("/XL/Worksheets/Sheet1.xml")).substr(0, 13), "<row r=\"0\"/><");
+  EXPECT_EQ(r.find("xl/worksheets/sheet1.xml")->method, 8);
+  EXPECT_LT(r.find("xl/worksheets/sheet1.xml")->compressedSize,
+            r.find("xl/worksheets/sheet1.xml")->uncompressedSize / 5);
+  EXPECT_EQ(r.read(*r.find("empty")), "");
+  EXPECT_EQ(r.find("missing"), nullptr);
+}
+
+TEST(Zip, DamagedArchivesAreRefusedWithAReason) {
+  std::string zip = sampleArchive();
+  std::string flipped = zip;
+  flipped[zipfmt::kLocalHeaderSize + 5 + 2] ^= 0x55;  // inside the first entry's data ("<a/>" is stored)
+  std::size_t dir = zip.size() - zipfmt::kEndRecordSize;
+  std::size_t dirOffset = zipfmt::get32(zip, dir + 16);
+  std::string badCrc = zip;  // the central directory's CRC is the one checked
+  badCrc[dirOffset + 16] ^= 1;
+  std::string encrypted = zip;
+  encrypted[dirOffset + 8] |= 1;
+
+  struct Case { const char* label; std::string bytes; const char* expected; };
+  const Case cases[] = {
+      {"text file", "hello, this is not a workbook", "not a zip package"},
+      {"empty file", "", "not a zip package"},
+      {"legacy/encrypted container", std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + "xxxxxxxx",
+       "password-encrypted"},
+      {"cut in half", zip.substr(0, zip.size() / 2), "no end of central directory"},
+      {"last bytes missing", zip.substr(0, zip.size() - 5), "no end of central directory"},
+      {"corrupt data", flipped, "CRC"},
+      {"wrong CRC", badCrc, "CRC"},
+      {"encrypted entry", encrypted, "encrypted"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    std::string what = errorOf(c.bytes);
+    EXPECT_NE(what.find(c.expected), std::string::npos) << what;
+  }
+}
+
+TEST(Zip, BombsAreRefusedBeforeInflating) {
+  ZipWriter w;
+  w.add("xl/worksheets/sheet1.xml", std::string(50 << 20, ' '));  // deflates ~1000:1
+  std::string bomb = w.finish();
+
+  Limits ratio;
+  ratio.maxCompressionRatio = 100;
+  EXPECT_NE(errorOf(bomb, ratio).find("compression ratio"), std::string::npos);
+
+  Limits entry;
+  entry.maxEntryUncompressed = 10 << 20;
+  std::string what = errorOf(bomb, entry);
+  EXPECT_NE(what.find("xl/worksheets/sheet1.xml"), std::string::npos) << what;
+  EXPECT_NE(what.find("limit"), std::string::npos) << what;
+
+  Limits total;
+  total.maxTotalUncompressed = 1 << 20;
+  EXPECT_NE(errorOf(bomb, total).find("more than the limit"), std::string::npos);
+
+  Limits entries;
+  entries.maxEntries = 2;
+  EXPECT_NE(errorOf(sampleArchive(), entries).find("3 entries"), std::string::npos);
+}
+
+TEST(Zip, SizeThatLiesIsRefused) {
+  ZipWriter w;
+  w.add("a.xml", std::string(1000, 'a') + std::string(1000, 'b'));
+  std::string zip = w.finish();
+  std::size_t dir = zipfmt::get32(zip, zip.size() - zipfmt::kEndRecordSize + 16);
+  zip[dir + 24] = static_cast<char>(0xE8);  // declared 2000 -> 1000 bytes
+  zip[dir + 25] = 0x03;
+  EXPECT_NE(errorOf(zip).find("more than its declared size"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace engine::xlsx
