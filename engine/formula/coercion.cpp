@@ -1,0 +1,259 @@
+#include "engine/formula/coercion.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "engine/base/dates.h"
+
+namespace engine::formula {
+namespace {
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+std::string_view trim(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+  return s;
+}
+
+// Reads 1..maxDigits digits at p.
+bool readInt(std::string_view s, std::size_t& p, int maxDigits, int& out) {
+  const std::size_t start = p;
+  out = 0;
+  while (p < s.size() && isDigit(s[p]) && static_cast<int>(p - start) < maxDigits)
+    out = out * 10 + (s[p++] - '0');
+  return p > start && !(p < s.size() && isDigit(s[p]));
+}
+
+bool startsWith(std::string_view s, std::size_t p, std::string_view what) {
+  return s.substr(p, what.size()) == what;
+}
+
+// "-1,234.5E3": sign, digits with optional groups of three, fraction, exponent.
+std::optional<double> plainNumber(std::string_view s) {
+  std::string buf;
+  std::size_t p = 0;
+  if (p < s.size() && (s[p] == '+' || s[p] == '-')) {
+    if (s[p] == '-') buf += '-';
+    ++p;
+  }
+  std::size_t intDigits = 0, group = 0;
+  bool grouped = false;
+  while (p < s.size() && (isDigit(s[p]) || s[p] == ',')) {
+    if (s[p] == ',') {
+      // A separator needs 1..3 digits before the first one and exactly three between.
+      if (intDigits == 0 || (grouped ? group != 3 : group > 3)) return std::nullopt;
+      grouped = true;
+      group = 0;
+    } else {
+      buf += s[p];
+      ++intDigits;
+      ++group;
+    }
+    ++p;
+  }
+  if (grouped && group != 3) return std::nullopt;
+  std::size_t fracDigits = 0;
+  if (p < s.size() && s[p] == '.') {
+    buf += '.';
+    ++p;
+    while (p < s.size() && isDigit(s[p])) {
+      buf += s[p++];
+      ++fracDigits;
+    }
+  }
+  if (intDigits + fracDigits == 0) return std::nullopt;
+  if (intDigits == 0) buf.insert(buf[0] == '-' ? 1 : 0, "0");
+  if (fracDigits == 0 && !buf.empty() && buf.back() == '.') buf += '0';
+  if (p < s.size() && (s[p] == 'e' || s[p] == 'E')) {
+    buf += 'e';
+    ++p;
+    if (p < s.size() && (s[p] == '+' || s[p] == '-')) buf += s[p++];
+    const std::size_t start = p;
+    while (p < s.size() && isDigit(s[p])) buf += s[p++];
+    if (p == start) return std::nullopt;
+  }
+  if (p != s.size()) return std::nullopt;
+  double v = 0;
+  auto [end, ec] = std::from_chars(buf.data(), buf.data() + buf.size(), v);
+  if (ec != std::errc() || end != buf.data() + buf.size() || !std::isfinite(v)) return std::nullopt;
+  return v;
+}
+
+// "12:30", "8:05:10", "8:05:10.5", with an optional " AM"/" PM".
+std::optional<double> timeOfDay(std::string_view s) {
+  std::size_t p = 0;
+  int h = 0, m = 0, sec = 0;
+  if (!readInt(s, p, 2, h) || p >= s.size() || s[p] != ':') return std::nullopt;
+  ++p;
+  if (!readInt(s, p, 2, m) || m > 59) return std::nullopt;
+  double fraction = 0;
+  if (p < s.size() && s[p] == ':') {
+    ++p;
+    if (!readInt(s, p, 2, sec) || sec > 59) return std::nullopt;
+    if (p < s.size() && s[p] == '.') {
+      const std::size_t start = p;
+      ++p;
+      while (p < s.size() && isDigit(s[p])) ++p;
+      double f = 0;
+      std::string digits = "0" + std::string(s.substr(start, p - start));
+      std::from_chars(digits.data(), digits.data() + digits.size(), f);
+      fraction = f;
+    }
+  }
+  std::string_view rest = trim(s.substr(p));
+  if (!rest.empty()) {
+    const bool am = rest.size() == 2 && lower(rest[0]) == 'a' && lower(rest[1]) == 'm';
+    const bool pm = rest.size() == 2 && lower(rest[0]) == 'p' && lower(rest[1]) == 'm';
+    if ((!am && !pm) || h < 1 || h > 12) return std::nullopt;
+    if (am && h == 12) h = 0;
+    if (pm && h != 12) h += 12;
+  }
+  if (h > 23) return std::nullopt;
+  return (h * 3600 + m * 60 + sec + fraction) / 86400.0;
+}
+
+// "2020-1-5", "2020/1/5", "2020年1月5日"; `rest` gets what follows the date.
+std::optional<double> calendarDate(std::string_view s, std::string_view& rest) {
+  std::size_t p = 0;
+  int y = 0, m = 0, d = 0;
+  if (!readInt(s, p, 4, y) || p < 4) return std::nullopt;
+  if (p < s.size() && (s[p] == '-' || s[p] == '/')) {
+    const char sep = s[p++];
+    if (!readInt(s, p, 2, m) || p >= s.size() || s[p] != sep) return std::nullopt;
+    ++p;
+    if (!readInt(s, p, 2, d)) return std::nullopt;
+  } else if (startsWith(s, p, "年")) {
+    p += std::string_view("年").size();
+    if (!readInt(s, p, 2, m) || !startsWith(s, p, "月")) return std::nullopt;
+    p += std::string_view("月").size();
+    if (!readInt(s, p, 2, d) || !startsWith(s, p, "日")) return std::nullopt;
+    p += std::string_view("日").size();
+  } else {
+    return std::nullopt;
+  }
+  if (!isValidDate(y, m, d)) return std::nullopt;
+  auto serial = dateSerial(y, m, d);
+  if (!serial) return std::nullopt;
+  rest = s.substr(p);
+  return serial;
+}
+
+std::string_view asciiLowerView(std::string_view s, std::string& buf) {
+  buf.assign(s);
+  for (char& c : buf) c = lower(c);
+  return buf;
+}
+
+}  // namespace
+
+std::optional<NumberText> parseNumberText(std::string_view text) {
+  std::string_view s = trim(text);
+  if (s.empty()) return std::nullopt;
+  if (s.back() == '%') {
+    auto v = plainNumber(trim(s.substr(0, s.size() - 1)));
+    if (!v) return std::nullopt;
+    return NumberText{*v / 100, NumberTextKind::Percent};
+  }
+  if (auto v = plainNumber(s)) return NumberText{*v, NumberTextKind::Plain};
+  std::string_view rest;
+  if (auto d = calendarDate(s, rest)) {
+    if (rest.empty()) return NumberText{*d, NumberTextKind::Date};
+    if (rest.front() != ' ') return std::nullopt;
+    if (auto t = timeOfDay(trim(rest))) return NumberText{*d + *t, NumberTextKind::DateTime};
+    return std::nullopt;
+  }
+  if (auto t = timeOfDay(s)) return NumberText{*t, NumberTextKind::Time};
+  return std::nullopt;
+}
+
+bool toNumber(const Value& v, double& out, ErrorCode& error) {
+  switch (v.type()) {
+    case Value::Type::Number: out = v.asNumber(); return true;
+    case Value::Type::Empty: out = 0; return true;
+    case Value::Type::Boolean: out = v.asBoolean() ? 1 : 0; return true;
+    case Value::Type::Text:
+      if (auto n = parseNumberText(v.asText())) {
+        out = n->value;
+        return true;
+      }
+      error = ErrorCode::Value;
+      return false;
+    case Value::Type::Error: error = v.asError(); return false;
+  }
+  return false;
+}
+
+std::string_view toText(const Value& v, std::string& buffer) {
+  switch (v.type()) {
+    case Value::Type::Text: return v.asText();
+    case Value::Type::Empty: return {};
+    case Value::Type::Boolean: return v.asBoolean() ? "TRUE" : "FALSE";
+    case Value::Type::Number: buffer = formatGeneralNumber(v.asNumber()); return buffer;
+    case Value::Type::Error: return errorText(v.asError());
+  }
+  return {};
+}
+
+bool toBoolean(const Value& v, bool& out, ErrorCode& error) {
+  switch (v.type()) {
+    case Value::Type::Number: out = v.asNumber() != 0; return true;
+    case Value::Type::Empty: out = false; return true;
+    case Value::Type::Boolean: out = v.asBoolean(); return true;
+    case Value::Type::Text: {
+      std::string buf;
+      const auto t = asciiLowerView(v.asText(), buf);
+      if (t == "true" || t == "false") {
+        out = t == "true";
+        return true;
+      }
+      error = ErrorCode::Value;
+      return false;
+    }
+    case Value::Type::Error: error = v.asError(); return false;
+  }
+  return false;
+}
+
+int compareTextNoCase(std::string_view a, std::string_view b) {
+  const std::size_t n = std::min(a.size(), b.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    const auto ca = static_cast<unsigned char>(lower(a[i]));
+    const auto cb = static_cast<unsigned char>(lower(b[i]));
+    if (ca != cb) return ca < cb ? -1 : 1;
+  }
+  return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+int compareValues(const Value& a, const Value& b) {
+  // Rank of a type in the ordering; an empty value takes the type of the other side.
+  auto rank = [](Value::Type t) {
+    switch (t) {
+      case Value::Type::Text: return 1;
+      case Value::Type::Boolean: return 2;
+      default: return 0;
+    }
+  };
+  if (a.isEmpty() && b.isEmpty()) return 0;
+  const int ra = a.isEmpty() ? rank(b.type()) : rank(a.type());
+  const int rb = b.isEmpty() ? rank(a.type()) : rank(b.type());
+  if (ra != rb) return ra < rb ? -1 : 1;
+  switch (ra) {
+    case 0: {
+      const double x = a.isNumber() ? a.asNumber() : 0;
+      const double y = b.isNumber() ? b.asNumber() : 0;
+      return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    case 1:
+      return compareTextNoCase(a.isText() ? std::string_view(a.asText()) : std::string_view(),
+                               b.isText() ? std::string_view(b.asText()) : std::string_view());
+    default: {
+      const bool x = a.isBoolean() && a.asBoolean();
+      const bool y = b.isBoolean() && b.asBoolean();
+      return x == y ? 0 : (x ? 1 : -1);
+    }
+  }
+}
+
+}  // namespace engine::formula

@@ -1,0 +1,121 @@
+#include "engine/formula/formula.h"
+
+#include <unordered_map>
+
+#include "engine/formula/ast.h"
+#include "engine/formula/interpreter.h"
+#include "engine/formula/parser.h"
+#include "engine/formula/printer.h"
+#include "engine/formula/references.h"
+
+namespace engine::formula {
+
+namespace {
+
+// Trees whose meaning does not depend on their cell (all R1C1 text, A1 text without relative
+// references) are kept by text: the row pass writes the same three R1C1 texts into thousands
+// of rows, and this way they parse once and share one tree.
+class ParseCache {
+public:
+  NodePtr find(const std::string& key) const {
+    auto it = trees_.find(key);
+    return it == trees_.end() ? nullptr : it->second;
+  }
+  void store(std::string key, NodePtr tree) {
+    if (trees_.size() >= kCapacity) trees_.clear();  // crude, but bounded and rarely hit
+    trees_.emplace(std::move(key), std::move(tree));
+  }
+
+private:
+  static constexpr std::size_t kCapacity = 512;
+  std::unordered_map<std::string, NodePtr> trees_;
+};
+
+ParseCache& cache() {
+  thread_local ParseCache c;
+  return c;
+}
+
+std::string cacheKey(char mode, std::string_view text) {
+  std::string key;
+  key.reserve(text.size() + 1);
+  key += mode;
+  key += text;
+  return key;
+}
+
+// Returns the tree and the notation that read it. A1 first, as the host reads typed text;
+// R1C1 when A1 refuses it.
+std::pair<NodePtr, Notation> parseEither(std::string_view text, CellAddr origin) {
+  try {
+    return {parseTree(text, Notation::A1, origin), Notation::A1};
+  } catch (const ParseError& a1) {
+    try {
+      return {parseTree(text, Notation::R1C1, origin), Notation::R1C1};
+    } catch (const ParseError& r1c1) {
+      // Report the reading that got further: it is the likelier intent.
+      if (r1c1.position() > a1.position()) throw;
+      throw ParseError(a1.what(), a1.position());
+    }
+  }
+}
+
+// `mode`: 'E' either notation, 'A' A1 only, 'R' R1C1 only.
+NodePtr parseCached(std::string_view text, CellAddr origin, char mode) {
+  std::string key = cacheKey(mode, text);
+  if (NodePtr hit = cache().find(key)) return hit;
+  std::pair<NodePtr, Notation> parsed;
+  if (mode == 'E') parsed = parseEither(text, origin);
+  else if (mode == 'A') parsed = {parseTree(text, Notation::A1, origin), Notation::A1};
+  else parsed = {parseTree(text, Notation::R1C1, origin), Notation::R1C1};
+  if (parsed.second == Notation::R1C1 || !hasRelativeReference(*parsed.first))
+    cache().store(std::move(key), parsed.first);
+  return parsed.first;
+}
+
+}  // namespace
+
+Formula Formula::parse(std::string_view text, CellAddr origin) {
+  return Formula(parseCached(text, origin, 'E'));
+}
+
+Formula Formula::parse(std::string_view text, CellAddr origin, Notation notation) {
+  return Formula(parseCached(text, origin, notation == Notation::A1 ? 'A' : 'R'));
+}
+
+std::string Formula::toA1(CellAddr origin) const {
+  return root_ ? printTree(*root_, Notation::A1, origin) : std::string();
+}
+
+std::string Formula::toR1C1() const {
+  return root_ ? printTree(*root_, Notation::R1C1, CellAddr{}) : std::string();
+}
+
+Value Formula::evaluate(CellAddr origin, EvalContext& context) const {
+  if (!root_) return {};
+  Interpreter in(context, origin);
+  Value v = in.eval(*root_);
+  // A formula that only points at an empty cell shows 0.
+  if (v.isEmpty()) return Value::number(0);
+  return v;
+}
+
+std::vector<ResolvedRef> Formula::references(CellAddr origin) const {
+  std::vector<ResolvedRef> out;
+  if (root_) collectReferences(*root_, origin, out);
+  return out;
+}
+
+Formula Formula::afterRowsDeleted(std::string_view ownSheet, CellAddr oldOrigin,
+                                  CellAddr newOrigin, std::string_view deletedSheet,
+                                  int firstRow, int count) const {
+  if (!root_ || count <= 0) return *this;
+  NodePtr edited = afterRowDeletion(
+      root_, RowDeletion{ownSheet, deletedSheet, oldOrigin, newOrigin, firstRow, count});
+  if (edited == root_) return *this;
+  return Formula(std::move(edited));
+}
+
+int Formula::depth() const { return root_ ? root_->depth : 0; }
+
+}  // namespace engine::formula

@@ -1,0 +1,285 @@
+#include "engine/formula/parser.h"
+
+#include <algorithm>
+
+#include "engine/formula/functions.h"
+#include "engine/formula/lexer.h"
+
+namespace engine::formula {
+
+NodePtr makeNode(Node node, std::size_t position) {
+  int depth = 0;
+  for (const auto& c : node.children) depth = std::max<int>(depth, c->depth);
+  if (depth + 1 > kMaxDepth) throw ParseError("formula nested too deeply", position);
+  node.depth = static_cast<std::uint16_t>(depth + 1);
+  return std::make_shared<const Node>(std::move(node));
+}
+
+namespace {
+
+bool isOp(const Token& t, std::string_view op) { return t.kind == TokenKind::Operator && t.op == op; }
+
+class Parser {
+public:
+  Parser(std::string_view text, Notation notation, CellAddr origin)
+      : lexer_(text, notation, origin) {
+    advance();
+  }
+
+  NodePtr formula() {
+    if (tok_.kind == TokenKind::End) fail("empty formula");
+    NodePtr n = expression();
+    if (tok_.kind != TokenKind::End) fail("unexpected text after the formula");
+    return n;
+  }
+
+private:
+  // Counts the parser's own recursion so that hostile nesting ends in an error, not a crash.
+  struct Nest {
+    explicit Nest(Parser& p) : p_(p) {
+      if (++p_.nesting_ > kMaxDepth) p_.fail("formula nested too deeply");
+    }
+    ~Nest() { --p_.nesting_; }
+    Parser& p_;
+  };
+
+  [[noreturn]] void fail(const std::string& what) const { throw ParseError(what, tok_.position); }
+  void advance() { tok_ = lexer_.next(); }
+
+  NodePtr leaf(Value v) {
+    Node n;
+    n.kind = NodeKind::Literal;
+    n.literal = std::move(v);
+    return makeNode(std::move(n));
+  }
+  NodePtr unaryNode(NodeKind kind, NodePtr child, std::size_t at) {
+    Node n;
+    n.kind = kind;
+    n.children.push_back(std::move(child));
+    return makeNode(std::move(n), at);
+  }
+  NodePtr binary(BinaryOp op, NodePtr l, NodePtr r, std::size_t at) {
+    Node n;
+    n.kind = NodeKind::Binary;
+    n.op = op;
+    n.children.reserve(2);
+    n.children.push_back(std::move(l));
+    n.children.push_back(std::move(r));
+    return makeNode(std::move(n), at);
+  }
+
+  NodePtr expression() {
+    Nest nest(*this);
+    NodePtr l = concat();
+    for (;;) {
+      BinaryOp op;
+      if (isOp(tok_, "=")) op = BinaryOp::Eq;
+      else if (isOp(tok_, "<>")) op = BinaryOp::Ne;
+      else if (isOp(tok_, "<")) op = BinaryOp::Lt;
+      else if (isOp(tok_, "<=")) op = BinaryOp::Le;
+      else if (isOp(tok_, ">")) op = BinaryOp::Gt;
+      else if (isOp(tok_, ">=")) op = BinaryOp::Ge;
+      else return l;
+      const auto at = tok_.position;
+      advance();
+      l = binary(op, std::move(l), concat(), at);
+    }
+  }
+
+  NodePtr concat() {
+    NodePtr l = additive();
+    while (isOp(tok_, "&")) {
+      const auto at = tok_.position;
+      advance();
+      l = binary(BinaryOp::Concat, std::move(l), additive(), at);
+    }
+    return l;
+  }
+
+  NodePtr additive() {
+    NodePtr l = multiplicative();
+    while (isOp(tok_, "+") || isOp(tok_, "-")) {
+      const BinaryOp op = tok_.op[0] == '+' ? BinaryOp::Add : BinaryOp::Sub;
+      const auto at = tok_.position;
+      advance();
+      l = binary(op, std::move(l), multiplicative(), at);
+    }
+    return l;
+  }
+
+  NodePtr multiplicative() {
+    NodePtr l = power();
+    while (isOp(tok_, "*") || isOp(tok_, "/")) {
+      const BinaryOp op = tok_.op[0] == '*' ? BinaryOp::Mul : BinaryOp::Div;
+      const auto at = tok_.position;
+      advance();
+      l = binary(op, std::move(l), power(), at);
+    }
+    return l;
+  }
+
+  // Left-associative, as spreadsheets have it: 2^3^2 is 64.
+  NodePtr power() {
+    NodePtr l = postfix();
+    while (isOp(tok_, "^")) {
+      const auto at = tok_.position;
+      advance();
+      l = binary(BinaryOp::Pow, std::move(l), postfix(), at);
+    }
+    return l;
+  }
+
+  NodePtr postfix() {
+    NodePtr n = unary();
+    while (isOp(tok_, "%")) {
+      n = unaryNode(NodeKind::Percent, std::move(n), tok_.position);
+      advance();
+    }
+    return n;
+  }
+
+  NodePtr unary() {
+    if (isOp(tok_, "-") || isOp(tok_, "+")) {
+      Nest nest(*this);
+      const NodeKind kind = tok_.op[0] == '-' ? NodeKind::Negate : NodeKind::Plus;
+      const auto at = tok_.position;
+      advance();
+      return unaryNode(kind, unary(), at);
+    }
+    return range();
+  }
+
+  // A reference token, with the sheet prefix that may stand before it.
+  Reference reference() {
+    std::string sheet;
+    if (tok_.kind == TokenKind::Sheet) {
+      sheet = std::move(tok_.text);
+      advance();
+      if (tok_.kind != TokenKind::Ref) fail("a sheet name must be followed by a reference");
+    }
+    Reference r = std::move(tok_.ref);
+    r.sheet = std::move(sheet);
+    advance();
+    return r;
+  }
+
+  NodePtr range() {
+    if (tok_.kind != TokenKind::Ref && tok_.kind != TokenKind::Sheet) return primary();
+    const auto at = tok_.position;
+    Reference r = reference();
+    if (tok_.kind == TokenKind::Colon) {
+      advance();
+      if (tok_.kind != TokenKind::Ref && tok_.kind != TokenKind::Sheet)
+        fail("a range needs a reference after ':'");
+      Reference second = reference();
+      if (!second.sheet.empty() && second.sheet != r.sheet)
+        fail("a range cannot span sheets");
+      if (r.shape == RefShape::Cell && second.shape == RefShape::Cell) {
+        r.shape = RefShape::Area;
+        r.row2 = second.row1;
+        r.col2 = second.col1;
+      } else if (r.shape == RefShape::Rows && second.shape == RefShape::Rows &&
+                 r.row1 == r.row2 && second.row1 == second.row2) {
+        r.row2 = second.row2;
+      } else if (r.shape == RefShape::Columns && second.shape == RefShape::Columns &&
+                 r.col1 == r.col2 && second.col1 == second.col2) {
+        r.col2 = second.col2;
+      } else {
+        fail("the two ends of a range do not match");
+      }
+      if (tok_.kind == TokenKind::Colon) fail("a range has two ends");
+    }
+    Node n;
+    n.kind = NodeKind::Ref;
+    n.ref = std::move(r);
+    return makeNode(std::move(n), at);
+  }
+
+  NodePtr primary() {
+    switch (tok_.kind) {
+      case TokenKind::Number: {
+        NodePtr n = leaf(Value::number(tok_.number));
+        advance();
+        return n;
+      }
+      case TokenKind::Text: {
+        NodePtr n = leaf(Value::text(tok_.text));
+        advance();
+        return n;
+      }
+      case TokenKind::Error: {
+        NodePtr n = leaf(Value::error(tok_.error));
+        advance();
+        return n;
+      }
+      case TokenKind::LeftParen: {
+        const auto at = tok_.position;
+        advance();
+        NodePtr inner = expression();
+        if (tok_.kind != TokenKind::RightParen) fail("missing ')'");
+        advance();
+        return unaryNode(NodeKind::Paren, std::move(inner), at);
+      }
+      case TokenKind::Name: return nameOrCall();
+      case TokenKind::End: fail("the formula ends where a value is expected");
+      default: fail("a value is expected here");
+    }
+  }
+
+  NodePtr nameOrCall() {
+    const auto at = tok_.position;
+    std::string name = std::move(tok_.text);
+    advance();
+    if (tok_.kind != TokenKind::LeftParen) {
+      if (name == "TRUE") return leaf(Value::boolean(true));
+      if (name == "FALSE") return leaf(Value::boolean(false));
+      throw ParseError("unknown name " + name, at);
+    }
+    advance();
+    Node call;
+    call.kind = NodeKind::Call;
+    if (tok_.kind != TokenKind::RightParen) {
+      for (;;) {
+        if (tok_.kind == TokenKind::Comma || tok_.kind == TokenKind::RightParen) {
+          Node missing;
+          missing.kind = NodeKind::Missing;
+          call.children.push_back(makeNode(std::move(missing)));
+        } else {
+          call.children.push_back(expression());
+        }
+        if (tok_.kind == TokenKind::RightParen) break;
+        if (tok_.kind != TokenKind::Comma) fail("expected ',' or ')' in the arguments of " + name);
+        advance();
+      }
+    }
+    advance();
+    // Unknown names are accepted, as a host accepts them, and evaluate to #NAME?.
+    call.function = findFunction(name);
+    if (call.function) {
+      const int n = static_cast<int>(call.children.size());
+      if (n < call.function->minArgs || (call.function->maxArgs != kVariadic && n > call.function->maxArgs))
+        throw ParseError("wrong number of arguments for " + name, at);
+    }
+    call.name = std::move(name);
+    return makeNode(std::move(call), at);
+  }
+
+  Lexer lexer_;
+  Token tok_;
+  int nesting_ = 0;
+};
+
+}  // namespace
+
+NodePtr parseTree(std::string_view text, Notation notation, CellAddr origin) {
+  std::size_t skip = 0;
+  while (skip < text.size() && (text[skip] == ' ' || text[skip] == '\t')) ++skip;
+  if (skip < text.size() && text[skip] == '=') ++skip;
+  try {
+    return Parser(text.substr(skip), notation, origin).formula();
+  } catch (const ParseError& e) {
+    throw ParseError(e.what(), e.position() + skip);
+  }
+}
+
+}  // namespace engine::formula

@@ -1,0 +1,203 @@
+#include "engine/formula/printer.h"
+
+#include "engine/formula/references.h"
+
+namespace engine::formula {
+namespace {
+
+bool isPlainNameChar(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
+         c == '.' || static_cast<unsigned char>(c) >= 0x80;
+}
+
+// "R", "C12", "R1C1", "rc": names a reader would take for an R1C1 reference.
+bool looksLikeR1C1(const std::string& s) {
+  std::size_t p = 0;
+  auto digits = [&] {
+    while (p < s.size() && s[p] >= '0' && s[p] <= '9') ++p;
+  };
+  if (p < s.size() && (s[p] == 'R' || s[p] == 'r')) {
+    ++p;
+    digits();
+  }
+  if (p < s.size() && (s[p] == 'C' || s[p] == 'c')) {
+    ++p;
+    digits();
+  }
+  return p > 0 && p == s.size();
+}
+
+void appendR1C1Coord(std::string& out, char letter, const RefCoord& c) {
+  out += letter;
+  if (c.absolute) {
+    out += std::to_string(c.value);
+  } else if (c.value != 0) {
+    out += '[';
+    out += std::to_string(c.value);
+    out += ']';
+  }
+}
+
+class Printer {
+public:
+  Printer(Notation notation, CellAddr origin) : notation_(notation), origin_(origin) {}
+
+  void print(const Node& n) {
+    switch (n.kind) {
+      case NodeKind::Literal: literal(n.literal); return;
+      case NodeKind::Missing: return;
+      case NodeKind::Ref: reference(n.ref); return;
+      case NodeKind::Negate: out += '-'; print(*n.children[0]); return;
+      case NodeKind::Plus: out += '+'; print(*n.children[0]); return;
+      case NodeKind::Percent: print(*n.children[0]); out += '%'; return;
+      case NodeKind::Paren:
+        out += '(';
+        print(*n.children[0]);
+        out += ')';
+        return;
+      case NodeKind::Binary:
+        print(*n.children[0]);
+        out += opText(n.op);
+        print(*n.children[1]);
+        return;
+      case NodeKind::Call:
+        out += n.name;
+        out += '(';
+        for (std::size_t i = 0; i < n.children.size(); ++i) {
+          if (i) out += ',';
+          print(*n.children[i]);
+        }
+        out += ')';
+        return;
+    }
+  }
+
+  std::string out;
+
+private:
+  static const char* opText(BinaryOp op) {
+    switch (op) {
+      case BinaryOp::Add: return "+";
+      case BinaryOp::Sub: return "-";
+      case BinaryOp::Mul: return "*";
+      case BinaryOp::Div: return "/";
+      case BinaryOp::Pow: return "^";
+      case BinaryOp::Concat: return "&";
+      case BinaryOp::Eq: return "=";
+      case BinaryOp::Ne: return "<>";
+      case BinaryOp::Lt: return "<";
+      case BinaryOp::Le: return "<=";
+      case BinaryOp::Gt: return ">";
+      case BinaryOp::Ge: return ">=";
+    }
+    return "?";
+  }
+
+  void literal(const Value& v) {
+    switch (v.type()) {
+      case Value::Type::Text:
+        out += '"';
+        for (char c : v.asText()) {
+          if (c == '"') out += '"';
+          out += c;
+        }
+        out += '"';
+        return;
+      default: out += v.toDisplayText(); return;
+    }
+  }
+
+  void reference(const Reference& r) {
+    if (notation_ == Notation::A1 && !resolveArea(r, origin_).valid) {
+      out += "#REF!";
+      return;
+    }
+    if (!r.sheet.empty()) out += sheetPrefix(r.sheet);
+    if (notation_ == Notation::R1C1) {
+      switch (r.shape) {
+        case RefShape::Cell:
+          appendR1C1Coord(out, 'R', r.row1);
+          appendR1C1Coord(out, 'C', r.col1);
+          return;
+        case RefShape::Area:
+          appendR1C1Coord(out, 'R', r.row1);
+          appendR1C1Coord(out, 'C', r.col1);
+          out += ':';
+          appendR1C1Coord(out, 'R', r.row2);
+          appendR1C1Coord(out, 'C', r.col2);
+          return;
+        case RefShape::Rows:
+          appendR1C1Coord(out, 'R', r.row1);
+          if (!(r.row1 == r.row2)) {
+            out += ':';
+            appendR1C1Coord(out, 'R', r.row2);
+          }
+          return;
+        case RefShape::Columns:
+          appendR1C1Coord(out, 'C', r.col1);
+          if (!(r.col1 == r.col2)) {
+            out += ':';
+            appendR1C1Coord(out, 'C', r.col2);
+          }
+          return;
+      }
+      return;
+    }
+    auto col = [&](const RefCoord& c) {
+      if (c.absolute) out += '$';
+      out += columnName(resolveCoord(c, origin_.col));
+    };
+    auto row = [&](const RefCoord& c) {
+      if (c.absolute) out += '$';
+      out += std::to_string(resolveCoord(c, origin_.row));
+    };
+    switch (r.shape) {
+      case RefShape::Cell: col(r.col1); row(r.row1); return;
+      case RefShape::Area:
+        col(r.col1);
+        row(r.row1);
+        out += ':';
+        col(r.col2);
+        row(r.row2);
+        return;
+      case RefShape::Rows: row(r.row1); out += ':'; row(r.row2); return;
+      case RefShape::Columns: col(r.col1); out += ':'; col(r.col2); return;
+    }
+  }
+
+  Notation notation_;
+  CellAddr origin_;
+};
+
+}  // namespace
+
+std::string sheetPrefix(const std::string& sheet) {
+  bool plain = !sheet.empty() && !(sheet[0] >= '0' && sheet[0] <= '9') && sheet[0] != '.';
+  for (char c : sheet) plain = plain && isPlainNameChar(c);
+  // A name that reads as a reference in either notation must be quoted too.
+  plain = plain && !parseA1Cell(sheet) && !looksLikeR1C1(sheet) && sheet != "TRUE" &&
+          sheet != "FALSE";
+  std::string out;
+  if (plain) {
+    out = sheet;
+  } else {
+    out += '\'';
+    for (char c : sheet) {
+      if (c == '\'') out += '\'';
+      out += c;
+    }
+    out += '\'';
+  }
+  out += '!';
+  return out;
+}
+
+std::string printTree(const Node& root, Notation notation, CellAddr origin) {
+  Printer p(notation, origin);
+  p.out.reserve(64);
+  p.out += '=';
+  p.print(root);
+  return std::move(p.out);
+}
+
+}  // namespace engine::formula
