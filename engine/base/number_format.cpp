@@ -13,8 +13,9 @@ namespace engine {
 
 double roundDecimal(double x, int digits, Rounding mode) {
   if (!std::isfinite(x) || x == 0) return x;
-  if (digits > 15) digits = 15;
-  if (digits < -15) digits = -15;
+  // Beyond these every double either keeps all its digits or rounds to nothing.
+  if (digits > 400) digits = 400;
+  if (digits < -400) digits = -400;
   // The 15 significant digits a spreadsheet keeps: d.dddddddddddddde±X
   char buf[40];
   std::snprintf(buf, sizeof buf, "%.14e", std::fabs(x));
@@ -47,7 +48,7 @@ double roundDecimal(double x, int digits, Rounding mode) {
     increment = mode == Rounding::AwayFromZero;
   }
   if (increment) ++kept;
-  if (kept == 0) return x < 0 ? -0.0 : 0.0;
+  if (kept == 0) return 0.0;  // never -0: spreadsheets have no negative zero
   // kept × 10^-digits, spelled as text so that the conversion rounds only once.
   char out[48];
   const int n = std::snprintf(out, sizeof out, "%s%llde%d", x < 0 ? "-" : "", kept, -digits);

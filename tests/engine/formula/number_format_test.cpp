@@ -75,6 +75,9 @@ TEST(NumberFormat, RoundsOnFifteenDigits) {
       {0.0001, 2, Rounding::AwayFromZero, 0.01},
       {-1.999, 0, Rounding::TowardZero, -1},
       {0, 2, Rounding::HalfAwayFromZero, 0},
+      {1e-20, 25, Rounding::HalfAwayFromZero, 1e-20},
+      {1.5e-20, 20, Rounding::HalfAwayFromZero, 2e-20},
+      {-0.4, 0, Rounding::HalfAwayFromZero, 0},
   };
   for (const auto& c : cases)
     EXPECT_EQ(roundDecimal(c.x, c.digits, c.mode), c.expected) << c.x << " to " << c.digits;
