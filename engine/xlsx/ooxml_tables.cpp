@@ -93,7 +93,7 @@ constexpr std::array<std::pair<int, std::string_view>, 22> kBuiltinFormats{{
     {10, "0.00%"},
     {11, "0.00E+00"},
     {12, "# ?/?"},
-    {13, "# ??/??"},
+    {13, "# ?" "?/?" "?"},
     {37, "#,##0 ;(#,##0)"},
     {38, "#,##0 ;[Red](#,##0)"},
     {39, "#,##0.00;(#,##0.00)"},
@@ -154,6 +154,28 @@ std::optional<int> modelIndexOf(int indexed) {
   if (indexed >= 1 && indexed <= 7) return indexed + 1;
   if (indexed >= 8 && indexed <= 63) return indexed - 7;
   return std::nullopt;
+}
+
+}  // namespace engine::xlsx
+
+#include <cmath>
+
+namespace engine::xlsx {
+
+namespace {
+constexpr double kDigitPixels = 7;
+constexpr double kPaddingPixels = 5;
+}  // namespace
+
+double fileColumnWidth(double modelWidth) {
+  if (modelWidth <= 0) return 0;
+  return std::trunc((modelWidth * kDigitPixels + kPaddingPixels) / kDigitPixels * 256) / 256;
+}
+
+double modelColumnWidth(double fileWidth) {
+  double chars = (fileWidth * kDigitPixels - kPaddingPixels) / kDigitPixels;
+  if (chars <= 0) return 0;
+  return std::round(chars * 100) / 100;
 }
 
 }  // namespace engine::xlsx

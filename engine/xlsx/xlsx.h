@@ -29,14 +29,19 @@ private:
   int line_;
 };
 
-// Limits against hostile files; each says why it is what it is in xlsx.cpp.
+// Limits against hostile files. Every size is checked against the zip directory before any
+// memory is given to an entry, and an entry that inflates to more than it declared is refused.
 struct Limits {
+  // Workbooks of this system are tens of megabytes of XML; 4 GiB leaves a hundredfold margin
+  // and still fits a machine's memory.
   std::uint64_t maxTotalUncompressed = 4ull << 30;   // all entries together
-  std::uint64_t maxEntryUncompressed = 2ull << 30;   // one entry
+  std::uint64_t maxEntryUncompressed = 2ull << 30;   // one entry (entries are inflated one at a time)
+  // Sheet XML deflates 10-50:1; deflate itself cannot exceed about 1032:1, so this refuses
+  // only the degenerate streams of a bomb. Entries under 1 MiB are not checked.
   double maxCompressionRatio = 1000;                 // uncompressed / compressed, per entry
-  std::size_t maxEntries = 10000;
-  int maxXmlDepth = 256;
-  int maxFormulaDepth = 512;
+  std::size_t maxEntries = 10000;                    // a workbook of 1000 sheets has ~3000
+  int maxXmlDepth = 256;                             // OOXML nests about 10 deep
+  int maxFormulaDepth = 512;                         // desktop spreadsheets allow 64 levels
 };
 
 enum class ContentKind { Workbook, Template };
@@ -48,6 +53,7 @@ struct LoadResult {
 };
 
 // Reads a workbook or template file; the format is told from the bytes, never the name.
+// The workbook's name and path are left to the caller, which knows whether it is new.
 LoadResult load(const std::filesystem::path& file, const Limits& limits = {});
 
 // Writes `book` atomically. Formulas out of date are computed first, so cached results are

@@ -6,6 +6,7 @@
 #include <exception>
 #include <memory>
 
+#include "engine/model/errors.h"
 #include "engine/xlsx/xlsx.h"
 
 namespace engine::xlsx {
@@ -66,6 +67,8 @@ struct ParseState {
     try {
       f();
     } catch (const BadContent& e) {
+      stop(e.what());
+    } catch (const Refused& e) {  // the model refusing what the file asks is bad content too
       stop(e.what());
     } catch (...) {
       unexpected = std::current_exception();

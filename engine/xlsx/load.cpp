@@ -1,0 +1,211 @@
+// Reading a package: content types and relationships say which part is what; the kind of
+// document (workbook or template) comes from the main part's content type, never the name.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <set>
+
+#include "engine/model/errors.h"
+#include "engine/xlsx/package.h"
+#include "engine/xlsx/reader_parts.h"
+#include "engine/xlsx/zip_reader.h"
+
+namespace engine::xlsx {
+
+namespace {
+
+std::string readWholeFile(const std::filesystem::path& file) {
+  std::string name = file.string();
+  int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) throw FileError(name, "", 0, std::string("cannot open: ") + std::strerror(errno));
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    throw FileError(name, "", 0, "not a regular file");
+  }
+  std::string bytes(static_cast<std::size_t>(st.st_size), '\0');
+  std::size_t got = 0;
+  while (got < bytes.size()) {
+    ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      int err = errno;
+      ::close(fd);
+      throw FileError(name, "", 0, std::string("cannot read: ") + (n == 0 ? "file shrank" : std::strerror(err)));
+    }
+    got += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+  return bytes;
+}
+
+const Relationship* findByKind(const std::vector<Relationship>& rels, std::string_view kind) {
+  for (const Relationship& r : rels)
+    if (!r.external && r.kind() == kind) return &r;
+  return nullptr;
+}
+
+const Relationship* findById(const std::vector<Relationship>& rels, std::string_view id) {
+  for (const Relationship& r : rels)
+    if (r.id == id) return &r;
+  return nullptr;
+}
+
+bool endsWith(std::string_view s, std::string_view tail) {
+  return s.size() >= tail.size() && s.substr(s.size() - tail.size()) == tail;
+}
+
+std::string lower(std::string s) {
+  for (char& c : s)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return s;
+}
+
+// Parts every producer writes that hold nothing the model lacks: the theme (whose colours
+// read as automatic), the calculation chain (rebuilt by recalculation), printer settings.
+bool skippedQuietly(std::string_view part) {
+  return part.find("/theme/") != std::string_view::npos || endsWith(part, "calcchain.xml") ||
+         part.find("printersettings") != std::string_view::npos || endsWith(part, ".rels") ||
+         endsWith(part, "/");
+}
+
+class Loader {
+public:
+  Loader(const std::filesystem::path& file, const Limits& limits)
+      : name_(file.string()), bytes_(readWholeFile(file)), zip_(bytes_, name_, limits),
+        ctx_{name_, limits, result_.warnings}, src_{name_, limits.maxXmlDepth} {}
+
+  LoadResult run() {
+    ContentTypes types = parseContentTypes(requirePart("[Content_Types].xml",
+        "the package has no content types part, so it is not an OOXML workbook"), src_);
+    auto packageRels = relationships("", "the package has no relationships part, so it is not an OOXML workbook");
+    const Relationship* main = findByKind(packageRels, "officeDocument");
+    if (!main) throw FileError(name_, "_rels/.rels", 0, "the package names no workbook part");
+    std::string workbookPart = main->target;
+    std::string mainType = types.typeOf(workbookPart);
+    if (mainType == contenttype::kWorkbook || mainType == contenttype::kMacroWorkbook)
+      result_.kind = ContentKind::Workbook;
+    else if (mainType == contenttype::kTemplate || mainType == contenttype::kMacroTemplate)
+      result_.kind = ContentKind::Template;
+    else if (!zip_.find(workbookPart))
+      throw FileError(name_, workbookPart, 0, "the workbook part is missing");
+    else
+      throw FileError(name_, workbookPart, 0,
+                      "the main part is not a spreadsheet workbook or template (content type \"" +
+                          mainType + "\")");
+
+    std::string xml = requirePart(workbookPart, "the workbook part is missing");
+    WorkbookPart wb = readWorkbookPart(xml, workbookPart, ctx_);
+    auto bookRels = relationships(workbookPart, "the workbook's relationships part is missing");
+
+    std::vector<StyleId> styles{kDefaultStyle};
+    auto book = std::make_unique<Workbook>();
+    if (const Relationship* r = findByKind(bookRels, "styles"))
+      styles = readStylesPart(requirePart(r->target, "the styles part is missing"), r->target,
+                              book->styles(), ctx_);
+    std::vector<Value> strings;
+    if (const Relationship* r = findByKind(bookRels, "sharedStrings"))
+      strings = readSharedStringsPart(requirePart(r->target, "the shared strings part is missing"),
+                                      r->target, ctx_);
+
+    std::vector<std::pair<std::size_t, Visibility>> visibility;  // model index, state
+    std::vector<long> modelIndexOfTab(wb.sheets.size(), -1);
+    for (std::size_t i = 0; i < wb.sheets.size(); ++i) {
+      const SheetEntry& s = wb.sheets[i];
+      const Relationship* r = findById(bookRels, s.relationshipId);
+      if (!r) throw FileError(name_, workbookPart, 0, "sheet \"" + s.name + "\" has no part");
+      if (r->kind() != "worksheet") {
+        used_.insert(lower(r->target));
+        result_.warnings.push_back("skipped sheet \"" + s.name + "\" (" + r->target + ", a " +
+                                   std::string(r->kind()) + "): the workbook model holds worksheets only");
+        continue;
+      }
+      Worksheet* ws = nullptr;
+      try {
+        ws = &book->addSheet(s.name);
+      } catch (const Refused& e) {
+        throw FileError(name_, workbookPart, 0, e.what());
+      }
+      readSheetPart(requirePart(r->target, "the part of sheet \"" + s.name + "\" is missing"), r->target,
+                    *ws, strings, styles, ctx_);
+      modelIndexOfTab[i] = static_cast<long>(book->sheetCount() - 1);
+      if (s.visibility != Visibility::Visible) visibility.emplace_back(book->sheetCount() - 1, s.visibility);
+      markRelationshipsUsed(r->target);
+    }
+    if (book->sheetCount() == 0) throw FileError(name_, workbookPart, 0, "the workbook has no worksheet");
+
+    activate(*book, wb.activeTab < modelIndexOfTab.size() ? modelIndexOfTab[wb.activeTab] : -1);
+    for (auto [index, state] : visibility) {
+      try {
+        book->setSheetVisibility(book->sheet(index), state);
+      } catch (const Refused& e) {
+        result_.warnings.push_back(workbookPart + ": sheet \"" + book->sheet(index).name() +
+                                   "\" left visible: " + e.what());
+      }
+    }
+    if (wb.hasProtection) book->setProtection(wb.protection);
+
+    if (const Relationship* r = findByKind(packageRels, "core-properties"))
+      if (zip_.find(r->target)) readCorePropertiesPart(part(r->target), r->target, book->properties(), ctx_);
+    if (const Relationship* r = findByKind(packageRels, "extended-properties"))
+      if (zip_.find(r->target)) readAppPropertiesPart(part(r->target), r->target, book->properties(), ctx_);
+
+    warnAboutSkippedParts(types);
+    result_.workbook = std::move(book);
+    return std::move(result_);
+  }
+
+private:
+  std::string part(const std::string& name) {
+    used_.insert(lower(name));
+    return zip_.read(*zip_.find(name));
+  }
+
+  std::string requirePart(const std::string& name, const std::string& whyMissing) {
+    if (!zip_.find(name)) throw FileError(name_, name, 0, whyMissing);
+    return part(name);
+  }
+
+  std::vector<Relationship> relationships(const std::string& source, const std::string& whyMissing) {
+    std::string relsPart = relationshipsPartOf(source);
+    return parseRelationships(requirePart(relsPart, whyMissing), source, relsPart, src_);
+  }
+
+  void markRelationshipsUsed(const std::string& source) { used_.insert(lower(relationshipsPartOf(source))); }
+
+  // Activated while every sheet is still visible; if the file hides this sheet, hiding it
+  // afterwards moves the activation on to the next visible one, as the model does.
+  void activate(Workbook& book, long index) {
+    book.activateSheet(book.sheet(static_cast<std::size_t>(index < 0 ? 0 : index)));
+  }
+
+  void warnAboutSkippedParts(const ContentTypes& types) {
+    for (const ZipEntry& e : zip_.entries()) {
+      std::string name = lower(e.name);
+      if (used_.count(name) || skippedQuietly(name) || name == "[content_types].xml") continue;
+      if (name.rfind("docprops/", 0) == 0 && (name == "docprops/core.xml" || name == "docprops/app.xml")) continue;
+      std::string type = types.typeOf(e.name);
+      result_.warnings.push_back("skipped part " + e.name + (type.empty() ? "" : " (" + type + ")") +
+                                 ": the workbook model does not keep it");
+    }
+  }
+
+  std::string name_;
+  std::string bytes_;
+  ZipReader zip_;
+  LoadResult result_;
+  ReadContext ctx_;
+  XmlSource src_;
+  std::set<std::string> used_;
+};
+
+}  // namespace
+
+LoadResult load(const std::filesystem::path& file, const Limits& limits) {
+  return Loader(file, limits).run();
+}
+
+}  // namespace engine::xlsx

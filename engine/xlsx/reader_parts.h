@@ -1,0 +1,57 @@
+#pragma once
+// The reader's parts, one function per part; load.cpp finds the parts through the package's
+// relationships and calls these in order. Each throws FileError naming its part (and line).
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/model/workbook.h"
+#include "engine/xlsx/package.h"
+#include "engine/xlsx/xlsx.h"
+
+namespace engine::xlsx {
+
+struct ReadContext {
+  const std::string& file;
+  const Limits& limits;
+  std::vector<std::string>& warnings;
+};
+
+struct SheetEntry {
+  std::string name;
+  Visibility visibility = Visibility::Visible;
+  std::string relationshipId;
+};
+
+struct WorkbookPart {
+  std::vector<SheetEntry> sheets;  // in workbook order, every kind of sheet
+  std::size_t activeTab = 0;
+  bool hasProtection = false;
+  WorkbookProtection protection;
+};
+
+WorkbookPart readWorkbookPart(std::string_view xml, const std::string& part, const ReadContext& ctx);
+
+// Interns every cell format of styles.xml into `styles`; returns the StyleId of each xf index.
+std::vector<StyleId> readStylesPart(std::string_view xml, const std::string& part, StyleTable& styles,
+                                    const ReadContext& ctx);
+
+std::vector<Value> readSharedStringsPart(std::string_view xml, const std::string& part,
+                                         const ReadContext& ctx);
+
+// Fills `sheet`; its protection is set last, so nothing it protects stops the reading.
+void readSheetPart(std::string_view xml, const std::string& part, Worksheet& sheet,
+                   const std::vector<Value>& strings, const std::vector<StyleId>& styles,
+                   const ReadContext& ctx);
+
+void readCorePropertiesPart(std::string_view xml, const std::string& part, DocumentProperties& props,
+                            const ReadContext& ctx);
+void readAppPropertiesPart(std::string_view xml, const std::string& part, DocumentProperties& props,
+                           const ReadContext& ctx);
+
+// Password attributes of sheetProtection ("") or workbookProtection ("workbook").
+PasswordHash readPasswordHash(const class XmlAttrs& attrs, std::string_view prefix,
+                              std::string_view legacyName);
+
+}  // namespace engine::xlsx

@@ -1,0 +1,326 @@
+// xl/worksheets/sheetN.xml, its elements in the order the schema fixes. sheetData is the
+// bulk of every save, so its loop appends to the string directly.
+#include <charconv>
+#include <cstdio>
+
+#include "engine/xlsx/ooxml_tables.h"
+#include "engine/xlsx/protection_attributes.h"
+#include "engine/xlsx/writer_parts.h"
+#include "engine/xlsx/xml_writer.h"
+
+namespace engine::xlsx {
+
+namespace {
+
+void appendInt(std::string& s, long long v) {
+  char buf[24];
+  auto r = std::to_chars(buf, buf + sizeof buf, v);
+  s.append(buf, r.ptr);
+}
+
+std::string hex4(std::uint16_t v) {
+  char buf[5];
+  std::snprintf(buf, sizeof buf, "%04X", static_cast<unsigned>(v));
+  return buf;
+}
+
+void sheetPr(XmlOut& x, const Worksheet& ws) {
+  if (ws.pageSetup().fitToPage) x.raw("<sheetPr><pageSetUpPr fitToPage=\"1\"/></sheetPr>");
+}
+
+void dimension(XmlOut& x, const Worksheet& ws) {
+  auto used = ws.usedRange();
+  x.raw("<dimension").attr("ref", used ? toA1(*used) : std::string("A1")).raw("/>");
+}
+
+void selection(XmlOut& x, std::string_view pane, const SheetView& v) {
+  x.raw("<selection");
+  if (!pane.empty()) x.attr("pane", pane);
+  x.attr("activeCell", toA1(v.activeCell)).attr("sqref", toA1(v.selection)).raw("/>");
+}
+
+void sheetViews(XmlOut& x, const Worksheet& ws, bool tabSelected) {
+  const SheetView& v = ws.view();
+  x.raw("<sheetViews><sheetView");
+  if (!v.showGridLines) x.attr("showGridLines", 0);
+  if (!v.showHeadings) x.attr("showRowColHeaders", 0);
+  if (tabSelected) x.attr("tabSelected", 1);
+  if (v.zoomPercent != 100) x.attr("zoomScale", v.zoomPercent).attr("zoomScaleNormal", v.zoomPercent);
+  x.attr("workbookViewId", 0).raw('>');
+  std::string_view pane;
+  if (v.frozenRows > 0 || v.frozenColumns > 0) {
+    pane = v.frozenRows > 0 && v.frozenColumns > 0 ? "bottomRight"
+           : v.frozenRows > 0                      ? "bottomLeft"
+                                                   : "topRight";
+    x.raw("<pane");
+    if (v.frozenColumns > 0) x.attr("xSplit", v.frozenColumns);
+    if (v.frozenRows > 0) x.attr("ySplit", v.frozenRows);
+    x.attr("topLeftCell", toA1(CellAddr{v.frozenRows + 1, v.frozenColumns + 1}))
+        .attr("activePane", pane).attr("state", "frozen").raw("/>");
+    // The panes that do not hold the cursor get an empty selection, as desktop files have.
+    if (pane == "bottomRight") x.raw("<selection pane=\"topRight\"/><selection pane=\"bottomLeft\"/>");
+  }
+  selection(x, pane, v);
+  x.raw("</sheetView></sheetViews>");
+}
+
+// Both defaults are always written, and the height marked custom: without them a reader
+// derives them from its own idea of the default font's metrics.
+void sheetFormatPr(XmlOut& x, const Worksheet& ws) {
+  x.raw("<sheetFormatPr").attrNumber("defaultColWidth", fileColumnWidth(ws.defaultColumnWidth()))
+      .attrNumber("defaultRowHeight", ws.defaultRowHeight()).attr("customHeight", 1).raw("/>");
+}
+
+void cols(XmlOut& x, const Worksheet& ws) {
+  bool open = false;
+  int n = ws.maxColumn();
+  for (int c = 1; c <= n;) {
+    const ColumnInfo& info = ws.columnInfo(c);
+    int last = c;
+    while (last < n && ws.columnInfo(last + 1) == info) ++last;
+    if (!(info == ColumnInfo{})) {
+      if (!open) x.raw("<cols>"), open = true;
+      x.raw("<col").attr("min", c).attr("max", last);
+      x.attrNumber("width", fileColumnWidth(info.width ? *info.width : ws.defaultColumnWidth()));
+      if (info.style) x.attr("style", static_cast<long long>(*info.style));
+      if (info.hidden) x.attr("hidden", 1);
+      if (info.width) x.attr("customWidth", 1);
+      x.raw("/>");
+    }
+    c = last + 1;
+  }
+  if (open) x.raw("</cols>");
+}
+
+class SheetDataWriter {
+public:
+  SheetDataWriter(std::string& out, SharedStringsOut& strings) : s_(out), strings_(strings) {}
+
+  void write(const Worksheet& ws) {
+    s_.append("<sheetData>");
+    int rows = ws.maxRow();
+    for (int r = 1; r <= rows; ++r) {
+      auto cells = ws.rowCells(r);
+      const RowInfo& info = ws.rowInfo(r);
+      if (cells.empty() && info == RowInfo{}) continue;
+      row_ = r;
+      rowText_.clear();
+      appendInt(rowText_, r);
+      row(info, cells);
+    }
+    s_.append("</sheetData>");
+  }
+
+private:
+  void row(const RowInfo& info, std::span<const CellEntry> cells) {
+    s_.append("<row r=\"").append(rowText_).push_back('"');
+    if (info.style) {
+      s_.append(" s=\"");
+      appendInt(s_, *info.style);
+      s_.append("\" customFormat=\"1\"");
+    }
+    if (info.height) {
+      s_.append(" ht=\"");
+      appendXmlNumber(s_, *info.height);
+      s_.push_back('"');
+    }
+    if (info.hidden) s_.append(" hidden=\"1\"");
+    if (info.height) s_.append(" customHeight=\"1\"");
+    if (cells.empty()) {
+      s_.append("/>");
+      return;
+    }
+    s_.push_back('>');
+    for (const CellEntry& e : cells) cell(e.col, e.cell);
+    s_.append("</row>");
+  }
+
+  const std::string& columnName(int col) {
+    if (static_cast<std::size_t>(col) >= columnNames_.size()) columnNames_.resize(col + 1);
+    std::string& name = columnNames_[col];
+    if (name.empty()) name = engine::columnName(col);
+    return name;
+  }
+
+  void cell(int col, const Cell& c) {
+    s_.append("<c r=\"").append(columnName(col)).append(rowText_).push_back('"');
+    if (c.style != kDefaultStyle) {
+      s_.append(" s=\"");
+      appendInt(s_, c.style);
+      s_.push_back('"');
+    }
+    const Value& v = c.value;
+    if (c.formula) {
+      switch (v.type()) {
+        case Value::Type::Text: s_.append(" t=\"str\""); break;
+        case Value::Type::Boolean: s_.append(" t=\"b\""); break;
+        case Value::Type::Error: s_.append(" t=\"e\""); break;
+        default: break;
+      }
+      s_.append("><f>");
+      std::string text = c.formula.toA1(CellAddr{row_, col});
+      XmlOut x;
+      x.text(std::string_view(text).substr(text.empty() || text[0] != '=' ? 0 : 1));
+      s_.append(x.str());
+      s_.append("</f>");
+      if (!v.isEmpty()) {
+        s_.append("<v>");
+        value(v);
+        s_.append("</v>");
+      }
+      s_.append("</c>");
+      return;
+    }
+    switch (v.type()) {
+      case Value::Type::Empty:
+        s_.append("/>");
+        return;
+      case Value::Type::Number:
+        s_.append("><v>");
+        appendXmlNumber(s_, v.asNumber());
+        break;
+      case Value::Type::Text:
+        s_.append(" t=\"s\"><v>");
+        appendInt(s_, strings_.add(v.asText()));
+        break;
+      case Value::Type::Boolean:
+        s_.append(" t=\"b\"><v>");
+        s_.push_back(v.asBoolean() ? '1' : '0');
+        break;
+      case Value::Type::Error:
+        s_.append(" t=\"e\"><v>");
+        s_.append(errorText(v.asError()));
+        break;
+    }
+    s_.append("</v></c>");
+  }
+
+  void value(const Value& v) {
+    switch (v.type()) {
+      case Value::Type::Number: appendXmlNumber(s_, v.asNumber()); break;
+      case Value::Type::Text: {
+        XmlOut x;
+        x.text(v.asText());
+        s_.append(x.str());
+        break;
+      }
+      case Value::Type::Boolean: s_.push_back(v.asBoolean() ? '1' : '0'); break;
+      case Value::Type::Error: s_.append(errorText(v.asError())); break;
+      case Value::Type::Empty: break;
+    }
+  }
+
+  std::string& s_;
+  SharedStringsOut& strings_;
+  int row_ = 0;
+  std::string rowText_;
+  std::vector<std::string> columnNames_;
+};
+
+void passwordAttributes(XmlOut& x, const PasswordHash& h, std::string_view prefix,
+                        std::string_view legacyName) {
+  if (h.legacy) x.attr(legacyName, hex4(*h.legacy));
+  if (h.hashValue.empty()) return;
+  auto name = [&](std::string_view n) {
+    if (prefix.empty()) return std::string(n);
+    std::string s(prefix);
+    s += static_cast<char>(n[0] - 'a' + 'A');
+    s += n.substr(1);
+    return s;
+  };
+  x.attr(name("algorithmName"), h.algorithm).attr(name("hashValue"), h.hashValue)
+      .attr(name("saltValue"), h.saltValue).attr(name("spinCount"), static_cast<long long>(h.spinCount));
+}
+
+void sheetProtection(XmlOut& x, const SheetProtection& p) {
+  if (!p.enabled) return;
+  x.raw("<sheetProtection");
+  passwordAttributes(x, p.password, "", "password");
+  for (const ProtectionAttribute& a : kProtectionAttributes) {
+    bool v = a.fileValue(p.options);
+    if (v != a.fileDefault) x.attr(a.name, v ? 1 : 0);
+  }
+  x.raw("/>");
+}
+
+void mergeCells(XmlOut& x, const Worksheet& ws) {
+  const auto& merges = ws.merges();
+  if (merges.empty()) return;
+  x.raw("<mergeCells").attr("count", static_cast<long long>(merges.size())).raw('>');
+  for (const RangeAddr& r : merges) x.raw("<mergeCell").attr("ref", toA1(r)).raw("/>");
+  x.raw("</mergeCells>");
+}
+
+void printing(XmlOut& x, const PageSetup& p) {
+  if (p.centerHorizontally) x.raw("<printOptions horizontalCentered=\"1\"/>");
+  x.raw("<pageMargins").attrNumber("left", p.marginLeft).attrNumber("right", p.marginRight)
+      .attrNumber("top", p.marginTop).attrNumber("bottom", p.marginBottom)
+      .attrNumber("header", p.marginHeader).attrNumber("footer", p.marginFooter).raw("/>");
+  x.raw("<pageSetup").attr("paperSize", p.paperSize);
+  if (p.scale != 100) x.attr("scale", p.scale);
+  if (p.fitToWidth != 1) x.attr("fitToWidth", p.fitToWidth);
+  if (p.fitToHeight != 1) x.attr("fitToHeight", p.fitToHeight);
+  x.attr("orientation", p.landscape ? "landscape" : "portrait").raw("/>");
+  if (!p.headerText.empty() || !p.footerText.empty()) {
+    x.raw("<headerFooter>");
+    if (!p.headerText.empty()) x.raw("<oddHeader>").text(p.headerText).raw("</oddHeader>");
+    if (!p.footerText.empty()) x.raw("<oddFooter>").text(p.footerText).raw("</oddFooter>");
+    x.raw("</headerFooter>");
+  }
+}
+
+void rowBreaks(XmlOut& x, const Worksheet& ws) {
+  const auto& breaks = ws.rowBreaks();
+  if (breaks.empty()) return;
+  auto n = static_cast<long long>(breaks.size());
+  x.raw("<rowBreaks").attr("count", n).attr("manualBreakCount", n).raw('>');
+  // <brk id> is the last row above the break, i.e. the 0-based index of the row it precedes.
+  for (int before : breaks)
+    x.raw("<brk").attr("id", before - 1).attr("max", kMaxColumns - 1).attr("man", 1).raw("/>");
+  x.raw("</rowBreaks>");
+}
+
+}  // namespace
+
+std::uint32_t SharedStringsOut::add(const std::string& text) {
+  ++references_;
+  auto [it, added] = index_.emplace(text, static_cast<std::uint32_t>(list_.size()));
+  if (added) list_.push_back(&text);
+  return it->second;
+}
+
+std::string writeSheetPart(const Worksheet& ws, bool tabSelected, SharedStringsOut& strings) {
+  XmlOut x;
+  std::size_t cells = 0;
+  for (int r = 1; r <= ws.maxRow(); ++r) cells += ws.rowCells(r).size();
+  x.str().reserve(4096 + cells * 36);
+  x.raw(kXmlDeclaration).raw("<worksheet").attr("xmlns", kMainNamespace)
+      .attr("xmlns:r", kRelationshipsNamespace).raw('>');
+  sheetPr(x, ws);
+  dimension(x, ws);
+  sheetViews(x, ws, tabSelected);
+  sheetFormatPr(x, ws);
+  cols(x, ws);
+  SheetDataWriter(x.str(), strings).write(ws);
+  sheetProtection(x, ws.protection());
+  mergeCells(x, ws);
+  printing(x, ws.pageSetup());
+  rowBreaks(x, ws);
+  x.raw("</worksheet>");
+  return x.take();
+}
+
+std::string writeSharedStringsPart(const SharedStringsOut& strings) {
+  XmlOut x;
+  x.raw(kXmlDeclaration).raw("<sst").attr("xmlns", kMainNamespace)
+      .attr("count", static_cast<long long>(strings.references()))
+      .attr("uniqueCount", static_cast<long long>(strings.strings().size())).raw('>');
+  for (const std::string* s : strings.strings()) {
+    x.raw(XmlOut::needsPreserve(*s) ? "<si><t xml:space=\"preserve\">" : "<si><t>");
+    x.text(*s).raw("</t></si>");
+  }
+  x.raw("</sst>");
+  return x.take();
+}
+
+}  // namespace engine::xlsx

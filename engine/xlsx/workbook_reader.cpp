@@ -1,0 +1,131 @@
+// xl/workbook.xml, the shared strings and the document properties.
+#include "engine/xlsx/reader_parts.h"
+#include "engine/xlsx/xml_reader.h"
+#include "engine/xlsx/xml_writer.h"
+
+namespace engine::xlsx {
+
+namespace {
+
+class WorkbookHandler : public XmlHandler {
+public:
+  WorkbookPart result;
+  void start(std::string_view name, const XmlAttrs& a) override {
+    if (name == "sheet") {
+      SheetEntry s;
+      s.name = a.get("name");
+      std::string_view state = a.get("state", "visible");
+      s.visibility = state == "hidden" ? Visibility::Hidden
+                     : state == "veryHidden" ? Visibility::VeryHidden
+                                             : Visibility::Visible;
+      s.relationshipId = a.get("id");  // r:id
+      result.sheets.push_back(std::move(s));
+    } else if (name == "workbookView" && !sawView_) {
+      sawView_ = true;
+      long long tab = a.integer("activeTab", 0);
+      result.activeTab = tab < 0 ? 0 : static_cast<std::size_t>(tab);
+    } else if (name == "workbookProtection") {
+      result.hasProtection = true;
+      result.protection.structure = a.flag("lockStructure", false);
+      result.protection.windows = a.flag("lockWindows", false);
+      result.protection.password = readPasswordHash(a, "workbook", "workbookPassword");
+    }
+  }
+  void end(std::string_view) override {}
+
+private:
+  bool sawView_ = false;
+};
+
+class SharedStringsHandler : public XmlHandler {
+public:
+  std::vector<Value> result;
+  void start(std::string_view name, const XmlAttrs& a) override {
+    if (name == "sst") {
+      // A count is a hint for reserving, never trusted beyond what a part can hold.
+      long long n = a.integer("uniqueCount", 0);
+      if (n > 0 && n < (1 << 24)) result.reserve(static_cast<std::size_t>(n));
+    } else if (name == "si") {
+      item_.clear();
+    } else if (name == "t" && !inPhonetic_) {
+      collect_ = true;
+    } else if (name == "rPh") {
+      inPhonetic_ = true;
+    }
+  }
+  void end(std::string_view name) override {
+    if (name == "t") collect_ = false;
+    else if (name == "rPh") inPhonetic_ = false;
+    else if (name == "si") {
+      unescapeOoxml(item_);
+      result.push_back(Value::text(item_));
+    }
+  }
+  void text(std::string_view t) override {
+    if (collect_) item_.append(t);
+  }
+
+private:
+  std::string item_;
+  bool collect_ = false, inPhonetic_ = false;
+};
+
+// Collects the text of the named elements of a properties part.
+class PropertiesHandler : public XmlHandler {
+public:
+  explicit PropertiesHandler(std::vector<std::pair<std::string_view, std::string*>> fields)
+      : fields_(std::move(fields)) {}
+  void start(std::string_view name, const XmlAttrs&) override {
+    depth_++;
+    target_ = nullptr;
+    if (depth_ != 2) return;
+    for (auto& [n, field] : fields_)
+      if (n == name) {
+        target_ = field;
+        target_->clear();
+      }
+  }
+  void end(std::string_view) override {
+    depth_--;
+    if (target_) unescapeOoxml(*target_);
+    target_ = nullptr;
+  }
+  void text(std::string_view t) override {
+    if (target_) target_->append(t);
+  }
+
+private:
+  std::vector<std::pair<std::string_view, std::string*>> fields_;
+  std::string* target_ = nullptr;
+  int depth_ = 0;
+};
+
+}  // namespace
+
+WorkbookPart readWorkbookPart(std::string_view xml, const std::string& part, const ReadContext& ctx) {
+  WorkbookHandler h;
+  parseXml(xml, h, ctx.file, part, ctx.limits.maxXmlDepth);
+  return std::move(h.result);
+}
+
+std::vector<Value> readSharedStringsPart(std::string_view xml, const std::string& part,
+                                         const ReadContext& ctx) {
+  SharedStringsHandler h;
+  parseXml(xml, h, ctx.file, part, ctx.limits.maxXmlDepth);
+  return std::move(h.result);
+}
+
+void readCorePropertiesPart(std::string_view xml, const std::string& part, DocumentProperties& p,
+                            const ReadContext& ctx) {
+  PropertiesHandler h({{"title", &p.title}, {"subject", &p.subject}, {"creator", &p.creator},
+                       {"description", &p.description}});
+  parseXml(xml, h, ctx.file, part, ctx.limits.maxXmlDepth);
+}
+
+void readAppPropertiesPart(std::string_view xml, const std::string& part, DocumentProperties& p,
+                           const ReadContext& ctx) {
+  PropertiesHandler h({{"Company", &p.company}});
+  parseXml(xml, h, ctx.file, part, ctx.limits.maxXmlDepth);
+}
+
+}  // namespace engine::xlsx

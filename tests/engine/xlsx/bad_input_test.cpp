@@ -1,0 +1,159 @@
+// Damaged and hostile files: each is refused with an error naming the file, the part and,
+// for XML, the line; parts the model does not keep are skipped with a warning.
+#include <gtest/gtest.h>
+
+#include "engine/xlsx/xlsx.h"
+#include "tests/engine/xlsx/sample_workbook.h"
+#include "engine/xlsx/zip_format.h"
+#include "tests/engine/xlsx/test_files.h"
+
+namespace engine::xlsx {
+namespace {
+
+using testing::TempDir;
+
+struct Failure {
+  std::string part;
+  int line;
+  std::string what;
+};
+
+Failure loadFailure(const std::filesystem::path& file, const Limits& limits = {}) {
+  try {
+    load(file, limits);
+  } catch (const FileError& e) {
+    EXPECT_EQ(e.file(), file.string());
+    return {e.part(), e.line(), e.what()};
+  }
+  ADD_FAILURE() << "loaded without complaint";
+  return {};
+}
+
+TEST(BadInput, DamagedPackagesNameTheProblem) {
+  TempDir dir;
+  auto book = testing::sampleWorkbook();
+  save(*book, dir / "good.xlsx");
+  std::string good = testing::readBytes(dir / "good.xlsx");
+
+  auto withPart = [](const std::string& name, const std::string& data) {
+    auto parts = testing::minimalPackage();
+    parts[name] = data;
+    return testing::zipOf(parts);
+  };
+  auto without = [](const std::string& name) {
+    auto parts = testing::minimalPackage();
+    parts.erase(name);
+    return testing::zipOf(parts);
+  };
+  auto sheet = [](const std::string& data) { return testing::zipOf(testing::minimalPackage(data)); };
+  std::string deepFormula = "<row r=\"1\"><c r=\"A1\"><f>" + std::string(600, '(') + "1" +
+                            std::string(600, ')') + "</f></c></row>";
+  std::string deepXml;
+  for (int i = 0; i < 300; ++i) deepXml += "<x>";
+
+  struct Case {
+    const char* label;
+    std::string bytes;
+    std::string part;
+    int line;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"not a zip", "PK? no, just text", "", 0, "not a zip package"},
+      {"truncated", good.substr(0, good.size() * 2 / 3), "", 0, "no end of central directory"},
+      {"no content types", without("[Content_Types].xml"), "[Content_Types].xml", 0, "not an OOXML workbook"},
+      {"no workbook part", without("xl/workbook.xml"), "xl/workbook.xml", 0, "workbook part is missing"},
+      {"no sheet part", without("xl/worksheets/sheet1.xml"), "xl/worksheets/sheet1.xml", 0, "is missing"},
+      {"a text document",
+       withPart("[Content_Types].xml",
+                "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\"><Override "
+                "PartName=\"/xl/workbook.xml\" ContentType=\"application/vnd.openxmlformats-officedocument."
+                "wordprocessingml.document.main+xml\"/></Types>"),
+       "xl/workbook.xml", 0, "not a spreadsheet workbook"},
+      {"broken XML", sheet("<row r=\"1\"><c r=\"A1\"><v>1</v></row>"), "xl/worksheets/sheet1.xml", 3,
+       "malformed XML"},
+      {"cell beyond the last column", sheet("<row r=\"1\"><c r=\"XFE1\"><v>1</v></c></row>"),
+       "xl/worksheets/sheet1.xml", 3, "\"XFE1\" is outside the sheet"},
+      {"row beyond the last row", sheet("<row r=\"1048577\"/>"), "xl/worksheets/sheet1.xml", 3,
+       "outside the sheet"},
+      {"formula too deep", sheet(deepFormula), "xl/worksheets/sheet1.xml", 3, "nested deeper than 512"},
+      {"XML too deep", sheet(deepXml), "xl/worksheets/sheet1.xml", 3, "nested deeper than 256"},
+      {"missing shared string", sheet("<row r=\"1\"><c r=\"A1\" t=\"s\"><v>7</v></c></row>"),
+       "xl/worksheets/sheet1.xml", 3, "shared string 7"},
+      {"not a number", sheet("<row r=\"1\"><c r=\"B1\"><v>12abc</v></c></row>"), "xl/worksheets/sheet1.xml", 3,
+       "not a number"},
+      {"undefined style", sheet("<row r=\"1\"><c r=\"B1\" s=\"9\"><v>1</v></c></row>"),
+       "xl/worksheets/sheet1.xml", 3, "style index 9"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    testing::writeBytes(dir / "bad.xlsx", c.bytes);
+    Failure f = loadFailure(dir / "bad.xlsx");
+    EXPECT_EQ(f.part, c.part);
+    EXPECT_EQ(f.line, c.line);
+    EXPECT_NE(f.what.find(c.expected), std::string::npos) << f.what;
+  }
+}
+
+TEST(BadInput, ZipBombIsRefusedBeforeItUnpacks) {
+  TempDir dir;
+  std::string rows(8 << 20, ' ');  // 8 MiB of nothing deflates about 1000:1
+  std::string bomb = testing::zipOf(testing::minimalPackage(rows));
+
+  Limits strict;
+  strict.maxCompressionRatio = 100;
+  testing::writeBytes(dir / "bomb.xlsx", bomb);
+  Failure f = loadFailure(dir / "bomb.xlsx", strict);
+  EXPECT_EQ(f.part, "xl/worksheets/sheet1.xml");
+  EXPECT_NE(f.what.find("compression ratio"), std::string::npos) << f.what;
+
+  // An entry that claims 3 GiB is refused from the directory alone, before any allocation.
+  std::size_t dir0 = zipfmt::get32(bomb, bomb.size() - zipfmt::kEndRecordSize + 16);
+  std::size_t at = bomb.find("xl/worksheets/sheet1.xml", dir0) - zipfmt::kCentralHeaderSize;
+  bomb[at + 24] = 0, bomb[at + 25] = 0, bomb[at + 26] = 0, bomb[at + 27] = static_cast<char>(0xC0);
+  testing::writeBytes(dir / "claims.xlsx", bomb);
+  f = loadFailure(dir / "claims.xlsx");
+  EXPECT_EQ(f.part, "xl/worksheets/sheet1.xml");
+  EXPECT_NE(f.what.find("more than the limit"), std::string::npos) << f.what;
+}
+
+TEST(BadInput, PartsTheModelDoesNotKeepAreSkippedWithOneWarningEach) {
+  TempDir dir;
+  auto parts = testing::minimalPackage("<row r=\"2\"><c r=\"B2\"><v>5</v></c></row>");
+  parts["xl/drawings/drawing1.xml"] = "<wsDr/>";
+  parts["xl/charts/chart1.xml"] = "<chartSpace/>";
+  parts["xl/vbaProject.bin"] = "binary";
+  parts["xl/theme/theme1.xml"] = "<theme/>";
+  testing::writeBytes(dir / "extra.xlsx", testing::zipOf(parts));
+  LoadResult r = load(dir / "extra.xlsx");
+  EXPECT_EQ(r.workbook->sheet(0).cellAt({2, 2})->value, Value::number(5));
+  ASSERT_EQ(r.warnings.size(), 3u);
+  std::string all = r.warnings[0] + r.warnings[1] + r.warnings[2];
+  for (const char* part : {"xl/drawings/drawing1.xml", "xl/charts/chart1.xml", "xl/vbaProject.bin"})
+    EXPECT_NE(all.find(part), std::string::npos) << part;
+}
+
+TEST(BadInput, ReadsWhatOtherProducersWrite) {
+  // Cells without references, inline and rich strings, shared formulas, a legacy password.
+  TempDir dir;
+  auto parts = testing::minimalPackage(
+      "<row><c><v>1</v></c><c t=\"inlineStr\"><is><r><t>rich </t></r><r><t>text</t></r></is></c></row>"
+      "<row r=\"3\"><c r=\"A3\"><f t=\"shared\" ref=\"A3:A5\" si=\"0\">A1+1</f><v>2</v></c></row>"
+      "<row r=\"4\"><c r=\"A4\"><f t=\"shared\" si=\"0\"/><v>3</v></c></row>"
+      "<row r=\"5\"><c r=\"A5\" t=\"str\"><f>_xlfn.CONCAT(\"a\",\"b\")</f><v>ab</v></c></row>");
+  std::string& sheet = parts["xl/worksheets/sheet1.xml"];
+  sheet.insert(sheet.find("</worksheet>"), "<sheetProtection password=\"CC3D\" sheet=\"1\"/>");
+  testing::writeBytes(dir / "other.xlsx", testing::zipOf(parts));
+  LoadResult r = load(dir / "other.xlsx");
+  Worksheet& ws = r.workbook->sheet(0);
+  EXPECT_EQ(ws.cellAt({1, 1})->value, Value::number(1));
+  EXPECT_EQ(ws.cellAt({1, 2})->value, Value::text("rich text"));
+  EXPECT_EQ(ws.formulaA1({4, 1}), "=A2+1");  // the master's A1+1, one row down
+  EXPECT_EQ(ws.value({4, 1}), Value::number(3));
+  EXPECT_TRUE(ws.isProtected());
+  ASSERT_TRUE(ws.protection().password.legacy);
+  EXPECT_EQ(*ws.protection().password.legacy, 0xCC3D);
+}
+
+}  // namespace
+}  // namespace engine::xlsx

@@ -1,0 +1,107 @@
+// Save and load lose nothing the model holds, and the same workbook always saves to the
+// same bytes.
+#include <gtest/gtest.h>
+
+#include "engine/xlsx/xlsx.h"
+#include "tests/engine/xlsx/sample_workbook.h"
+#include "tests/engine/xlsx/test_files.h"
+#include "tests/engine/xlsx/workbook_dump.h"
+
+namespace engine::xlsx {
+namespace {
+
+using testing::TempDir;
+
+TEST(RoundTrip, EveryFeatureSurvivesSaveAndLoad) {
+  TempDir dir;
+  auto book = testing::sampleWorkbook();
+  save(*book, dir / "a.xlsx");
+  LoadResult loaded = load(dir / "a.xlsx");
+  EXPECT_EQ(loaded.kind, ContentKind::Workbook);
+  EXPECT_TRUE(loaded.warnings.empty()) << loaded.warnings.front();
+  EXPECT_EQ(testing::dump(*loaded.workbook), testing::dump(*book));
+
+  // Saving again, and saving what was loaded, give the very same bytes.
+  save(*book, dir / "b.xlsx");
+  save(*loaded.workbook, dir / "c.xlsx");
+  std::string first = testing::readBytes(dir / "a.xlsx");
+  EXPECT_EQ(testing::readBytes(dir / "b.xlsx"), first);
+  EXPECT_EQ(testing::readBytes(dir / "c.xlsx"), first);
+}
+
+TEST(RoundTrip, ProtectionStillUnlocksWithItsPassword) {
+  TempDir dir;
+  auto book = testing::sampleWorkbook();
+  save(*book, dir / "a.xlsx");
+  auto loaded = load(dir / "a.xlsx").workbook;
+  Worksheet& data = *loaded->findSheet("数据");
+  EXPECT_THROW(data.unprotect("wrong"), Refused);
+  data.unprotect(testing::kPassword);
+  EXPECT_FALSE(data.isProtected());
+  EXPECT_TRUE(loaded->isStructureProtected());
+  loaded->unprotectStructure(testing::kPassword);
+  EXPECT_FALSE(loaded->isStructureProtected());
+}
+
+TEST(RoundTrip, TemplateKindComesFromTheBytesNotTheName) {
+  TempDir dir;
+  auto book = testing::sampleWorkbook();
+  save(*book, dir / "looks-like-a-workbook.xlsx", ContentKind::Template);
+  save(*book, dir / "looks-like-a-template.xlt", ContentKind::Workbook);
+  EXPECT_EQ(load(dir / "looks-like-a-workbook.xlsx").kind, ContentKind::Template);
+  EXPECT_EQ(load(dir / "looks-like-a-template.xlt").kind, ContentKind::Workbook);
+  std::string t = testing::readBytes(dir / "looks-like-a-workbook.xlsx");
+  std::string w = testing::readBytes(dir / "looks-like-a-template.xlt");
+  EXPECT_NE(t, w);
+}
+
+TEST(RoundTrip, ColourIndexesReadBackAsWritten) {
+  TempDir dir;
+  Workbook book;
+  Worksheet& ws = book.addSheet("S");
+  for (int index = 0; index <= 56; ++index) {
+    ws.setValue({index + 1, 1}, Value::number(index));
+    ws.editStyle(RangeAddr::cell({index + 1, 1}), [&](Style& s) {
+      s.font.color = Color::indexed(index);
+      s.fill = Fill{Pattern::Solid, Color::indexed(index), {}};
+    });
+  }
+  save(book, dir / "c.xlsx");
+  auto loaded = load(dir / "c.xlsx").workbook;
+  for (int index = 0; index <= 56; ++index) {
+    const Style& s = loaded->styles().get(loaded->sheet(0).cellAt({index + 1, 1})->style);
+    EXPECT_EQ(s.font.color, Color::indexed(index)) << index;
+    EXPECT_EQ(s.fill.foreground, Color::indexed(index)) << index;
+    EXPECT_EQ(s.fill.pattern, Pattern::Solid);
+  }
+}
+
+TEST(AtomicSave, FailureLeavesTheTargetAndNoTemporaryFile) {
+  TempDir dir;
+  auto book = testing::sampleWorkbook();
+  std::filesystem::create_directory(dir / "taken");  // a folder where the file should go
+  EXPECT_THROW(save(*book, dir / "taken"), FileError);
+  EXPECT_TRUE(std::filesystem::is_directory(dir / "taken"));
+  EXPECT_THROW(save(*book, dir / "no-such-folder" / "a.xlsx"), FileError);
+
+  testing::writeBytes(dir / "keep.xlsx", "old contents");
+  std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  bool canStillWrite = ::access(dir.path().c_str(), W_OK) == 0;  // root ignores permissions
+  if (!canStillWrite) {
+    EXPECT_THROW(save(*book, dir / "keep.xlsx"), FileError);
+    EXPECT_EQ(testing::readBytes(dir / "keep.xlsx"), "old contents");
+  }
+  std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_all);
+
+  save(*book, dir / "keep.xlsx");
+  EXPECT_NE(testing::readBytes(dir / "keep.xlsx"), "old contents");
+  int entries = 0;
+  for (const auto& e : std::filesystem::directory_iterator(dir.path())) {
+    ++entries;
+    EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+  }
+  EXPECT_EQ(entries, 2);  // "taken" and "keep.xlsx"
+}
+
+}  // namespace
+}  // namespace engine::xlsx
