@@ -95,6 +95,11 @@ struct Cache {
   std::map<std::pair<std::string, std::string>, bool> verdicts;     // (salt+hash, password)
 };
 
+// Everything that decides the outcome, so a changed spin count is not answered from the cache.
+std::string verdictKey(const PasswordHash& h) {
+  return h.algorithm + "\n" + std::to_string(h.spinCount) + "\n" + h.saltValue + "\n" + h.hashValue;
+}
+
 Cache& cache() {
   static Cache c;
   return c;
@@ -117,7 +122,7 @@ PasswordHash hashPassword(std::string_view password) {
   h.spinCount = kSpinCount;
   h.hashValue = spunHash(EVP_sha512(), salt, password, kSpinCount);
   c.byPassword.emplace(key, h);
-  c.verdicts[{h.saltValue + "\n" + h.hashValue, key}] = true;
+  c.verdicts[{verdictKey(h), key}] = true;
   return h;
 }
 
@@ -142,7 +147,7 @@ bool verifyPassword(const PasswordHash& hash, std::string_view password) {
     if (!md) return false;
     auto& c = cache();
     std::lock_guard lock(c.mutex);
-    const auto key = std::make_pair(hash.saltValue + "\n" + hash.hashValue, std::string(password));
+    const auto key = std::make_pair(verdictKey(hash), std::string(password));
     if (auto it = c.verdicts.find(key); it != c.verdicts.end()) return it->second;
     const bool ok = spunHash(md, base64Decode(hash.saltValue), password, hash.spinCount) ==
                     hash.hashValue;

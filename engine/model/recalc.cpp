@@ -11,6 +11,10 @@ namespace {
 
 constexpr std::uint8_t kDirty = 1;
 constexpr std::uint8_t kEvaluating = 2;
+// The formula's references are in the dependency index. A formula enters the index when it
+// is first computed: until then it is out of date anyway, and nothing needs to reach it, so
+// pasting thousands of pages of formulas costs no index work at all.
+constexpr std::uint8_t kRegistered = 4;
 
 // Deeper chains than this are computed in sheet order instead of by recursion, so a long
 // chain of formulas cannot overflow the stack.
@@ -89,6 +93,10 @@ Value Recalc::compute(Worksheet& sheet, CellAddr at, Cell& cell, int depth) {
   if (cell.calcState & kEvaluating) return circularValue();
   if (depth > kMaxDepth) throw DepthExceeded{};
   cell.calcState |= kEvaluating;
+  if (!(cell.calcState & kRegistered)) {
+    registerFormula(sheet, at, cell.formula);
+    cell.calcState |= kRegistered;
+  }
   struct Clear {
     Cell& c;
     ~Clear() { c.calcState &= static_cast<std::uint8_t>(~kEvaluating); }
@@ -241,24 +249,24 @@ void Recalc::unregisterFormula(Worksheet& sheet, CellAddr at, const formula::For
 }
 
 void Recalc::formulaChanged(Worksheet& sheet, CellAddr at, const formula::Formula& previous,
-                            const formula::Formula& now) {
-  if (previous) unregisterFormula(sheet, at, previous);
-  if (now) registerFormula(sheet, at, now);
+                            bool previousRegistered) {
+  if (previous && previousRegistered) unregisterFormula(sheet, at, previous);
   markDependentsDirty(sheet, at);
 }
+
+bool Recalc::isRegistered(const Cell& cell) { return (cell.calcState & kRegistered) != 0; }
 
 void Recalc::valueChanged(Worksheet& sheet, CellAddr at) { markDependentsDirty(sheet, at); }
 
 void Recalc::rebuild() {
+  // Every formula is out of date and unregistered; each re-enters the index when computed.
   cellDependents_.clear();
   rangeDependents_.clear();
   for (std::size_t s = 0; s < book_.sheetCount(); ++s) {
     Worksheet& sheet = book_.sheet(s);
     for (int row = 1; row <= sheet.maxRow(); ++row) {
       for (auto& entry : sheet.rows_[static_cast<std::size_t>(row - 1)].cells) {
-        if (!entry.cell.formula) continue;
-        entry.cell.calcState |= kDirty;
-        registerFormula(sheet, {row, entry.col}, entry.cell.formula);
+        if (entry.cell.formula) entry.cell.calcState = kDirty;
       }
     }
   }

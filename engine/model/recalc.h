@@ -22,10 +22,13 @@ class Recalc {
 public:
   explicit Recalc(Workbook& book) : book_(book) {}
 
-  // A formula was stored at `at` (replacing `previous`, possibly empty) or removed (`now`
-  // empty). Updates the dependency index and marks dependents out of date.
+  // The cell at `at` changed and held the formula `previous` before (possibly empty);
+  // `previousRegistered` is what isRegistered() said of the cell before the change.
+  // Drops the old formula from the dependency index and marks dependents out of date.
+  // The cell's new formula, if any, must be stored out of date and unregistered.
   void formulaChanged(Worksheet& sheet, CellAddr at, const formula::Formula& previous,
-                      const formula::Formula& now);
+                      bool previousRegistered);
+  static bool isRegistered(const Cell& cell);
   // A constant changed at `at`.
   void valueChanged(Worksheet& sheet, CellAddr at);
   // Rows moved or vanished: the index is rebuilt and every formula marked out of date.
@@ -48,8 +51,15 @@ private:
   };
   struct KeyHash {
     std::size_t operator()(const Key& k) const {
-      return std::hash<const void*>{}(k.sheet) ^ (static_cast<std::size_t>(k.row) * 40503u) ^
-             (static_cast<std::size_t>(k.col) << 20);
+      // Rows and columns of one sheet differ in few bits; mix them so neighbours spread out.
+      std::uint64_t x = reinterpret_cast<std::uintptr_t>(k.sheet) ^
+                        (static_cast<std::uint64_t>(k.row) << 16) ^ static_cast<std::uint64_t>(k.col);
+      x ^= x >> 33;
+      x *= 0xff51afd7ed558ccdULL;
+      x ^= x >> 33;
+      x *= 0xc4ceb9fe1a85ec53ULL;
+      x ^= x >> 33;
+      return static_cast<std::size_t>(x);
     }
   };
   struct RangeDep {

@@ -21,8 +21,4 @@ struct TypedInput {
 
 TypedInput readTypedInput(std::string_view text);
 
-// The number a text reads as when typed, or nullopt ("1,234.5", "-3", "1E3", "15%", dates).
-// Arithmetic on text uses the same rule.
-std::optional<double> numberFromTypedText(std::string_view text);
-
 }  // namespace engine

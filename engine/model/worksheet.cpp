@@ -4,6 +4,7 @@
 #include <cmath>
 #include <unordered_map>
 
+#include "engine/base/number_format.h"
 #include "engine/model/recalc.h"
 #include "engine/model/typed_input.h"
 #include "engine/model/workbook.h"
@@ -195,11 +196,12 @@ void Worksheet::requireFormatting(const char* action) const {
 void Worksheet::storeValue(CellAddr a, const Value& v) {
   Cell& c = touchCell(a);
   const formula::Formula previous = c.formula;
+  const bool registered = Recalc::isRegistered(c);
   c.formula = {};
   c.value = v;
   c.calcState = 0;
   if (previous)
-    book_.recalc().formulaChanged(*this, a, previous, {});
+    book_.recalc().formulaChanged(*this, a, previous, registered);
   else
     book_.recalc().valueChanged(*this, a);
 }
@@ -207,10 +209,13 @@ void Worksheet::storeValue(CellAddr a, const Value& v) {
 void Worksheet::storeFormula(CellAddr a, const formula::Formula& f, const Value* cached) {
   Cell& c = touchCell(a);
   const formula::Formula previous = c.formula;
+  const bool registered = Recalc::isRegistered(c);
   c.formula = f;
   c.value = cached ? *cached : Value();
-  c.calcState = cached ? 0 : kDirty;
-  book_.recalc().formulaChanged(*this, a, previous, f);
+  // A file's cached result is still computed once on first read, which also puts the
+  // formula into the dependency index; until then the cached value is what it shows.
+  c.calcState = kDirty;
+  book_.recalc().formulaChanged(*this, a, previous, registered);
 }
 
 void Worksheet::clearCell(CellAddr a) {
@@ -404,7 +409,7 @@ void Worksheet::autofitColumns(int firstCol, int lastCol) {
       if (e.col < firstCol || e.col > lastCol || inMerge({row, e.col})) continue;
       const Value v = value({row, e.col});
       const Style& style = book_.styles().get(e.cell.style);
-      const std::string shown = v.toDisplayText();
+      const std::string shown = formatValue(v, style.numberFormat);
       if (shown.empty()) continue;
       // The widest line of the text, scaled by the font size against the 11-point default.
       double w = 0;
@@ -523,6 +528,7 @@ void Worksheet::paste(const Clipboard& clip, CellAddr topLeft) {
     auto& cells = rows_[static_cast<std::size_t>(row - 1)].cells;
     std::erase_if(cells, [&](const CellEntry& e) { return e.col >= target.first.col && e.col <= target.last.col; });
     std::vector<CellEntry> incoming;
+    incoming.reserve(static_cast<std::size_t>(target.cols()));
     for (; i < clip.cells.size() && clip.cells[i].first.row == row - target.first.row; ++i) {
       const auto& [rel, src] = clip.cells[i];
       Cell c;
@@ -533,6 +539,10 @@ void Worksheet::paste(const Clipboard& clip, CellAddr topLeft) {
       incoming.push_back(CellEntry{target.first.col + rel.col, std::move(c)});
     }
     if (incoming.empty()) continue;
+    if (cells.empty()) {
+      cells = std::move(incoming);  // the usual case: pages go onto fresh rows
+      continue;
+    }
     auto pos = std::lower_bound(cells.begin(), cells.end(), target.first.col, byColumn);
     cells.insert(pos, std::make_move_iterator(incoming.begin()), std::make_move_iterator(incoming.end()));
   }
@@ -540,10 +550,7 @@ void Worksheet::paste(const Clipboard& clip, CellAddr topLeft) {
   for (int row = target.first.row; row <= target.last.row; ++row) {
     for (const auto& e : rows_[static_cast<std::size_t>(row - 1)].cells) {
       if (e.col < target.first.col || e.col > target.last.col) continue;
-      if (e.cell.formula)
-        recalc.formulaChanged(*this, {row, e.col}, {}, e.cell.formula);
-      else if (!e.cell.value.isEmpty())
-        recalc.valueChanged(*this, {row, e.col});
+      if (e.cell.formula || !e.cell.value.isEmpty()) recalc.valueChanged(*this, {row, e.col});
     }
   }
   for (const auto& m : clip.merges)

@@ -128,8 +128,8 @@ public:
   // ---- writing cells (refused on a locked cell of a protected sheet)
   void setValue(CellAddr a, const Value& v);
   void setFormula(CellAddr a, const formula::Formula& f);
-  // A formula with the result a file recorded for it; it is not recomputed until a cell it
-  // reads changes. Used by the file reader.
+  // A formula with the result a file recorded for it, which the cell shows until the formula
+  // is first computed (on the first read of its value, or before a save). Used by the reader.
   void setFormulaWithCachedValue(CellAddr a, const formula::Formula& f, const Value& cached);
   // The Formula property's write: `text` is read as typed input (a leading "=" makes a
   // formula in A1 or R1C1, "001" a number, "15%" a percentage, "2020-1-5" a date, ...).

@@ -227,7 +227,7 @@ TEST_F(Book, DeletedRowsMoveAndBreakReferences) {
   EXPECT_EQ(v(sheet, "B2"), Value::error(ErrorCode::Ref));
   EXPECT_EQ(sheet.formulaA1(at("B1")), "=SUM(A1:A7)");
   EXPECT_EQ(n(sheet, "B1"), 55 - 12);
-  EXPECT_EQ(other.formulaA1(at("A1")), "='机器设备参数表'!A5");
+  EXPECT_EQ(other.formulaA1(at("A1")), "=机器设备参数表!A5");
   EXPECT_EQ(n(other, "A1"), 8);
   EXPECT_EQ(sheet.rowBreaks(), std::vector<int>{5});
   EXPECT_EQ(sheet.merges(), std::vector<RangeAddr>{range("C5:D5")});
