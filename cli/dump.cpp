@@ -1,0 +1,130 @@
+#include "cli/dump.h"
+
+#include <cstdio>
+#include <ostream>
+
+#include "engine/base/value.h"
+
+namespace cli {
+
+namespace {
+
+std::string escaped(std::string_view s) {
+  std::string r;
+  for (char c : s) {
+    switch (c) {
+      case '\\': r += "\\\\"; break;
+      case '\t': r += "\\t"; break;
+      case '\n': r += "\\n"; break;
+      case '\r': r += "\\r"; break;
+      default: r += c;
+    }
+  }
+  return r;
+}
+
+std::string valueText(const engine::Value& v) {
+  if (v.isText()) return escaped(v.asText());
+  return v.toDisplayText();
+}
+
+std::string colorText(const engine::Color& c) {
+  switch (c.kind) {
+    case engine::Color::Kind::Auto: return "auto";
+    case engine::Color::Kind::Indexed: return std::to_string(c.index);
+    case engine::Color::Kind::Rgb: {
+      char buf[16];
+      std::snprintf(buf, sizeof buf, "#%06X", static_cast<unsigned>(c.rgb));
+      return buf;
+    }
+  }
+  return "auto";
+}
+
+std::string formatFields(const engine::Style& s) {
+  std::string r;
+  if (s.font.color.kind != engine::Color::Kind::Auto) r += "\tfont=" + colorText(s.font.color);
+  if (s.fill.pattern != engine::Pattern::None)
+    r += "\tfill=" + colorText(s.fill.foreground) +
+         (s.fill.pattern == engine::Pattern::Solid ? "" : "/pattern" + std::to_string(static_cast<int>(s.fill.pattern)));
+  if (s.numberFormat != "General") r += "\tformat=" + escaped(s.numberFormat);
+  if (!s.locked) r += "\tunlocked";
+  return r;
+}
+
+const char* visibilityText(engine::Visibility v) {
+  switch (v) {
+    case engine::Visibility::Visible: return "visible";
+    case engine::Visibility::Hidden: return "hidden";
+    case engine::Visibility::VeryHidden: return "very-hidden";
+  }
+  return "visible";
+}
+
+std::string protectionText(const engine::Worksheet& sheet) {
+  if (!sheet.isProtected()) return "unprotected";
+  const auto& o = sheet.protection().options;
+  std::string r = "protected";
+  if (!o.contents) r += ",no-contents";
+  if (o.allowFormattingCells) r += ",formatting-cells";
+  if (o.allowFormattingColumns) r += ",formatting-columns";
+  if (o.allowFormattingRows) r += ",formatting-rows";
+  if (o.allowDeletingRows) r += ",deleting-rows";
+  return r;
+}
+
+bool inRange(const DumpOptions& o, engine::CellAddr a) { return !o.range || o.range->contains(a); }
+
+void dumpSheet(engine::Worksheet& sheet, const DumpOptions& o, std::ostream& out) {
+  out << "sheet\t" << escaped(sheet.name());
+  if (o.formats) out << "\t" << visibilityText(sheet.visibility()) << "\t" << protectionText(sheet);
+  out << "\n";
+  const auto& styles = sheet.workbook().styles();
+  for (int row = 1; row <= sheet.maxRow(); ++row) {
+    for (const auto& e : sheet.rowCells(row)) {
+      const engine::CellAddr a{row, e.col};
+      if (!inRange(o, a)) continue;
+      const bool hasContent = e.cell.formula || !e.cell.value.isEmpty();
+      if (!hasContent && !(o.formats && e.cell.style != engine::kDefaultStyle)) continue;
+      std::string text = o.formulas && e.cell.formula ? escaped(sheet.formulaA1(a)) : valueText(sheet.value(a));
+      out << engine::toA1(a) << "\t" << text;
+      if (o.formats) out << formatFields(styles.get(e.cell.style));
+      out << "\n";
+    }
+  }
+  if (!o.formats) return;
+  auto rowWanted = [&](int r) { return !o.range || (r >= o.range->first.row && r <= o.range->last.row); };
+  auto colWanted = [&](int c) { return !o.range || (c >= o.range->first.col && c <= o.range->last.col); };
+  out << "default-height\t" << engine::formatGeneralNumber(sheet.defaultRowHeight()) << "\n";
+  for (int c = 1; c <= sheet.maxColumn(); ++c) {
+    const auto& info = sheet.columnInfo(c);
+    if (!colWanted(c)) continue;
+    if (info.width) out << "width\t" << engine::columnName(c) << "\t" << engine::formatGeneralNumber(*info.width) << "\n";
+    if (info.hidden) out << "hidden-column\t" << engine::columnName(c) << "\n";
+  }
+  for (int r = 1; r <= sheet.maxRow(); ++r) {
+    const auto& info = sheet.rowInfo(r);
+    if (!rowWanted(r)) continue;
+    if (info.height) out << "height\t" << r << "\t" << engine::formatGeneralNumber(*info.height) << "\n";
+    if (info.hidden) out << "hidden-row\t" << r << "\n";
+  }
+  for (int b : sheet.rowBreaks())
+    if (rowWanted(b)) out << "break\t" << b << "\n";
+  for (const auto& m : sheet.merges())
+    if (!o.range || o.range->intersects(m)) out << "merge\t" << engine::toA1(m) << "\n";
+}
+
+}  // namespace
+
+void dumpWorkbook(engine::Workbook& book, const DumpOptions& o, std::ostream& out) {
+  if (o.formats)
+    out << "workbook\t" << (book.isStructureProtected() ? "structure-protected" : "unprotected")
+        << "\tactive\t" << escaped(book.activeSheet().name()) << "\n";
+  for (std::size_t i = 0; i < book.sheetCount(); ++i) {
+    engine::Worksheet& sheet = book.sheet(i);
+    if (o.sheet && sheet.name() != *o.sheet) continue;
+    dumpSheet(sheet, o, out);
+  }
+}
+
+}  // namespace cli

@@ -1,0 +1,25 @@
+#pragma once
+// The text dump of a workbook: one line per cell that holds something, tab-separated, texts
+// escaped (\t, \n, \\) so that a line is always one cell. With formats, also each cell's
+// colours, number format and lock, and each sheet's widths, heights, hidden rows and columns,
+// page breaks, visibility and protection. Diffable, and the same workbook always dumps the same.
+
+#include <iosfwd>
+#include <optional>
+#include <string>
+
+#include "engine/base/address.h"
+#include "engine/model/workbook.h"
+
+namespace cli {
+
+struct DumpOptions {
+  std::optional<std::string> sheet;           // one sheet; all when absent
+  std::optional<engine::RangeAddr> range;     // cells within it only
+  bool formulas = false;                      // formula text in place of the value
+  bool formats = false;
+};
+
+void dumpWorkbook(engine::Workbook& book, const DumpOptions& options, std::ostream& out);
+
+}  // namespace cli

@@ -1,0 +1,54 @@
+#include <fstream>
+#include <sstream>
+
+#include "cli/arguments.h"
+#include "cli/csv.h"
+#include "cli/session.h"
+#include "cli/subcommands.h"
+
+namespace cli {
+
+// papergen fill BOOK.xlsx SHEET CSV [--at REF]: pastes the values of a CSV file from REF (A1)
+// on, each field read as typed input; an empty field empties its cell, as pasting a blank does.
+// Any refused cell stops the fill and the file stays as it was.
+void fillSheet(const Args& args) {
+  const Arguments a = parseArguments("fill", args, {{"--at", true}}, 3, 3);
+  const std::string& csvFile = a.operands[2];
+  std::ifstream in(csvFile, std::ios::binary);
+  if (!in) throw CommandFailed("fill: cannot read " + csvFile);
+  std::ostringstream text;
+  text << in.rdbuf();
+  std::vector<CsvRow> rows;
+  try {
+    rows = parseCsv(text.str(), csvFile);
+  } catch (const std::runtime_error& e) {
+    throw CommandFailed(std::string("fill: ") + e.what());
+  }
+
+  host::Workbook& book = openWorkbook("fill", a.operands[0]);
+  const std::string& sheetName = a.operands[1];
+  const std::string at = a.value("--at").value_or("A1");
+  host::Range start = [&] {
+    try {
+      return book.worksheet(sheetName).range(at);
+    } catch (const host::Error& e) {
+      throw CommandFailed("fill: " + std::string(e.what()));
+    }
+  }();
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    for (std::size_t c = 0; c < rows[r].fields.size(); ++c) {
+      std::string where = "(" + csvFile + " line " + std::to_string(rows[r].line) + ", field " +
+                          std::to_string(c + 1) + ")";
+      try {
+        const host::Range cell = start.cells(static_cast<int>(r) + 1, static_cast<int>(c) + 1);
+        where = "'" + sheetName + "'!" + cell.address() + " " + where;
+        cell.setFormula(rows[r].fields[c]);
+      } catch (const host::Error& e) {
+        throw CommandFailed("fill: " + where + ": " + e.what() + "; nothing was saved");
+      }
+    }
+  }
+  saveIfChanged("fill", book);
+}
+
+}  // namespace cli

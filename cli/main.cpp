@@ -1,0 +1,68 @@
+// papergen: the command-line front end of the command library. It makes new appraisal
+// workbooks, runs any method of Class1 on a workbook file, types and pastes into cells, and
+// dumps workbooks as text. Exit status: 0 success, 1 a refused or failed command, 2 bad usage.
+
+#include <exception>
+#include <iostream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "cli/arguments.h"
+#include "cli/subcommands.h"
+
+namespace cli {
+
+const char* const kUsage =
+    "usage: papergen COMMAND ...\n"
+    "  new BOOK.xlsx                  make a new appraisal workbook from the template\n"
+    "  run BOOK.xlsx METHOD           run a method of Class1 (name or position) on the workbook\n"
+    "      [--sheet NAME] [--cell REF]    put the cursor there first\n"
+    "      [--answer TEXT]...             answer the next box (OK, Cancel, Yes, No, or input text)\n"
+    "      [--yes | --no]                 answer every further question yes or no\n"
+    "      [--transcript FILE]            write each box shown as a JSON line\n"
+    "  set BOOK.xlsx 'SHEET'!REF TEXT  type TEXT into a cell\n"
+    "  fill BOOK.xlsx SHEET CSV [--at REF]\n"
+    "                                 paste the values of a CSV file from REF (A1) on\n"
+    "  dump BOOK.xlsx [--sheet S] [--range R] [--formulas] [--formats]\n"
+    "                                 print cells as tab-separated text\n"
+    "  methods                        list the methods of Class1: position, name, marker check\n"
+    "Exit status: 0 success, 1 a refused or failed command, 2 bad usage.\n";
+
+}  // namespace cli
+
+int main(int argc, char** argv) {
+  using namespace cli;
+  const std::vector<std::string> all(argv + 1, argv + argc);
+  if (all.empty()) {
+    std::cerr << kUsage;
+    return 2;
+  }
+  const std::string& command = all[0];
+  if (command == "help" || command == "--help" || command == "-h") {
+    std::cout << kUsage;
+    return 0;
+  }
+  static const std::map<std::string, void (*)(const Args&)> subcommands = {
+      {"new", newWorkbook}, {"run", runMethod},   {"set", setCell},
+      {"fill", fillSheet},  {"dump", dumpBook},   {"methods", listMethods},
+  };
+  auto it = subcommands.find(command);
+  if (it == subcommands.end()) {
+    std::cerr << "papergen: unknown command \"" << command << "\"\n" << kUsage;
+    return 2;
+  }
+  try {
+    it->second(Args(all.begin() + 1, all.end()));
+    return 0;
+  } catch (const UsageError& e) {
+    std::cerr << "papergen: " << e.what() << "\n" << kUsage;
+    return 2;
+  } catch (const CommandFailed& e) {
+    std::cerr << "papergen: " << e.what() << "\n";
+    return 1;
+  } catch (const std::exception& e) {
+    std::cerr << "papergen: " << command << ": " << e.what() << "\n";
+    return 1;
+  }
+}

@@ -1,0 +1,42 @@
+#include <iostream>
+
+#include "cli/arguments.h"
+#include "cli/subcommands.h"
+#include "library/core/class1.h"
+#include "library/core/exports.h"
+#include "library/core/library_files.h"
+#include "library/core/method_table.h"
+#include "library/host/embedded/embedded_host.h"
+#include "platform/com/create_object.h"
+#include "platform/com/error_info.h"
+
+namespace cli {
+
+// papergen new BOOK.xlsx: runs `xinjian` and saves the new workbook it made as BOOK.xlsx.
+void newWorkbook(const Args& args) {
+  const Arguments a = parseArguments("new", args, {}, 1, 1);
+  const std::filesystem::path file = a.operands[0];
+  std::error_code ec;
+  if (std::filesystem::exists(file, ec))
+    throw CommandFailed("new: " + file.string() + " already exists; it is left as it is");
+
+  auto& app = host::embedded::processApplication();
+  const std::size_t before = app.workbookCount();
+  com::ObjectRef object = com::createObject(&DllGetClassObject, core::kClsid);
+  const com::Status status = com::callByPosition(object.get(), core::findMethod("xinjian")->position);
+  if (com::failed(status)) {
+    const auto error = com::takeErrorInfo();
+    throw CommandFailed("new: xinjian failed: " + (error ? error->description : com::statusText(status)));
+  }
+  if (app.workbookCount() == before)
+    throw CommandFailed("new: no workbook was made: the template " + core::templatePath().string() +
+                        " is missing or cannot be read");
+  try {
+    app.activeWorkbook().saveAs(file);
+  } catch (const host::Error& e) {
+    throw CommandFailed("new: cannot save " + file.string() + ": " + e.what());
+  }
+  std::cerr << "papergen: new workbook " << file.string() << "\n";
+}
+
+}  // namespace cli

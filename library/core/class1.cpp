@@ -1,0 +1,53 @@
+#include "library/core/class1.h"
+
+#include <exception>
+#include <string>
+
+#include "library/core/method_table.h"
+#include "platform/com/error_info.h"
+
+namespace core {
+
+namespace {
+
+std::string sourceOf(const Method& m) {
+  return std::string(kProgId) + "." +
+         (m.reserved() ? "position " + std::to_string(m.position) : std::string(m.name));
+}
+
+int positionOf(std::string_view name) {
+  const Method* m = findMethod(name);
+  return m ? m->position : -1;
+}
+
+}  // namespace
+
+com::Status callPosition(int position) {
+  const Method* m = methodAt(position);
+  if (!m) return com::kMemberNotFound;
+  // No exception may cross the binary interface: each becomes a status and its error info.
+  try {
+    switch (m->run()) {
+      case Outcome::Done: return com::kOk;
+      case Outcome::NotBuilt:
+        com::setErrorInfo({sourceOf(*m), std::string(m->name) + " (position " +
+                                             std::to_string(position) + ") is not built yet"});
+        return com::kNotImplemented;
+    }
+    return com::kOk;
+  } catch (const std::exception& e) {
+    com::setErrorInfo({sourceOf(*m), e.what()});
+  } catch (...) {
+    com::setErrorInfo({sourceOf(*m), "an unknown failure"});
+  }
+  return com::kFail;
+}
+
+const com::ClassInfo& class1() {
+  static const com::ClassInfo info{
+      kClsid,         kIid,  kLibid, kProgId, "Class1", "_Class1", "机器设备底稿系统", "1.0",
+      kLastPosition, &callPosition, &positionOf};
+  return info;
+}
+
+}  // namespace core

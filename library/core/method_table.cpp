@@ -1,0 +1,96 @@
+#include "library/core/method_table.h"
+
+#include "library/core/commands.h"
+
+namespace core {
+
+// Subsystems join the table by replacing `notBuilt` with their routine.
+constexpr std::array<Method, kMethodCount> kMethods = {{
+    {7, "", Marker::None, reserved},
+    {8, "qidongshiyincangcanshubiao", Marker::None, qidongshiyincangcanshubiao},
+    {9, "xinjian", Marker::None, xinjian},
+    {10, "kuaisutiaozhuan", Marker::Message, notBuilt},
+    {11, "qbxzdg", Marker::Message, notBuilt},
+    {12, "xzdg", Marker::Message, notBuilt},
+    {13, "yincanghz", Marker::None, notBuilt},
+    {14, "sdlk", Marker::Message, notBuilt},
+    {15, "quxiaobaohao", Marker::Message, notBuilt},
+    {16, "quxiaobaohao1", Marker::Message, notBuilt},
+    {17, "tddg", Marker::Message, notBuilt},
+    {18, "tiaozhengliekuan", Marker::Silent, notBuilt},
+    {19, "biaogehuanzhi", Marker::Message, notBuilt},
+    {20, "", Marker::None, reserved},
+    {21, "baohu", Marker::None, notBuilt},
+    {22, "bzsm", Marker::Message, bzsm},
+    {23, "xuanzhongshebeidigao", Marker::Silent, xuanzhongshebeidigao},
+    {24, "shengchengjiqishebeidigao", Marker::Silent, shengchengjiqishebeidigao},
+    {25, "shengchengshebeiyucheliangdigao", Marker::Silent, shengchengshebeiyucheliangdigao},
+    {26, "qingkongjiqishebeidigao", Marker::Silent, qingkongjiqishebeidigao},
+    {27, "xspapergencs", Marker::Message, notBuilt},
+    {28, "xsjksbdgcs", Marker::Message, notBuilt},
+    {29, "xsjtdgcs", Marker::Message, notBuilt},
+    {30, "xzgcsb", Marker::Silent, notBuilt},
+    {31, "xzgcsb1", Marker::None, notBuilt},
+    {32, "scgcsbdg", Marker::Silent, notBuilt},
+    {33, "sczkdcb", Marker::Silent, notBuilt},
+    {34, "qkgcdg1", Marker::Silent, notBuilt},
+    {35, "xzjksbdg", Marker::Silent, notBuilt},
+    {36, "scjksbdg", Marker::Silent, notBuilt},
+    {37, "qkjkdg", Marker::Silent, notBuilt},
+    {38, "xzyssbdg", Marker::Silent, notBuilt},
+    {39, "Ascyssbdg", Marker::Silent, notBuilt},
+    {40, "xzcedcb", Marker::None, notBuilt},
+    {41, "Asccldcb", Marker::Silent, notBuilt},
+    {42, "Aqkjtdg", Marker::Silent, notBuilt},
+    {43, "帮助", Marker::None, 帮助},
+    {44, "", Marker::None, reserved},
+}};
+
+constexpr bool positionsInOrder() {
+  for (std::size_t i = 0; i < kMethods.size(); ++i)
+    if (kMethods[i].position != kFirstPosition + static_cast<int>(i)) return false;
+  return true;
+}
+static_assert(positionsInOrder(), "every method sits at its own position");
+
+namespace {
+bool sameName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    if (lower(a[i]) != lower(b[i])) return false;
+  }
+  return true;
+}
+}  // namespace
+
+const Method* methodAt(int position) {
+  if (position < kFirstPosition || position > kLastPosition) return nullptr;
+  return &kMethods[static_cast<std::size_t>(position - kFirstPosition)];
+}
+
+const Method* findMethod(std::string_view name) {
+  if (name.empty()) return nullptr;
+  for (const Method& m : kMethods)
+    if (sameName(m.name, name)) return &m;
+  return nullptr;
+}
+
+std::string_view markerName(Marker m) {
+  switch (m) {
+    case Marker::Message: return "message";
+    case Marker::Silent: return "silent";
+    case Marker::None: return "none";
+  }
+  return "none";
+}
+
+Outcome run(int position) {
+  const Method* m = methodAt(position);
+  return m ? m->run() : Outcome::NotBuilt;
+}
+
+Outcome reserved() { return Outcome::Done; }
+Outcome notBuilt() { return Outcome::NotBuilt; }
+
+}  // namespace core

@@ -1,0 +1,48 @@
+#pragma once
+// The methods of Class1 in their fixed positions: the one table that the object layer, the
+// CLI's `methods` listing and the tests read. Callers bind by position, so an entry never
+// moves; reserved positions keep their place as no-ops so that every later position keeps
+// its number.
+
+#include <array>
+#include <string_view>
+
+namespace core {
+
+// What a method does when the active workbook is not a system workbook: Message shows the
+// refusal box and ends, Silent ends without a word, None does not check.
+enum class Marker { Message, Silent, None };
+
+// How a method ended. A failure that reaches the caller is an exception instead.
+enum class Outcome {
+  Done,
+  NotBuilt,  // the method's subsystem is not built yet: nothing was done
+};
+
+using Command = Outcome (*)();
+
+struct Method {
+  int position;
+  std::string_view name;  // empty for a reserved position
+  Marker marker;
+  Command run;
+  bool reserved() const { return name.empty(); }
+};
+
+inline constexpr int kFirstPosition = 7;
+inline constexpr int kLastPosition = 44;
+inline constexpr std::size_t kMethodCount = kLastPosition - kFirstPosition + 1;
+
+extern const std::array<Method, kMethodCount> kMethods;
+
+// The entry at `position`, or nullptr outside 7 to 44.
+const Method* methodAt(int position);
+// The entry named `name` (ASCII letters in any case, as late binding matches names), or nullptr.
+const Method* findMethod(std::string_view name);
+
+std::string_view markerName(Marker m);  // "message", "silent", "none"
+
+// Runs the method at `position`, as a caller of the object reaches it.
+Outcome run(int position);
+
+}  // namespace core

@@ -1,0 +1,12 @@
+#pragma once
+// The one password that protects every protected sheet and the workbook structure. It is a
+// setting: PAPERGEN_PROTECTION_PASSWORD, defaulting to the password the appraisal workbooks
+// have always carried, so existing workbooks keep opening. It is never printed or logged.
+
+#include <string>
+
+namespace core {
+
+std::string protectionPassword();
+
+}  // namespace core
