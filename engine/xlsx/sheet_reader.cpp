@@ -240,9 +240,18 @@ private:
     return Value::number(d);
   }
 
+  // Some producers write constants as formulas: TRUE() and FALSE() for booleans (having no
+  // boolean cells of their own) and the bare error text for an error constant.
+  bool isConstantFormula() const {
+    std::string_view f = formula_;
+    if (type_ == "b") return f == "TRUE()" || f == "FALSE()" || f == "true()" || f == "false()";
+    if (type_ == "e") return parseErrorText(f).has_value();
+    return false;
+  }
+
   // The formula of the cell, or an empty one when it has none the model can hold.
   formula::Formula cellFormula() {
-    if (!hasFormula_ || sharedIndex_ == -2) return {};
+    if (!hasFormula_ || sharedIndex_ == -2 || isConstantFormula()) return {};
     if (sharedIndex_ >= 0 && formula_.empty() && !sharedRef_) {
       // A follower of a shared formula: the master's tree holds its references relative
       // to the master's cell, so the same tree is this cell's formula too.

@@ -139,7 +139,7 @@ TEST(BadInput, ReadsWhatOtherProducersWrite) {
   auto parts = testing::minimalPackage(
       "<row><c><v>1</v></c><c t=\"inlineStr\"><is><r><t>rich </t></r><r><t>text</t></r></is></c></row>"
       "<row r=\"3\"><c r=\"A3\"><f t=\"shared\" ref=\"A3:A5\" si=\"0\">A1+1</f><v>2</v></c></row>"
-      "<row r=\"4\"><c r=\"A4\"><f t=\"shared\" si=\"0\"/><v>3</v></c></row>"
+      "<row r=\"4\"><c r=\"A4\"><f t=\"shared\" si=\"0\"/><v>1</v></c></row>"
       "<row r=\"5\"><c r=\"A5\" t=\"str\"><f>_xlfn.CONCAT(\"a\",\"b\")</f><v>ab</v></c></row>");
   std::string& sheet = parts["xl/worksheets/sheet1.xml"];
   sheet.insert(sheet.find("</worksheet>"), "<sheetProtection password=\"CC3D\" sheet=\"1\"/>");
@@ -149,7 +149,7 @@ TEST(BadInput, ReadsWhatOtherProducersWrite) {
   EXPECT_EQ(ws.cellAt({1, 1})->value, Value::number(1));
   EXPECT_EQ(ws.cellAt({1, 2})->value, Value::text("rich text"));
   EXPECT_EQ(ws.formulaA1({4, 1}), "=A2+1");  // the master's A1+1, one row down
-  EXPECT_EQ(ws.value({4, 1}), Value::number(3));
+  EXPECT_EQ(ws.value({4, 1}), Value::number(1));
   EXPECT_TRUE(ws.isProtected());
   ASSERT_TRUE(ws.protection().password.legacy);
   EXPECT_EQ(*ws.protection().password.legacy, 0xCC3D);

@@ -1,0 +1,219 @@
+// Files we write open in LibreOffice Calc with the same values, and files it writes load here
+// intact. Needs soffice (and python3-uno for the unlock check); skipped when it is missing.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "engine/model/protection.h"
+#include "engine/xlsx/xlsx.h"
+#include "tests/engine/xlsx/sample_workbook.h"
+#include "tests/engine/xlsx/test_files.h"
+
+namespace engine::xlsx {
+namespace {
+
+using testing::TempDir;
+
+bool haveSoffice() { return std::system("command -v soffice >/dev/null 2>&1") == 0; }
+
+// A profile of its own, told to recalculate every formula on load, so the values it reports
+// are its own and not the cached results we wrote.
+std::filesystem::path makeProfile(const TempDir& dir) {
+  std::filesystem::path user = dir / "profile" / "user";
+  std::filesystem::create_directories(user);
+  std::ofstream(user / "registrymodifications.xcu")
+      << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+         "<oor:items xmlns:oor=\"http://openoffice.org/2001/registry\" "
+         "xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">\n"
+         "<item oor:path=\"/org.openoffice.Office.Calc/Formula/Load\">"
+         "<prop oor:name=\"OOXMLRecalcMode\" oor:op=\"fuse\"><value>0</value></prop></item>\n"
+         "<item oor:path=\"/org.openoffice.Office.Calc/Formula/Load\">"
+         "<prop oor:name=\"ODFRecalcMode\" oor:op=\"fuse\"><value>0</value></prop></item>\n"
+         "</oor:items>\n";
+  return dir / "profile";
+}
+
+std::string run(const std::string& command) {
+  std::string out;
+  FILE* p = ::popen(command.c_str(), "r");
+  if (!p) return out;
+  std::array<char, 4096> buf{};
+  while (std::size_t n = std::fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
+  ::pclose(p);
+  return out;
+}
+
+// Converts `file` with LibreOffice into `outDir`; returns the converted file's path.
+std::filesystem::path convert(const TempDir& dir, const std::filesystem::path& file, const std::string& filter,
+                              const std::string& extension) {
+  std::filesystem::path out = dir / "converted";
+  std::filesystem::create_directories(out);
+  std::string command = "timeout 180 soffice --headless --norestore -env:UserInstallation=file://" +
+                        makeProfile(dir).string() + " --convert-to '" + filter + "' --outdir '" + out.string() +
+                        "' '" + file.string() + "' 2>&1";
+  std::string log = run(command);
+  std::filesystem::path result = out / (file.stem().string() + "." + extension);
+  EXPECT_TRUE(std::filesystem::exists(result)) << command << "\n" << log;
+  return result;
+}
+
+std::vector<std::vector<std::string>> readCsv(const std::filesystem::path& file) {
+  std::vector<std::vector<std::string>> rows;
+  std::string text = testing::readBytes(file);
+  std::vector<std::string> row;
+  std::string field;
+  bool quoted = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (quoted) {
+      if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') field += '"', ++i;
+      else if (c == '"') quoted = false;
+      else field += c;
+    } else if (c == '"') {
+      quoted = true;
+    } else if (c == ',') {
+      row.push_back(field), field.clear();
+    } else if (c == '\n') {
+      row.push_back(field), field.clear();
+      rows.push_back(row), row.clear();
+    } else if (c != '\r') {
+      field += c;
+    }
+  }
+  if (!field.empty() || !row.empty()) row.push_back(field), rows.push_back(row);
+  return rows;
+}
+
+TEST(LibreOffice, RecalculatesOurFormulasToOurValues) {
+  if (!haveSoffice()) GTEST_SKIP() << "soffice is not installed";
+  TempDir dir;
+  Workbook book;
+  Worksheet& ws = book.addSheet("公式");
+  // No booleans inside ranges that COUNT or COUNTIF read: LibreOffice stores a boolean as
+  // the number 1 and counts it, where the host counts only numbers.
+  const char* inputs[] = {"12.5", "-3", "0", "2020-1-5", "设备", "7", "TRUE"};
+  for (int i = 0; i < 7; ++i) ws.enterText({i + 1, 1}, inputs[i]);
+  const char* formulas[] = {
+      "=A1+A2*A6",           "=SUM(A1:A3)",           "=AVERAGE(A1,A2,A6)",   "=ROUND(A1/A6,3)",
+      "=ROUNDUP(-2.5,0)",    "=ROUNDDOWN(2.789,1)",   "=INT(-A1)",            "=ABS(A2)",
+      "=MAX(A1:A6)",         "=MIN(A1:A6)",           "=COUNT(A1:A6)",        "=COUNTA(A1:A7)",
+      "=IF(A1>10,\"big\",\"small\")", "=A5&\"-\"&A6",  "=LEN(A5&\"ab\")",      "=LEFT(\"abcdef\",2)",
+      "=MID(\"abcdef\",2,3)", "=RIGHT(\"abcdef\",2)",  "=YEAR(A4)*100+MONTH(A4)", "=DAY(A4)",
+      "=DATE(2021,13,1)-DATE(2021,1,1)",    "=A1/A3",                "=IFERROR(A1/A3,-1)",   "=AND(A7,A1>0)",
+      "=OR(A2>0,A3>0)",      "=NOT(A7)",              "=SUMIF(A1:A3,\">0\")", "=COUNTIF(A1:A6,\">=0\")",
+      "=SUMPRODUCT(A1:A2,A2:A3)", "=ISBLANK(A9)",     "=ISNUMBER(A5)",        "=A1>A6",
+      "=\"x\"=\"X\"",        "=CONCATENATE(\"a\",1,\"b\")", "=VALUE(\"12.5\")+1", "=2^10-1E3",
+      "=-A2^2",              "=(A1+A2)*(A6-A3)/4",    "=TEXT(A1,\"0.00\")",
+  };
+  int n = 0;
+  for (const char* f : formulas) {
+    SCOPED_TRACE(f);
+    ASSERT_NO_THROW(ws.enterText({++n, 2}, f));
+  }
+  save(book, dir / "formulas.xlsx");
+
+  auto csv = readCsv(convert(dir, dir / "formulas.xlsx",
+                             "csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false,false", "csv"));
+  ASSERT_GE(csv.size(), static_cast<std::size_t>(n));
+  for (int r = 1; r <= n; ++r) {
+    SCOPED_TRACE(formulas[r - 1]);
+    ASSERT_GE(csv[r - 1].size(), 2u);
+    const std::string& theirs = csv[r - 1][1];
+    Value ours = ws.value({r, 2});
+    if (ours.isNumber()) {
+      double d = 0;
+      std::istringstream(theirs) >> d;
+      EXPECT_NEAR(d, ours.asNumber(), 1e-9 * std::max(1.0, std::fabs(ours.asNumber()))) << theirs;
+    } else {
+      EXPECT_EQ(theirs, ours.toDisplayText());
+    }
+  }
+}
+
+TEST(LibreOffice, WorkbookItSavesLoadsHereIntact) {
+  if (!haveSoffice()) GTEST_SKIP() << "soffice is not installed";
+  TempDir dir;
+  auto book = testing::sampleWorkbook();
+  save(*book, dir / "ours.xlsx");
+  std::filesystem::path theirs = convert(dir, dir / "ours.xlsx", "xlsx:Calc MS Excel 2007 XML", "xlsx");
+  std::filesystem::rename(theirs, dir / "theirs.xlsx");
+  LoadResult r = load(dir / "theirs.xlsx");
+  Workbook& back = *r.workbook;
+
+  ASSERT_EQ(back.sheetCount(), book->sheetCount());
+  for (std::size_t i = 0; i < book->sheetCount(); ++i) {
+    EXPECT_EQ(back.sheet(i).name(), book->sheet(i).name());
+    // LibreOffice has no "very hidden": it writes such a sheet as hidden.
+    Visibility expected = book->sheet(i).visibility() == Visibility::VeryHidden ? Visibility::Hidden
+                                                                                : book->sheet(i).visibility();
+    EXPECT_EQ(back.sheet(i).visibility(), expected) << book->sheet(i).name();
+  }
+  EXPECT_EQ(back.activeSheet().name(), "数据");
+
+  Worksheet& data = *back.findSheet("数据");
+  Worksheet& home = *back.findSheet("首页");
+  EXPECT_EQ(home.value({1, 1}), Value::text("目录"));
+  EXPECT_EQ(home.value({3, 1}), Value::text("a < b & \"c\" > d\ttab\nline"));
+  EXPECT_EQ(home.value({6, 2}), Value::number(-1234.5678));
+  EXPECT_EQ(home.value({6, 4}), Value::boolean(true));
+  for (int row = 1; row <= 6; ++row) {
+    SCOPED_TRACE(row);
+    EXPECT_EQ(data.formulaA1({row, 2}), book->findSheet("数据")->formulaA1({row, 2}));
+    EXPECT_EQ(data.value({row, 2}), book->findSheet("数据")->value({row, 2}));
+  }
+
+  const Style& a1 = back.styles().get(data.cellAt({1, 1})->style);
+  EXPECT_TRUE(a1.font.bold);
+  EXPECT_TRUE(a1.font.italic);
+  EXPECT_EQ(a1.font.name, "Arial");
+  EXPECT_EQ(a1.font.size, 12);
+  EXPECT_EQ(a1.fill.pattern, Pattern::Solid);
+  auto rgbOf = [](const Color& c) { return c.kind == Color::Kind::Rgb ? c.rgb : paletteRgb(c.index); };
+  EXPECT_EQ(rgbOf(a1.fill.foreground), paletteRgb(15));
+  EXPECT_EQ(rgbOf(a1.font.color), paletteRgb(3));
+  EXPECT_EQ(a1.numberFormat, "0.00");
+  const Style& b1 = back.styles().get(data.cellAt({1, 2})->style);
+  EXPECT_EQ(b1.borders.left.style, BorderStyle::Thin);
+  EXPECT_EQ(b1.borders.top.style, BorderStyle::Double);
+  EXPECT_EQ(b1.alignment.horizontal, HAlign::Center);
+  EXPECT_TRUE(b1.alignment.wrap);
+  EXPECT_FALSE(back.styles().get(data.cellAt({2, 1})->style).locked);
+  EXPECT_EQ(data.merges().size(), 2u);
+  EXPECT_EQ(data.rowBreaks(), (std::vector<int>{27, 53}));
+  EXPECT_TRUE(data.columnInfo(4).hidden);
+  EXPECT_NEAR(*data.columnInfo(1).width, 12.5, 0.1);
+
+  // Protection as it wrote it unlocks here with the same password.
+  ASSERT_TRUE(data.isProtected());
+  EXPECT_TRUE(data.protection().options.allowFormattingCells);
+  EXPECT_FALSE(verifyPassword(data.protection().password, "wrong"));
+  EXPECT_TRUE(verifyPassword(data.protection().password, testing::kPassword));
+  data.unprotect(testing::kPassword);
+  EXPECT_FALSE(data.isProtected());
+  // Workbook structure protection is not compared: LibreOffice 7.4 writes an empty
+  // <workbookProtection/> for any workbook it saves as OOXML, its own protection included.
+}
+
+TEST(LibreOffice, ProtectionWeWriteUnlocksThereWithItsPassword) {
+  if (!haveSoffice()) GTEST_SKIP() << "soffice is not installed";
+  // Debian's own interpreter: python3-uno installs its module there, not in other pythons.
+  if (std::system("/usr/bin/python3 -c 'import uno' >/dev/null 2>&1") != 0) GTEST_SKIP() << "python3-uno is missing";
+  TempDir dir;
+  auto book = testing::sampleWorkbook();
+  save(*book, dir / "protected.xlsx");
+  std::string out = run("timeout 240 /usr/bin/python3 '" PAPERGEN_XLSX_TEST_DIR "/libreoffice_unprotect.py' '" +
+                        (dir / "uno-profile").string() + "' '" + (dir / "protected.xlsx").string() +
+                        "' '数据' '" + testing::kPassword + "' 2>&1");
+  EXPECT_NE(out.find("sheet_protected True"), std::string::npos) << out;
+  EXPECT_NE(out.find("sheet_after_wrong True"), std::string::npos) << out;
+  EXPECT_NE(out.find("sheet_after_right False"), std::string::npos) << out;
+  // The script also reports the workbook's structure protection, but LibreOffice 7.4 reads
+  // none from any OOXML file (nor keeps its own through a save), so there is nothing to assert.
+}
+
+}  // namespace
+}  // namespace engine::xlsx
