@@ -26,15 +26,16 @@ com::Status callPosition(int position) {
   const Method* m = methodAt(position);
   if (!m) return com::kMemberNotFound;
   // No exception may cross the binary interface: each becomes a status and its error info.
+  takeNotBuiltPosition();
   try {
-    switch (m->run()) {
-      case Outcome::Done: return com::kOk;
-      case Outcome::NotBuilt:
-        com::setErrorInfo({sourceOf(*m), std::string(m->name) + " (position " +
-                                             std::to_string(position) + ") is not built yet"});
-        return com::kNotImplemented;
-    }
-    return com::kOk;
+    if (run(position) == Outcome::Done) return com::kOk;
+    const Method* missing = methodAt(takeNotBuiltPosition());
+    if (!missing) missing = m;
+    std::string why = std::string(missing->name) + " (position " + std::to_string(missing->position) +
+                      ") is not built yet";
+    if (missing != m) why += ", reached from " + std::string(m->name);
+    com::setErrorInfo({sourceOf(*m), why});
+    return com::kNotImplemented;
   } catch (const std::exception& e) {
     com::setErrorInfo({sourceOf(*m), e.what()});
   } catch (...) {

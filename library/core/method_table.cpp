@@ -1,5 +1,7 @@
 #include "library/core/method_table.h"
 
+#include <utility>
+
 #include "library/core/commands.h"
 
 namespace core {
@@ -85,10 +87,20 @@ std::string_view markerName(Marker m) {
   return "none";
 }
 
+namespace {
+thread_local int notBuiltAt = 0;
+}
+
 Outcome run(int position) {
   const Method* m = methodAt(position);
-  return m ? m->run() : Outcome::NotBuilt;
+  if (!m) return Outcome::NotBuilt;
+  const Outcome outcome = m->run();
+  // The innermost routine that is not built is the one to name.
+  if (outcome == Outcome::NotBuilt && notBuiltAt == 0) notBuiltAt = position;
+  return outcome;
 }
+
+int takeNotBuiltPosition() { return std::exchange(notBuiltAt, 0); }
 
 Outcome reserved() { return Outcome::Done; }
 Outcome notBuilt() { return Outcome::NotBuilt; }

@@ -44,5 +44,8 @@ std::string_view markerName(Marker m);  // "message", "silent", "none"
 
 // Runs the method at `position`, as a caller of the object reaches it.
 Outcome run(int position);
+// The position of the routine that answered NotBuilt in the last run() on this thread (for a
+// dispatching method, the per-type routine it reached), once; 0 when none did.
+int takeNotBuiltPosition();
 
 }  // namespace core

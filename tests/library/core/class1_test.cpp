@@ -1,0 +1,218 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "library/core/class1.h"
+#include "library/core/exports.h"
+#include "library/core/library_files.h"
+#include "library/core/method_table.h"
+#include "platform/com/create_object.h"
+#include "platform/com/error_info.h"
+#include "tests/library/fixtures.h"
+
+namespace fs = std::filesystem;
+using core::Marker;
+
+namespace {
+
+// What a method does on a workbook that is not a system workbook.
+enum class Effect { Nothing, RefusalBox, HelpBox, Fails, NotBuilt };
+
+struct Row {
+  int position;
+  const char* name;  // "" for a reserved position
+  Marker marker;
+  Effect onForeignWorkbook;
+};
+
+// The interface's table as callers bind to it, written out independently of the code's table.
+const Row kTable[] = {
+    {7, "", Marker::None, Effect::Nothing},
+    {8, "qidongshiyincangcanshubiao", Marker::None, Effect::Fails},  // the sheets to hide are missing
+    {9, "xinjian", Marker::None, Effect::Nothing},
+    {10, "kuaisutiaozhuan", Marker::Message, Effect::NotBuilt},
+    {11, "qbxzdg", Marker::Message, Effect::NotBuilt},
+    {12, "xzdg", Marker::Message, Effect::NotBuilt},
+    {13, "yincanghz", Marker::None, Effect::NotBuilt},
+    {14, "sdlk", Marker::Message, Effect::NotBuilt},
+    {15, "quxiaobaohao", Marker::Message, Effect::NotBuilt},
+    {16, "quxiaobaohao1", Marker::Message, Effect::NotBuilt},
+    {17, "tddg", Marker::Message, Effect::NotBuilt},
+    {18, "tiaozhengliekuan", Marker::Silent, Effect::NotBuilt},
+    {19, "biaogehuanzhi", Marker::Message, Effect::NotBuilt},
+    {20, "", Marker::None, Effect::Nothing},
+    {21, "baohu", Marker::None, Effect::NotBuilt},
+    {22, "bzsm", Marker::Message, Effect::RefusalBox},
+    {23, "xuanzhongshebeidigao", Marker::Silent, Effect::Nothing},
+    {24, "shengchengjiqishebeidigao", Marker::Silent, Effect::Nothing},
+    {25, "shengchengshebeiyucheliangdigao", Marker::Silent, Effect::Nothing},
+    {26, "qingkongjiqishebeidigao", Marker::Silent, Effect::Nothing},
+    {27, "xspapergencs", Marker::Message, Effect::NotBuilt},
+    {28, "xsjksbdgcs", Marker::Message, Effect::NotBuilt},
+    {29, "xsjtdgcs", Marker::Message, Effect::NotBuilt},
+    {30, "xzgcsb", Marker::Silent, Effect::NotBuilt},
+    {31, "xzgcsb1", Marker::None, Effect::NotBuilt},
+    {32, "scgcsbdg", Marker::Silent, Effect::NotBuilt},
+    {33, "sczkdcb", Marker::Silent, Effect::NotBuilt},
+    {34, "qkgcdg1", Marker::Silent, Effect::NotBuilt},
+    {35, "xzjksbdg", Marker::Silent, Effect::NotBuilt},
+    {36, "scjksbdg", Marker::Silent, Effect::NotBuilt},
+    {37, "qkjkdg", Marker::Silent, Effect::NotBuilt},
+    {38, "xzyssbdg", Marker::Silent, Effect::NotBuilt},
+    {39, "Ascyssbdg", Marker::Silent, Effect::NotBuilt},
+    {40, "xzcedcb", Marker::None, Effect::NotBuilt},
+    {41, "Asccldcb", Marker::Silent, Effect::NotBuilt},
+    {42, "Aqkjtdg", Marker::Silent, Effect::NotBuilt},
+    {43, "帮助", Marker::None, Effect::HelpBox},
+    {44, "", Marker::None, Effect::Nothing},
+};
+
+// Each test gets a registry file of its own.
+class Class1 : public ::testing::Test {
+protected:
+  void SetUp() override {
+    registry_ = fs::temp_directory_path() / ("papergen-class1-" + std::to_string(::getpid()));
+    ::setenv("PAPERGEN_REGISTRY", registry_.c_str(), 1);
+  }
+  void TearDown() override {
+    ::unsetenv("PAPERGEN_REGISTRY");
+    fs::remove(registry_);
+    fs::remove(registry_.string() + ".lock");
+  }
+  fs::path registry_;
+};
+
+TEST_F(Class1, TableHoldsEveryMethodAtItsFixedPosition) {
+  ASSERT_EQ(core::kMethods.size(), std::size(kTable));
+  for (const Row& row : kTable) {
+    const core::Method* m = core::methodAt(row.position);
+    ASSERT_TRUE(m) << row.position;
+    EXPECT_EQ(m->name, row.name) << row.position;
+    EXPECT_EQ(m->marker, row.marker) << row.position;
+  }
+  EXPECT_FALSE(core::methodAt(6));
+  EXPECT_FALSE(core::methodAt(45));
+}
+
+// As the launcher does: CreateObject, one call by position, release. Late-bound callers reach
+// the same method by its name.
+TEST_F(Class1, EachPositionReachesItsMethodThroughCreateObject) {
+  ASSERT_EQ(DllRegisterServer(), com::kOk);
+  for (const Row& row : kTable) {
+    SCOPED_TRACE("position " + std::to_string(row.position));
+    fixtures::processHostWith(fixtures::foreignWorkbook());
+    fixtures::ScriptedBoxes boxes;
+    if (row.onForeignWorkbook == Effect::RefusalBox || row.onForeignWorkbook == Effect::HelpBox)
+      boxes->answer(host::Answer::Ok).answer(host::Answer::Ok);  // by position, then by name
+
+    com::ObjectRef object = com::createObject("papergen.Class1");
+    const com::Status byPosition = com::callByPosition(object.get(), row.position);
+    const auto error = com::takeErrorInfo();
+
+    switch (row.onForeignWorkbook) {
+      case Effect::Nothing:
+      case Effect::RefusalBox:
+      case Effect::HelpBox: EXPECT_EQ(byPosition, com::kOk); break;
+      case Effect::Fails:
+        EXPECT_EQ(byPosition, com::kFail);
+        ASSERT_TRUE(error);
+        EXPECT_NE(error->description.find("机器设备参数表"), std::string::npos) << error->description;
+        break;
+      case Effect::NotBuilt:
+        EXPECT_EQ(byPosition, com::kNotImplemented);
+        ASSERT_TRUE(error);
+        EXPECT_EQ(error->description, std::string(row.name) + " (position " +
+                                          std::to_string(row.position) + ") is not built yet");
+        break;
+    }
+    if (row.onForeignWorkbook == Effect::RefusalBox) {
+      ASSERT_GE(boxes->shown().size(), 1u);
+      EXPECT_EQ(boxes->shown()[0].text, "非法的设备底稿表格！  ");
+    } else if (row.onForeignWorkbook == Effect::HelpBox) {
+      ASSERT_GE(boxes->shown().size(), 1u);
+      EXPECT_EQ(boxes->shown()[0].title, "如何生成底稿提示");
+    }
+
+    if (*row.name == '\0') continue;
+    std::int32_t id = 0;
+    ASSERT_EQ(com::idOfName(object.get(), row.name, &id), com::kOk);
+    EXPECT_EQ(id, row.position);
+    com::ExceptionInfo exception;
+    const com::Status byName = com::invoke(object.get(), id, &exception);
+    EXPECT_EQ(byName == com::kException ? exception.status : byName, byPosition);
+    EXPECT_EQ(boxes->shown().size() % 2, 0u) << "by name shows what by position showed";
+  }
+}
+
+TEST_F(Class1, LateBindingMatchesNamesInAnyCaseAndRefusesOthers) {
+  com::ObjectRef object = com::createObject(&DllGetClassObject, core::kClsid);
+  std::int32_t id = 0;
+  EXPECT_EQ(com::idOfName(object.get(), "XinJian", &id), com::kOk);
+  EXPECT_EQ(id, 9);
+  EXPECT_EQ(com::idOfName(object.get(), "帮助", &id), com::kOk);
+  EXPECT_EQ(id, 43);
+  EXPECT_EQ(com::idOfName(object.get(), "reserved", &id), com::kUnknownName);
+  EXPECT_EQ(com::idOfName(object.get(), "", &id), com::kUnknownName);
+  com::ExceptionInfo exception;
+  EXPECT_EQ(com::invoke(object.get(), 45, &exception), com::kMemberNotFound);
+  com::Interface* other = nullptr;
+  EXPECT_EQ(com::queryInterface(object.get(), core::kIid, &other), com::kOk);
+  EXPECT_EQ(other, object.get());
+  com::release(other);
+  EXPECT_EQ(com::queryInterface(object.get(), com::kIidClassFactory, &other), com::kNoInterface);
+}
+
+TEST_F(Class1, ReservedPositionsChangeNothing) {
+  auto& app = fixtures::processHostWith(fixtures::systemWorkbook());
+  app.worksheets("cs").select();
+  fixtures::ScriptedBoxes boxes;
+  com::ObjectRef object = com::createObject(&DllGetClassObject, core::kClsid);
+  for (int position : {7, 20, 44}) EXPECT_EQ(com::callByPosition(object.get(), position), com::kOk);
+  EXPECT_TRUE(boxes->shown().empty());
+  EXPECT_TRUE(app.activeWorkbook().saved());
+  EXPECT_EQ(app.activeSheet().name(), "cs");
+  EXPECT_EQ(app.workbookCount(), 1u);
+}
+
+TEST_F(Class1, RegistrationWritesAndRemovesItsKeysOnly) {
+  com::RegistryStore store(registry_);
+  store.update([](com::RegistryKey& r) { r.create("HKEY_CLASSES_ROOT\\other.Thing").values[""] = "kept"; });
+
+  ASSERT_EQ(DllRegisterServer(), com::kOk);
+  const std::string clsid = "{31C04369-805A-404C-9C08-D1E4B2E47375}";
+  EXPECT_EQ(store.value("HKEY_CLASSES_ROOT\\papergen.Class1\\CLSID"), clsid);
+  const auto library = store.value("HKEY_CLASSES_ROOT\\CLSID\\" + clsid + "\\InprocServer32");
+  ASSERT_TRUE(library);
+  EXPECT_EQ(fs::path(*library), core::libraryFolder() / "libpapergen.so");
+  EXPECT_TRUE(fs::exists(*library));
+  EXPECT_EQ(store.value("HKEY_CLASSES_ROOT\\CLSID\\" + clsid + "\\ProgID"), "papergen.Class1");
+  EXPECT_EQ(store.value("HKEY_CLASSES_ROOT\\Interface\\{F576466E-AC04-4B92-A66C-B44AF2BBC536}"), "_Class1");
+  EXPECT_EQ(store.value("HKEY_CLASSES_ROOT\\TypeLib\\{C0535535-E9BC-40C0-9FE6-4FC65EB26845}\\1.0"),
+            "机器设备底稿系统");
+  ASSERT_EQ(DllRegisterServer(), com::kOk);  // again, as the launcher does at every start
+
+  ASSERT_EQ(DllUnregisterServer(), com::kOk);
+  const com::RegistryKey root = store.read();
+  const com::RegistryKey* classes = root.find("HKEY_CLASSES_ROOT");
+  ASSERT_TRUE(classes);
+  EXPECT_FALSE(classes->find("papergen.Class1"));
+  EXPECT_FALSE(classes->find("CLSID\\" + clsid));
+  EXPECT_FALSE(classes->find("Interface\\{F576466E-AC04-4B92-A66C-B44AF2BBC536}"));
+  EXPECT_FALSE(classes->find("TypeLib\\{C0535535-E9BC-40C0-9FE6-4FC65EB26845}"));
+  EXPECT_EQ(store.value("HKEY_CLASSES_ROOT\\other.Thing"), "kept");
+  EXPECT_THROW(com::createObject("papergen.Class1"), com::CreateError);
+}
+
+TEST_F(Class1, LibraryCanUnloadOnlyWhenNoObjectIsAlive) {
+  {
+    com::ObjectRef object = com::createObject(&DllGetClassObject, core::kClsid);
+    EXPECT_EQ(DllCanUnloadNow(), com::kFalse);
+  }
+  EXPECT_EQ(DllCanUnloadNow(), com::kOk);
+  com::Interface* none = nullptr;
+  EXPECT_EQ(DllGetClassObject(&core::kIid, &com::kIidClassFactory, &none), com::kClassNotAvailable);
+}
+
+}  // namespace
