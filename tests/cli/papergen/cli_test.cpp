@@ -1,0 +1,198 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/xlsx/xlsx.h"
+#include "library/core/workbook_model.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Result {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+std::string read(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class Cli : public ::testing::Test {
+protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("papergen-cli-" + std::to_string(::getpid()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    system_ = dir_ / "appraisal.xlsx";
+    foreign_ = dir_ / "foreign.xlsx";
+    engine::Workbook appraisal;
+    appraisal.addSheet(core::model::kHomeSheet);
+    auto& cs = appraisal.addSheet(core::model::kSettingsSheet);
+    cs.setValue({1, 4}, engine::Value::text(core::model::kWorkbookMarker));
+    cs.setValue({1, 6}, engine::Value::text("1"));
+    cs.protect("pw");  // every cell locked
+    auto& params = appraisal.addSheet(core::model::kMachineryParameters);
+    params.editStyle({{5, 1}, {20, 40}}, [](engine::Style& s) { s.locked = false; });
+    params.protect("pw");
+    appraisal.addSheet(core::model::kImportedParameters);
+    appraisal.addSheet(core::model::kVehicleParameters);
+    appraisal.addSheet(core::model::kInstructionsSheet);
+    engine::xlsx::save(appraisal, system_);
+    engine::Workbook other;
+    other.addSheet("数据").setValue({1, 1}, engine::Value::number(1));
+    other.findSheet("数据")->setValue({2, 2}, engine::Value::text("x\ty"));
+    engine::xlsx::save(other, foreign_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  // Runs papergen with no terminal, its own registry, and the given arguments.
+  Result papergen(const std::vector<std::string>& args) {
+    const fs::path out = dir_ / "stdout", err = dir_ / "stderr";
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      ::setenv("PAPERGEN_REGISTRY", (dir_ / "registry").c_str(), 1);
+      const int in = ::open("/dev/null", O_RDONLY);
+      const int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      ::dup2(in, 0);
+      ::dup2(o, 1);
+      ::dup2(e, 2);
+      std::vector<char*> argv{const_cast<char*>(PAPERGEN_CLI)};
+      for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+      argv.push_back(nullptr);
+      ::execv(PAPERGEN_CLI, argv.data());
+      ::_exit(127);
+    }
+    Result r;
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.out = read(out);
+    r.err = read(err);
+    return r;
+  }
+
+  fs::path dir_, system_, foreign_;
+};
+
+TEST_F(Cli, BadUsageExitsWithTwoAndSaysWhatIsWrong) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* message;
+  };
+  const Case cases[] = {
+      {{}, "usage: papergen"},
+      {{"frobnicate"}, "unknown command \"frobnicate\""},
+      {{"run", "book.xlsx"}, "run: missing operand"},
+      {{"run", "book.xlsx", "nosuch"}, "run: no method nosuch in Class1"},
+      {{"run", "book.xlsx", "45"}, "run: no method 45"},
+      {{"run", "book.xlsx", "帮助", "--bogus"}, "run: unknown option --bogus"},
+      {{"run", "book.xlsx", "帮助", "--yes", "--no"}, "--yes and --no exclude each other"},
+      {{"set", "book.xlsx", "B3", "x"}, "set: \"B3\" is not a cell reference"},
+      {{"dump", "book.xlsx", "--range", "B"}, "dump: \"B\" is not a range"},
+      {{"methods", "extra"}, "methods: unexpected operand \"extra\""},
+  };
+  for (const auto& c : cases) {
+    const Result r = papergen(c.args);
+    EXPECT_EQ(r.status, 2) << c.message;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+  }
+}
+
+TEST_F(Cli, FailedAndRefusedCommandsExitWithOneAndLeaveTheFileAlone) {
+  const std::string systemBytes = read(system_), foreignBytes = read(foreign_);
+  fs::path badCsv = dir_ / "bad.csv", goodCsv = dir_ / "good.csv";
+  std::ofstream(badCsv) << "a,b\n\"open,c\n";
+  std::ofstream(goodCsv) << "a,b\n";
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;
+    const char* shown;  // on stdout
+  };
+  const Case cases[] = {
+      {{"run", (dir_ / "missing.xlsx").string(), "帮助"}, "missing.xlsx: no such workbook file", ""},
+      {{"run", foreign_.string(), "bzsm"}, "bzsm (position 22) refused", "=== 提示 (style 48: exclamation, OK) ===\n非法的设备底稿表格！  \n--> OK\n"},
+      {{"run", foreign_.string(), "bzsm", "--answer", "yes"}, "the answer \"yes\" does not fit the box \"提示\"", ""},
+      {{"run", foreign_.string(), "30"}, "xzgcsb (position 30) is not built yet", ""},
+      {{"run", system_.string(), "shengchengjiqishebeidigao"}, "shengchengjiqishebeidigao (position 24) is not built yet", ""},
+      {{"run", system_.string(), "帮助", "--sheet", "无此表"}, "no sheet named '无此表'", ""},
+      {{"set", system_.string(), "'cs'!D1", "别的"}, "set: 'cs'!D1: cannot write to", ""},
+      {{"set", system_.string(), "机器设备参数表!C5", "=1+"}, "set: '机器设备参数表'!C5: the formula", ""},
+      {{"fill", system_.string(), "机器设备参数表", badCsv.string()}, "bad.csv:2: a quoted field is not closed", ""},
+      {{"fill", system_.string(), "机器设备参数表", goodCsv.string(), "--at", "AN20"},
+       "fill: '机器设备参数表'!AO20 (" + goodCsv.string() + " line 1, field 2): cannot write to", ""},
+      {{"dump", system_.string(), "--sheet", "无此表"}, "has no sheet '无此表'", ""},
+      {{"new", system_.string()}, "already exists", ""},
+  };
+  for (const auto& c : cases) {
+    const Result r = papergen(c.args);
+    EXPECT_EQ(r.status, 1) << c.message << "\n" << r.err;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    if (*c.shown) {
+      EXPECT_NE(r.out.find(c.shown), std::string::npos) << r.out;
+    }
+  }
+  EXPECT_EQ(read(system_), systemBytes);
+  EXPECT_EQ(read(foreign_), foreignBytes);
+}
+
+TEST_F(Cli, ListsTheMethodTable) {
+  const Result r = papergen({"methods"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 38);
+  EXPECT_EQ(r.out.rfind("7\treserved\tnone\n8\tqidongshiyincangcanshubiao\tnone\n", 0), 0u);
+  EXPECT_NE(r.out.find("\n12\txzdg\tmessage\n"), std::string::npos);
+  EXPECT_NE(r.out.find("\n43\t帮助\tnone\n44\treserved\tnone\n"), std::string::npos);
+}
+
+TEST_F(Cli, RunsAMethodShowsItsBoxesAndWritesTheTranscript) {
+  const fs::path transcript = dir_ / "boxes.jsonl";
+  const Result r = papergen({"run", foreign_.string(), "43", "--transcript", transcript.string()});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out.rfind("=== 如何生成底稿提示 (style 43: question, OK) ===\n       \n    第一步：", 0), 0u) << r.out;
+  const std::string line = read(transcript);
+  EXPECT_EQ(line.rfind("{\"kind\":\"message\",\"title\":\"如何生成底稿提示\",\"style\":43,\"text\":\"       \\n    第一步", 0), 0u) << line;
+  EXPECT_NE(line.find("\"answer\":\"OK\"}\n"), std::string::npos);
+  EXPECT_EQ(std::count(line.begin(), line.end(), '\n'), 1);
+}
+
+TEST_F(Cli, SavesWhatAMethodChangedAndDumpsIt) {
+  const Result r = papergen({"run", system_.string(), "qidongshiyincangcanshubiao", "--sheet", "机器设备参数表"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.err.find("saved"), std::string::npos);
+  const Result d = papergen({"dump", system_.string(), "--formats", "--sheet", "机器设备参数表"});
+  EXPECT_EQ(d.status, 0) << d.err;
+  EXPECT_EQ(d.out.rfind("workbook\tstructure-protected\tactive\t", 0), 0u) << d.out;
+  EXPECT_NE(d.out.find("sheet\t机器设备参数表\thidden\tprotected\n"), std::string::npos) << d.out;
+}
+
+TEST_F(Cli, TypesAndPastesIntoUnlockedCells) {
+  const fs::path csv = dir_ / "rows.csv";
+  std::ofstream(csv) << "\xEF\xBB\xBF车床,001,\"2015-3-1\",\"a,\"\"b\"\"\"\n铣床,,=1+1\n";
+  Result r = papergen({"fill", system_.string(), "机器设备参数表", csv.string(), "--at", "C5"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  r = papergen({"set", system_.string(), "'机器设备参数表'!F6", "15%"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  const Result d = papergen({"dump", system_.string(), "--sheet", "机器设备参数表", "--range", "C5:F6"});
+  EXPECT_EQ(d.status, 0) << d.err;
+  EXPECT_EQ(d.out,
+            "sheet\t机器设备参数表\n"
+            "C5\t车床\nD5\t1\nE5\t42064\nF5\ta,\"b\"\n"
+            "C6\t铣床\nE6\t2\nF6\t0.15\n");
+  const Result f = papergen({"dump", foreign_.string(), "--formulas"});
+  EXPECT_EQ(f.out, "sheet\t数据\nA1\t1\nB2\tx\\ty\n");
+}
+
+}  // namespace
