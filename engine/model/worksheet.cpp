@@ -400,8 +400,9 @@ void Worksheet::autofitColumns(int firstCol, int lastCol) {
   lastCol = std::min(lastCol, kMaxColumns);
   std::unordered_map<int, double> widest;
   auto inMerge = [&](CellAddr a) {
-    for (const auto& m : merges_)
-      if (m.contains(a) && !(m.first == m.last)) return true;
+    const auto [begin, end] = mergesTouchingRows(a.row, a.row);
+    for (std::size_t i = begin; i < end; ++i)
+      if (merges_[i].contains(a)) return true;
     return false;
   };
   for (int row = 1; row <= maxRow(); ++row) {
@@ -467,6 +468,7 @@ Clipboard Worksheet::copy(const RangeAddr& r) const {
   const long long area = static_cast<long long>(r.rows()) * r.cols();
   const int lastRow = std::min(r.last.row, maxRow());
   if (area <= 65536) {
+    clip.cells.reserve(static_cast<std::size_t>(area));
     // Empty cells carry their row or column format along, as a copied block does.
     for (int row = r.first.row; row <= r.last.row; ++row) {
       const auto cells = rowCells(row);
@@ -489,8 +491,9 @@ Clipboard Worksheet::copy(const RangeAddr& r) const {
         if (e.col >= r.first.col && e.col <= r.last.col)
           clip.cells.emplace_back(CellAddr{row - r.first.row, e.col - r.first.col}, e.cell);
   }
-  for (const auto& m : merges_)
-    if (r.contains(m.first) && r.contains(m.last))
+  const auto [mergeBegin, mergeEnd] = mergesTouchingRows(r.first.row, r.last.row);
+  for (std::size_t i = mergeBegin; i < mergeEnd; ++i)
+    if (const auto& m = merges_[i]; r.contains(m.first) && r.contains(m.last))
       clip.merges.push_back({{m.first.row - r.first.row, m.first.col - r.first.col},
                              {m.last.row - r.first.row, m.last.col - r.first.col}});
   return clip;
@@ -503,11 +506,18 @@ void Worksheet::paste(const Clipboard& clip, CellAddr topLeft) {
     throw Refused("cannot paste " + toA1(clip.source) + " at " + where(name_, topLeft) +
                   ": the block would run off the sheet");
   requireUnlocked(target, "paste into");
-  for (const auto& m : merges_)
-    if (m.intersects(target) && !(target.contains(m.first) && target.contains(m.last)))
-      throw Refused("cannot paste into " + where(name_, target) +
-                    ": it would change part of the merged cells " + toA1(m));
-  std::erase_if(merges_, [&](const RangeAddr& m) { return target.contains(m.first); });
+  {
+    const auto [begin, end] = mergesTouchingRows(target.first.row, target.last.row);
+    for (std::size_t i = begin; i < end; ++i)
+      if (const auto& m = merges_[i];
+          m.intersects(target) && !(target.contains(m.first) && target.contains(m.last)))
+        throw Refused("cannot paste into " + where(name_, target) +
+                      ": it would change part of the merged cells " + toA1(m));
+    const auto first = merges_.begin() + static_cast<std::ptrdiff_t>(begin);
+    const auto last = merges_.begin() + static_cast<std::ptrdiff_t>(end);
+    merges_.erase(std::remove_if(first, last, [&](const RangeAddr& m) { return target.contains(m.first); }),
+                  last);
+  }
 
   // Styles belong to a workbook; a block from another workbook brings its formats along.
   std::unordered_map<StyleId, StyleId> styleMap;
@@ -554,8 +564,8 @@ void Worksheet::paste(const Clipboard& clip, CellAddr topLeft) {
     }
   }
   for (const auto& m : clip.merges)
-    merges_.push_back({{topLeft.row + m.first.row, topLeft.col + m.first.col},
-                       {topLeft.row + m.last.row, topLeft.col + m.last.col}});
+    insertMerge({{topLeft.row + m.first.row, topLeft.col + m.first.col},
+                 {topLeft.row + m.last.row, topLeft.col + m.last.col}});
 }
 
 void Worksheet::deleteRows(int firstRow, int count) {
@@ -585,6 +595,9 @@ void Worksheet::deleteRows(int firstRow, int count) {
     m.last.row = moveRow(m.last.row, false);
     if (m.first.row <= m.last.row && !(m.first == m.last)) merges.push_back(m);
   }
+  std::sort(merges.begin(), merges.end(), [](const RangeAddr& a, const RangeAddr& b) {
+    return std::pair(a.first.row, a.first.col) < std::pair(b.first.row, b.first.col);
+  });
   merges_ = std::move(merges);
   std::vector<int> breaks;
   for (int b : rowBreaks_) {
@@ -619,10 +632,29 @@ void Worksheet::deleteCellsShiftUp(const RangeAddr& r) {
 void Worksheet::merge(const RangeAddr& r) {
   requireFormatting("merge cells");
   if (r.first == r.last) return;
-  for (const auto& m : merges_)
-    if (m.intersects(r))
-      throw Refused("cannot merge " + where(name_, r) + ": it overlaps the merged cells " + toA1(m));
-  merges_.push_back(r);
+  const auto [begin, end] = mergesTouchingRows(r.first.row, r.last.row);
+  for (std::size_t i = begin; i < end; ++i)
+    if (merges_[i].intersects(r))
+      throw Refused("cannot merge " + where(name_, r) + ": it overlaps the merged cells " +
+                    toA1(merges_[i]));
+  insertMerge(r);
+}
+
+std::pair<std::size_t, std::size_t> Worksheet::mergesTouchingRows(int first, int last) const {
+  // A merge touching these rows starts at most tallestMerge_ - 1 rows above them.
+  auto byTop = [](const RangeAddr& m, int row) { return m.first.row < row; };
+  const auto begin = std::lower_bound(merges_.begin(), merges_.end(), first - tallestMerge_ + 1, byTop);
+  const auto end = std::lower_bound(begin, merges_.end(), last + 1, byTop);
+  return {static_cast<std::size_t>(begin - merges_.begin()), static_cast<std::size_t>(end - merges_.begin())};
+}
+
+void Worksheet::insertMerge(const RangeAddr& r) {
+  tallestMerge_ = std::max(tallestMerge_, r.rows());
+  const auto key = std::pair(r.first.row, r.first.col);
+  // Pages and files add merges top to bottom, so this is nearly always an append.
+  auto it = merges_.end();
+  while (it != merges_.begin() && std::pair((it - 1)->first.row, (it - 1)->first.col) > key) --it;
+  merges_.insert(it, r);
 }
 
 void Worksheet::addRowBreak(int beforeRow) {

@@ -173,6 +173,7 @@ public:
   void deleteCellsShiftUp(const RangeAddr& r);
 
   void merge(const RangeAddr& r);
+  // Merged areas, ordered by their top row (then left column).
   const std::vector<RangeAddr>& merges() const { return merges_; }
 
   // Manual page break before `row`. At most kMaxRowBreaks per sheet, as the file formats allow.
@@ -209,6 +210,9 @@ private:
   void storeFormula(CellAddr a, const formula::Formula& f, const Value* cached);
   void storeValue(CellAddr a, const Value& v);
   void clearCell(CellAddr a);
+  // Indexes into merges_ of the merged areas that touch rows first..last.
+  std::pair<std::size_t, std::size_t> mergesTouchingRows(int first, int last) const;
+  void insertMerge(const RangeAddr& r);
 
   Workbook& book_;
   std::string name_;
@@ -222,7 +226,8 @@ private:
   std::vector<ColumnInfo> columns_;  // index col-1
   double defaultRowHeight_ = 14.25;
   double defaultColumnWidth_ = 8.43;
-  std::vector<RangeAddr> merges_;
+  std::vector<RangeAddr> merges_;     // sorted by top row, then left column
+  int tallestMerge_ = 1;              // rows of the tallest merge ever added; bounds lookups
   std::vector<int> rowBreaks_;       // sorted
   SheetProtection protection_;
   SheetView view_;
