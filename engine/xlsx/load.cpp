@@ -17,7 +17,9 @@ namespace engine::xlsx {
 
 namespace {
 
-std::string readWholeFile(const std::filesystem::path& file) {
+// The package's bytes, read once (not mapped: a file truncated under a mapping would kill
+// the process where a read only fails).
+ZipData readWholeFile(const std::filesystem::path& file) {
   std::string name = file.string();
   int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) throw FileError(name, "", 0, std::string("cannot open: ") + std::strerror(errno));
@@ -26,15 +28,16 @@ std::string readWholeFile(const std::filesystem::path& file) {
     ::close(fd);
     throw FileError(name, "", 0, "not a regular file");
   }
-  std::string bytes(static_cast<std::size_t>(st.st_size), '\0');
+  auto size = static_cast<std::size_t>(st.st_size);
+  ZipData bytes(size);
   std::size_t got = 0;
-  while (got < bytes.size()) {
-    ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+  while (got < size) {
+    ssize_t n = ::read(fd, bytes.data() + got, size - got);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       int err = errno;
       ::close(fd);
-      throw FileError(name, "", 0, std::string("cannot read: ") + (n == 0 ? "file shrank" : std::strerror(err)));
+      throw FileError(name, "", 0, std::string("cannot read: ") + (n == 0 ? "the file shrank" : std::strerror(err)));
     }
     got += static_cast<std::size_t>(n);
   }
@@ -75,7 +78,7 @@ bool skippedQuietly(std::string_view part) {
 class Loader {
 public:
   Loader(const std::filesystem::path& file, const Limits& limits)
-      : name_(file.string()), bytes_(readWholeFile(file)), zip_(bytes_, name_, limits),
+      : name_(file.string()), bytes_(readWholeFile(file)), zip_(bytes_.view(), name_, limits),
         ctx_{name_, limits, result_.warnings}, src_{name_, limits.maxXmlDepth} {}
 
   LoadResult run() {
@@ -97,7 +100,7 @@ public:
                       "the main part is not a spreadsheet workbook or template (content type \"" +
                           mainType + "\")");
 
-    std::string xml = requirePart(workbookPart, "the workbook part is missing");
+    ZipData xml = requirePart(workbookPart, "the workbook part is missing");
     WorkbookPart wb = readWorkbookPart(xml, workbookPart, ctx_);
     auto bookRels = relationships(workbookPart, "the workbook's relationships part is missing");
 
@@ -159,12 +162,12 @@ public:
   }
 
 private:
-  std::string part(const std::string& name) {
+  ZipData part(const std::string& name) {
     used_.insert(lower(name));
     return zip_.read(*zip_.find(name));
   }
 
-  std::string requirePart(const std::string& name, const std::string& whyMissing) {
+  ZipData requirePart(const std::string& name, const std::string& whyMissing) {
     if (!zip_.find(name)) throw FileError(name_, name, 0, whyMissing);
     return part(name);
   }
@@ -194,7 +197,7 @@ private:
   }
 
   std::string name_;
-  std::string bytes_;
+  ZipData bytes_;
   ZipReader zip_;
   LoadResult result_;
   ReadContext ctx_;

@@ -1,17 +1,16 @@
-// xl/worksheets/sheetN.xml into a Worksheet. Streaming: a cell goes into the model as soon as
-// its </c> is read, so a large sheet never exists twice in memory.
+// Fills a Worksheet from its part. A large part is parsed on a second thread while this one
+// puts the cells into the model, so a load costs the slower of the two, not their sum.
 #include <algorithm>
-#include <charconv>
-#include <cmath>
+#include <condition_variable>
+#include <deque>
+#include <exception>
 #include <map>
-#include <optional>
+#include <mutex>
+#include <thread>
 
-#include "engine/base/dates.h"
-#include "engine/xlsx/ooxml_tables.h"
-#include "engine/xlsx/protection_attributes.h"
 #include "engine/xlsx/reader_parts.h"
+#include "engine/xlsx/sheet_parser.h"
 #include "engine/xlsx/xml_reader.h"
-#include "engine/xlsx/xml_writer.h"
 
 namespace engine::xlsx {
 
@@ -19,29 +18,10 @@ namespace {
 
 // The longest formula desktop spreadsheets accept; longer text is hostile, not a formula.
 constexpr std::size_t kMaxFormulaLength = 8192;
-// Heights and widths beyond what the model accepts are clamped, not refused: a file that
-// says 500 points means "as tall as possible".
-constexpr double kMaxRowHeight = 409;
-constexpr double kMaxColumnWidth = 255;
-
-// "B3" -> {3, 2}. Stricter than parseA1Cell (no "$"), which is what cell r attributes are.
-std::optional<CellAddr> parseCellRef(std::string_view s) {
-  std::size_t i = 0;
-  long long col = 0, row = 0;
-  while (i < s.size() && ((s[i] >= 'A' && s[i] <= 'Z') || (s[i] >= 'a' && s[i] <= 'z'))) {
-    col = col * 26 + ((s[i] | 0x20) - 'a' + 1);
-    if (col > kMaxColumns) return std::nullopt;
-    ++i;
-  }
-  std::size_t digits = i;
-  while (i < s.size() && s[i] >= '0' && s[i] <= '9') {
-    row = row * 10 + (s[i] - '0');
-    if (row > kMaxRows) return std::nullopt;
-    ++i;
-  }
-  if (digits == 0 || i == digits || i != s.size() || row < 1) return std::nullopt;
-  return CellAddr{static_cast<int>(row), static_cast<int>(col)};
-}
+// Below this a part parses in a few milliseconds and a thread would cost more than it saves.
+constexpr std::size_t kThreadedPartSize = 4 << 20;
+constexpr std::size_t kBatchEvents = 8192;
+constexpr std::size_t kMaxQueuedBatches = 16;  // bounds the memory between the two threads
 
 // An upper bound of the nesting a formula's text can produce, found without parsing it, so
 // a hostile formula is refused before a recursive parser meets it.
@@ -67,390 +47,246 @@ std::string withoutFunctionPrefixes(std::string text) {
   return text;
 }
 
-// ISO 8601 "2020-01-05T12:00:00" (t="d" cells) to a serial number.
-std::optional<double> isoDateSerial(std::string_view s) {
-  int y = 0, m = 0, d = 0, hh = 0, mm = 0;
-  double ss = 0;
-  int n = std::sscanf(std::string(s).c_str(), "%d-%d-%dT%d:%d:%lf", &y, &m, &d, &hh, &mm, &ss);
-  if (n < 3 || !isValidDate(y, m, d)) return std::nullopt;
-  auto serial = dateSerial(y, m, d);
-  if (!serial) return std::nullopt;
-  return *serial + (hh * 3600 + mm * 60 + ss) / 86400;
-}
-
-class SheetHandler : public XmlHandler {
+class SheetFiller {
 public:
-  SheetHandler(Worksheet& ws, const std::vector<Value>& strings, const std::vector<StyleId>& styles,
-               const ReadContext& ctx, const std::string& part)
-      : ws_(ws), strings_(strings), styles_(styles), ctx_(ctx), part_(part) {}
+  SheetFiller(Worksheet& ws, const ReadContext& ctx, const std::string& part) : ws_(ws), ctx_(ctx), part_(part) {}
 
-  std::optional<SheetProtection> protection;
-  int formulasNotUnderstood = 0;
-  std::string firstNotUnderstood;
-
-  void start(std::string_view name, const XmlAttrs& a) override {
-    if (inCell_) return cellChild(name, a);
-    if (name == "row") return rowStart(a);
-    if (name == "c") return cellStart(a);
-    if (name == "col") return column(a);
-    if (name == "sheetView") return sheetView(a);
-    if (name == "pane") return pane(a);
-    if (name == "selection") return selection(a);
-    if (name == "sheetFormatPr") return sheetFormat(a);
-    if (name == "pageSetUpPr") { ws_.pageSetup().fitToPage = a.flag("fitToPage", false); return; }
-    if (name == "sheetProtection") return sheetProtection(a);
-    if (name == "mergeCell") return mergeCell(a);
-    if (name == "printOptions") { ws_.pageSetup().centerHorizontally = a.flag("horizontalCentered", false); return; }
-    if (name == "pageMargins") return pageMargins(a);
-    if (name == "pageSetup") return pageSetup(a);
-    if (name == "oddHeader" || name == "oddFooter") { collect_ = true; text_.clear(); return; }
-    if (name == "rowBreaks") { inRowBreaks_ = true; return; }
-    if (name == "brk" && inRowBreaks_) return rowBreak(a);
-  }
-
-  void end(std::string_view name) override {
-    if (inCell_) {
-      if (name == "c") return cellEnd();
-      if (name == "v") { value_ = text_; hasValue_ = true; collect_ = false; }
-      else if (name == "f") { formula_ = text_; hasFormula_ = true; collect_ = false; }
-      else if (name == "t" && inInline_) { inline_ += text_; collect_ = false; }
-      else if (name == "is") inInline_ = false;
-      return;
-    }
-    if (name == "oddHeader" || name == "oddFooter") {
-      unescapeOoxml(text_);
-      (name == "oddHeader" ? ws_.pageSetup().headerText : ws_.pageSetup().footerText) = text_;
-      collect_ = false;
-    } else if (name == "rowBreaks") {
-      inRowBreaks_ = false;
-    } else if (name == "sheetView") {
-      inFirstView_ = false;
+  void apply(SheetEvent& e) {
+    try {
+      switch (e.kind) {
+        case SheetEvent::Kind::Cell: cell(e); break;
+        case SheetEvent::Kind::Row: row(e); break;
+        case SheetEvent::Kind::Columns: columns(e); break;
+        case SheetEvent::Kind::Merge: merge(e); break;
+        case SheetEvent::Kind::RowBreak: rowBreak(e); break;
+      }
+    } catch (const BadContent& x) {
+      throw FileError(ctx_.file, part_, e.line, x.what());
+    } catch (const Refused& x) {  // the model refusing what the file asks is bad content too
+      throw FileError(ctx_.file, part_, e.line, x.what());
     }
   }
 
-  void text(std::string_view t) override {
-    if (collect_) text_.append(t);
+  void finish(const SheetSettings& s) {
+    if (s.defaultRowHeight) ws_.setDefaultRowHeight(*s.defaultRowHeight);
+    if (s.defaultColumnWidth) ws_.setDefaultColumnWidth(*s.defaultColumnWidth);
+    ws_.view() = s.view;
+    ws_.pageSetup() = s.page;
+    if (notUnderstood_ > 0)
+      ctx_.warnings.push_back(part_ + ": " + std::to_string(notUnderstood_) +
+                              " formula(s) not understood were kept as their values, the first in " +
+                              firstNotUnderstood_);
+    // Last, so that nothing it protects stopped the reading.
+    if (s.protection) ws_.setProtection(*s.protection);
   }
 
 private:
-  [[noreturn]] void bad(const std::string& what) { throw BadContent(what); }
-
-  StyleId style(long long xf) {
-    if (xf < 0 || static_cast<std::size_t>(xf) >= styles_.size())
-      bad("style index " + std::to_string(xf) + " is not defined in the styles part");
-    return styles_[static_cast<std::size_t>(xf)];
-  }
-
-  CellAddr cellRef(std::string_view ref) {
-    auto a = parseCellRef(ref);
-    if (!a) bad("cell reference \"" + std::string(ref) + "\" is outside the sheet or not a cell reference");
-    return *a;
-  }
-
-  RangeAddr rangeRef(std::string_view ref) {
-    auto r = parseA1Range(ref);
-    if (!r || r->first.row > r->last.row || r->first.col > r->last.col)
-      bad("range \"" + std::string(ref) + "\" is outside the sheet or not a range");
-    return *r;
-  }
-
-  void rowStart(const XmlAttrs& a) {
-    long long r = a.integer("r", row_ + 1);
-    if (r < 1 || r > kMaxRows) bad("row " + std::string(a.get("r")) + " is outside the sheet");
-    row_ = static_cast<int>(r);
-    col_ = 0;
-    if (a.flag("customHeight", false) && a.find("ht"))
-      ws_.setRowHeight(row_, row_, std::clamp(a.number("ht", 0), 0.0, kMaxRowHeight));
-    if (a.flag("customFormat", false) && a.find("s")) ws_.setRowStyle(row_, row_, style(a.integer("s", 0)));
-    if (a.flag("hidden", false)) ws_.setRowsHidden(row_, row_, true);
-  }
-
-  void cellStart(const XmlAttrs& a) {
-    CellAddr at;
-    if (const char* r = a.find("r")) {
-      at = cellRef(r);
-      if (row_ > 0 && at.row != row_) bad("cell " + std::string(r) + " lies outside its row " + std::to_string(row_));
-    } else {
-      if (row_ == 0) bad("a cell without a reference lies outside any row");
-      at = CellAddr{row_, col_ + 1};
-      if (at.col > kMaxColumns) bad("a cell of row " + std::to_string(row_) + " lies beyond the last column");
-    }
-    cell_ = at;
-    col_ = at.col;
-    cellStyle_ = a.find("s") ? style(a.integer("s", 0)) : kDefaultStyle;
-    hasStyle_ = a.find("s") != nullptr;
-    type_ = a.get("t", "n");
-    inCell_ = true;
-    hasValue_ = hasFormula_ = inInline_ = false;
-    value_.clear();
-    formula_.clear();
-    inline_.clear();
-    sharedIndex_ = -1;
-    sharedRef_ = false;
-  }
-
-  void cellChild(std::string_view name, const XmlAttrs& a) {
-    if (name == "v" || name == "f" || (name == "t" && inInline_)) {
-      collect_ = true;
-      text_.clear();
-    }
-    if (name == "f") {
-      std::string_view t = a.get("t", "normal");
-      if (t == "shared") {
-        sharedIndex_ = a.integer("si", -1);
-        sharedRef_ = a.find("ref") != nullptr;
-      } else if (t == "dataTable") {
-        sharedIndex_ = -2;  // a what-if table: its values stand, the model has no such formula
-      }
-    } else if (name == "is") {
-      inInline_ = true;
-    } else if (name == "rPh") {
-      inInline_ = false;  // phonetic runs are not part of the text
-    }
-  }
-
-  Value cachedValue() {
-    if (type_ == "s") {
-      if (!hasValue_) return {};
-      long long i = -1;
-      std::from_chars(value_.data(), value_.data() + value_.size(), i);
-      if (i < 0 || static_cast<std::size_t>(i) >= strings_.size())
-        bad("cell " + toA1(cell_) + " refers to shared string " + value_ + ", which does not exist");
-      return strings_[static_cast<std::size_t>(i)];
-    }
-    if (type_ == "inlineStr") {
-      unescapeOoxml(inline_);
-      return Value::text(inline_);
-    }
-    if (!hasValue_) return {};
-    if (type_ == "str") {
-      unescapeOoxml(value_);
-      return Value::text(value_);
-    }
-    if (type_ == "b") return Value::boolean(value_ == "1" || value_ == "true");
-    if (type_ == "e") return Value::error(parseErrorText(value_).value_or(ErrorCode::NA));
-    if (type_ == "d") {
-      if (auto serial = isoDateSerial(value_)) return Value::number(*serial);
-      bad("cell " + toA1(cell_) + " holds \"" + value_ + "\", which is not a date");
-    }
-    double d = 0;
-    auto r = std::from_chars(value_.data(), value_.data() + value_.size(), d);
-    if (r.ec != std::errc() || r.ptr != value_.data() + value_.size() || !std::isfinite(d))
-      bad("cell " + toA1(cell_) + " holds \"" + value_ + "\", which is not a number");
-    return Value::number(d);
-  }
-
-  // Some producers write constants as formulas: TRUE() and FALSE() for booleans (having no
-  // boolean cells of their own) and the bare error text for an error constant.
-  bool isConstantFormula() const {
-    std::string_view f = formula_;
-    if (type_ == "b") return f == "TRUE()" || f == "FALSE()" || f == "true()" || f == "false()";
-    if (type_ == "e") return parseErrorText(f).has_value();
-    return false;
-  }
-
-  // The formula of the cell, or an empty one when it has none the model can hold.
-  formula::Formula cellFormula() {
-    if (!hasFormula_ || sharedIndex_ == -2 || isConstantFormula()) return {};
-    if (sharedIndex_ >= 0 && formula_.empty() && !sharedRef_) {
-      // A follower of a shared formula: the master's tree holds its references relative
-      // to the master's cell, so the same tree is this cell's formula too.
-      auto it = shared_.find(sharedIndex_);
+  formula::Formula formulaOf(const SheetEvent& e) {
+    if (e.sharedIndex >= 0 && e.formula.empty()) {
+      // A follower of a shared formula: the first cell's tree holds its references relative
+      // to that cell, so the same tree is this cell's formula too.
+      auto it = shared_.find(e.sharedIndex);
       return it == shared_.end() ? formula::Formula{} : it->second;
     }
-    if (formula_.size() > kMaxFormulaLength)
-      bad("the formula of cell " + toA1(cell_) + " is longer than " + std::to_string(kMaxFormulaLength) +
-          " characters");
-    std::string text = withoutFunctionPrefixes(formula_);
+    std::string where = toA1(e.at);
+    if (e.formula.size() > kMaxFormulaLength)
+      throw BadContent("the formula of cell " + where + " is longer than " + std::to_string(kMaxFormulaLength) +
+                       " characters");
+    std::string text = withoutFunctionPrefixes(e.formula);
     int limit = ctx_.limits.maxFormulaDepth;
     if (nestingEstimate(text) > limit)
-      bad("the formula of cell " + toA1(cell_) + " is nested deeper than " + std::to_string(limit) + " levels");
+      throw BadContent("the formula of cell " + where + " is nested deeper than " + std::to_string(limit) + " levels");
     formula::Formula f;
     try {
-      f = formula::Formula::parse(text, cell_, formula::Notation::A1);
-    } catch (const formula::ParseError& e) {
-      if (formulasNotUnderstood++ == 0)
-        firstNotUnderstood = toA1(cell_) + " (=" + formula_ + ": " + e.what() + ")";
+      f = formula::Formula::parse(text, e.at, formula::Notation::A1);
+    } catch (const formula::ParseError& x) {
+      if (notUnderstood_++ == 0) firstNotUnderstood_ = where + " (=" + e.formula + ": " + x.what() + ")";
       return {};
     }
     if (f.depth() > limit)
-      bad("the formula of cell " + toA1(cell_) + " is nested deeper than " + std::to_string(limit) + " levels");
-    if (sharedIndex_ >= 0) shared_[sharedIndex_] = f;
+      throw BadContent("the formula of cell " + where + " is nested deeper than " + std::to_string(limit) + " levels");
+    if (e.sharedIndex >= 0) shared_[e.sharedIndex] = f;
     return f;
   }
 
-  void cellEnd() {
-    inCell_ = false;
-    collect_ = false;
-    Value v = cachedValue();
-    formula::Formula f = cellFormula();
-    if (hasStyle_) ws_.setCellStyle(cell_, cellStyle_);
+  void cell(SheetEvent& e) {
+    if (e.hasStyle) ws_.setCellStyle(e.at, e.style);
+    formula::Formula f = e.hasFormula ? formulaOf(e) : formula::Formula{};
     if (f) {
-      if (v.isEmpty()) ws_.setFormula(cell_, f);
-      else ws_.setFormulaWithCachedValue(cell_, f, v);
-    } else if (!v.isEmpty()) {
-      ws_.setValue(cell_, v);
+      if (e.value.isEmpty()) ws_.setFormula(e.at, f);
+      else ws_.setFormulaWithCachedValue(e.at, f, e.value);
+    } else if (!e.value.isEmpty()) {
+      ws_.setValue(e.at, e.value);
     }
   }
 
-  void column(const XmlAttrs& a) {
-    long long first = a.integer("min", 0), last = std::min<long long>(a.integer("max", first), kMaxColumns);
-    if (first < 1 || first > kMaxColumns || last < first)
-      bad("column range " + std::string(a.get("min")) + ":" + std::string(a.get("max")) + " is outside the sheet");
-    int c1 = static_cast<int>(first), c2 = static_cast<int>(last);
-    if (a.find("width")) {
-      double width = modelColumnWidth(a.number("width", 0));
-      // Without customWidth, a width that is the sheet's default says nothing.
-      bool custom = a.flag("customWidth", width != ws_.defaultColumnWidth());
-      if (custom) ws_.setColumnWidth(c1, c2, std::clamp(width, 0.0, kMaxColumnWidth));
-    }
-    if (a.find("style")) ws_.setColumnStyle(c1, c2, style(a.integer("style", 0)));
-    if (a.flag("hidden", false)) ws_.setColumnsHidden(c1, c2, true);
+  void row(const SheetEvent& e) {
+    int r = e.at.row;
+    if (e.size) ws_.setRowHeight(r, r, *e.size);
+    if (e.hasStyle) ws_.setRowStyle(r, r, e.style);
+    if (e.hidden) ws_.setRowsHidden(r, r, true);
   }
 
-  void sheetView(const XmlAttrs& a) {
-    if (sawView_) return;  // only the first window's view is kept
-    sawView_ = true;
-    SheetView& v = ws_.view();
-    v.showGridLines = a.flag("showGridLines", true);
-    v.showHeadings = a.flag("showRowColHeaders", true);
-    v.zoomPercent = static_cast<int>(std::clamp<long long>(a.integer("zoomScale", 100), 10, 400));
-    inFirstView_ = true;
+  void columns(const SheetEvent& e) {
+    int c1 = e.at.col, c2 = e.last.col;
+    if (e.size) ws_.setColumnWidth(c1, c2, *e.size);
+    if (e.hasStyle) ws_.setColumnStyle(c1, c2, e.style);
+    if (e.hidden) ws_.setColumnsHidden(c1, c2, true);
   }
 
-  void pane(const XmlAttrs& a) {
-    if (!inFirstView_) return;
-    std::string_view state = a.get("state", "split");
-    activePane_ = a.get("activePane", "topLeft");
-    if (state != "frozen" && state != "frozenSplit") return;
-    auto split = [&](std::string_view n, int max) {
-      return static_cast<int>(std::clamp<double>(a.number(n, 0), 0, max - 1));
-    };
-    ws_.view().frozenColumns = split("xSplit", kMaxColumns);
-    ws_.view().frozenRows = split("ySplit", kMaxRows);
-  }
-
-  void selection(const XmlAttrs& a) {
-    if (!inFirstView_ || a.get("pane", "topLeft") != activePane_) return;
-    SheetView& v = ws_.view();
-    if (const char* cell = a.find("activeCell")) v.activeCell = cellRef(cell);
-    std::string_view sqref = a.get("sqref");
-    sqref = sqref.substr(0, sqref.find(' '));  // several areas: the model keeps one
-    if (!sqref.empty()) v.selection = rangeRef(sqref);
-    else v.selection = RangeAddr::cell(v.activeCell);
-  }
-
-  void sheetFormat(const XmlAttrs& a) {
-    if (a.find("defaultRowHeight"))
-      ws_.setDefaultRowHeight(std::clamp(a.number("defaultRowHeight", 14.25), 0.0, kMaxRowHeight));
-    if (a.find("defaultColWidth"))
-      ws_.setDefaultColumnWidth(std::clamp(modelColumnWidth(a.number("defaultColWidth", 0)), 0.0, kMaxColumnWidth));
-  }
-
-  void sheetProtection(const XmlAttrs& a) {
-    SheetProtection p;
-    for (const ProtectionAttribute& attr : kProtectionAttributes)
-      attr.set(p.options, a.flag(attr.name, attr.fileDefault));
-    p.password = readPasswordHash(a, "", "password");
-    // Protection of contents, objects or scenarios, or a password, is protection; an
-    // element that protects nothing (sheet="0" and no more) is not.
-    p.enabled = p.options.contents || p.options.drawingObjects || p.options.scenarios || !p.password.empty();
-    if (p.enabled) protection = p;
-  }
-
-  void mergeCell(const XmlAttrs& a) {
-    RangeAddr r = rangeRef(a.get("ref"));
+  void merge(const SheetEvent& e) {
+    RangeAddr r{e.at, e.last};
     try {
       ws_.merge(r);
-    } catch (const Refused& e) {
-      ctx_.warnings.push_back(part_ + ": merged range " + toA1(r) + " skipped: " + e.what());
+    } catch (const Refused& x) {
+      ctx_.warnings.push_back(part_ + ": merged range " + toA1(r) + " skipped: " + x.what());
     }
   }
 
-  void pageMargins(const XmlAttrs& a) {
-    PageSetup& p = ws_.pageSetup();
-    p.marginLeft = a.number("left", p.marginLeft);
-    p.marginRight = a.number("right", p.marginRight);
-    p.marginTop = a.number("top", p.marginTop);
-    p.marginBottom = a.number("bottom", p.marginBottom);
-    p.marginHeader = a.number("header", p.marginHeader);
-    p.marginFooter = a.number("footer", p.marginFooter);
-  }
-
-  void pageSetup(const XmlAttrs& a) {
-    PageSetup& p = ws_.pageSetup();
-    p.paperSize = static_cast<int>(a.integer("paperSize", 1));  // the schema's default: Letter
-    p.scale = static_cast<int>(std::clamp<long long>(a.integer("scale", 100), 10, 400));
-    p.fitToWidth = static_cast<int>(std::clamp<long long>(a.integer("fitToWidth", 1), 0, 32767));
-    p.fitToHeight = static_cast<int>(std::clamp<long long>(a.integer("fitToHeight", 1), 0, 32767));
-    p.landscape = a.get("orientation") == "landscape";
-  }
-
-  void rowBreak(const XmlAttrs& a) {
-    if (!a.flag("man", false)) return;  // automatic breaks are the reader's to compute
-    long long id = a.integer("id", -1);
-    if (id < 1 || id >= kMaxRows) bad("page break after row " + std::string(a.get("id")) + " is outside the sheet");
+  void rowBreak(const SheetEvent& e) {
     try {
-      ws_.addRowBreak(static_cast<int>(id) + 1);
-    } catch (const Refused& e) {
-      if (!warnedBreaks_) ctx_.warnings.push_back(part_ + ": page breaks skipped: " + e.what());
+      ws_.addRowBreak(e.at.row);
+    } catch (const Refused& x) {
+      if (!warnedBreaks_) ctx_.warnings.push_back(part_ + ": page breaks skipped: " + x.what());
       warnedBreaks_ = true;
     }
   }
 
   Worksheet& ws_;
-  const std::vector<Value>& strings_;
-  const std::vector<StyleId>& styles_;
   const ReadContext& ctx_;
   const std::string& part_;
-
-  int row_ = 0, col_ = 0;
-  bool inCell_ = false, inInline_ = false, collect_ = false, inRowBreaks_ = false;
-  bool hasValue_ = false, hasFormula_ = false, hasStyle_ = false, sharedRef_ = false;
-  bool sawView_ = false, inFirstView_ = false, warnedBreaks_ = false;
-  CellAddr cell_;
-  StyleId cellStyle_ = kDefaultStyle;
-  std::string type_, value_, formula_, inline_, text_;
-  std::string activePane_ = "topLeft";
-  long long sharedIndex_ = -1;
   std::map<long long, formula::Formula> shared_;
+  int notUnderstood_ = 0;
+  std::string firstNotUnderstood_;
+  bool warnedBreaks_ = false;
 };
 
-}  // namespace
-
-PasswordHash readPasswordHash(const XmlAttrs& a, std::string_view prefix, std::string_view legacyName) {
-  auto name = [&](std::string_view n) {
-    if (prefix.empty()) return std::string(n);
-    std::string s(prefix);
-    s += static_cast<char>(n[0] - 'a' + 'A');
-    s += n.substr(1);
-    return s;
-  };
-  PasswordHash h;
-  std::string_view legacy = a.get(legacyName);
-  unsigned value = 0;
-  auto r = std::from_chars(legacy.data(), legacy.data() + legacy.size(), value, 16);
-  if (!legacy.empty() && r.ec == std::errc() && r.ptr == legacy.data() + legacy.size() && value <= 0xffff)
-    h.legacy = static_cast<std::uint16_t>(value);
-  h.hashValue = a.get(name("hashValue"));
-  if (!h.hashValue.empty()) {
-    h.algorithm = a.get(name("algorithmName"));
-    h.saltValue = a.get(name("saltValue"));
-    h.spinCount = static_cast<std::uint32_t>(std::clamp<long long>(a.integer(name("spinCount"), 0), 0, 10'000'000));
+// Batches of events from the parsing thread to the filling one.
+class EventQueue {
+public:
+  // Producer side; false once the consumer has given up.
+  bool push(std::vector<SheetEvent>&& batch) {
+    std::unique_lock lock(mutex_);
+    spaceFree_.wait(lock, [&] { return batches_.size() < kMaxQueuedBatches || abandoned_; });
+    if (abandoned_) return false;
+    batches_.push_back(std::move(batch));
+    dataReady_.notify_one();
+    return true;
   }
-  return h;
+  void close(std::exception_ptr failure) {
+    std::lock_guard lock(mutex_);
+    closed_ = true;
+    failure_ = failure;
+    dataReady_.notify_one();
+  }
+  // Consumer side; false when the producer is done and everything was taken.
+  bool pop(std::vector<SheetEvent>& out) {
+    std::unique_lock lock(mutex_);
+    dataReady_.wait(lock, [&] { return !batches_.empty() || closed_; });
+    if (batches_.empty()) return false;
+    out = std::move(batches_.front());
+    batches_.pop_front();
+    spaceFree_.notify_one();
+    return true;
+  }
+  void abandon() {
+    std::lock_guard lock(mutex_);
+    abandoned_ = true;
+    batches_.clear();
+    spaceFree_.notify_one();
+  }
+  // Batches go back and forth rather than being freed: the same few megabytes are reused,
+  // where fresh ones would cost a page fault per page for every batch.
+  void recycle(std::vector<SheetEvent>&& batch) {
+    batch.clear();
+    std::lock_guard lock(mutex_);
+    spare_.push_back(std::move(batch));
+  }
+  std::vector<SheetEvent> emptyBatch() {
+    {
+      std::lock_guard lock(mutex_);
+      if (!spare_.empty()) {
+        std::vector<SheetEvent> b = std::move(spare_.back());
+        spare_.pop_back();
+        return b;
+      }
+    }
+    std::vector<SheetEvent> b;
+    b.reserve(kBatchEvents);
+    return b;
+  }
+  std::exception_ptr failure() {
+    std::lock_guard lock(mutex_);
+    return failure_;
+  }
+
+private:
+  std::mutex mutex_;
+  std::condition_variable dataReady_, spaceFree_;
+  std::deque<std::vector<SheetEvent>> batches_;
+  std::vector<std::vector<SheetEvent>> spare_;
+  bool closed_ = false, abandoned_ = false;
+  std::exception_ptr failure_;
+};
+
+struct Abandoned {};  // unwinds the parser when the filling side has failed
+
+SheetSettings initialSettings(const Worksheet& ws) {
+  SheetSettings s;
+  s.view = ws.view();
+  s.page = ws.pageSetup();
+  s.defaultColumnWidth = ws.defaultColumnWidth();
+  return s;
 }
+
+}  // namespace
 
 void readSheetPart(std::string_view xml, const std::string& part, Worksheet& sheet,
                    const std::vector<Value>& strings, const std::vector<StyleId>& styles,
                    const ReadContext& ctx) {
-  SheetHandler h(sheet, strings, styles, ctx, part);
-  parseXml(xml, h, ctx.file, part, ctx.limits.maxXmlDepth);
-  if (h.formulasNotUnderstood > 0)
-    ctx.warnings.push_back(part + ": " + std::to_string(h.formulasNotUnderstood) +
-                           " formula(s) not understood were kept as their values, the first in " +
-                           h.firstNotUnderstood);
-  if (h.protection) sheet.setProtection(*h.protection);
+  SheetFiller filler(sheet, ctx, part);
+  SheetSettings initial = initialSettings(sheet);
+  if (xml.size() < kThreadedPartSize) {
+    SheetSettings s = parseSheet(xml, part, strings, styles, ctx, std::move(initial),
+                                 [&](SheetEvent&& e) { filler.apply(e); });
+    filler.finish(s);
+    return;
+  }
+
+  EventQueue queue;
+  SheetSettings settings;
+  std::thread parser([&] {
+    std::vector<SheetEvent> batch = queue.emptyBatch();
+    try {
+      settings = parseSheet(xml, part, strings, styles, ctx, std::move(initial), [&](SheetEvent&& e) {
+        batch.push_back(std::move(e));
+        if (batch.size() == kBatchEvents) {
+          if (!queue.push(std::move(batch))) throw Abandoned{};
+          batch = queue.emptyBatch();
+        }
+      });
+      if (!batch.empty()) queue.push(std::move(batch));
+      queue.close(nullptr);
+    } catch (const Abandoned&) {
+      queue.close(nullptr);
+    } catch (...) {
+      queue.close(std::current_exception());
+    }
+  });
+  try {
+    std::vector<SheetEvent> batch;
+    while (queue.pop(batch)) {
+      for (SheetEvent& e : batch) filler.apply(e);
+      queue.recycle(std::move(batch));
+    }
+  } catch (...) {
+    queue.abandon();
+    parser.join();
+    throw;
+  }
+  parser.join();
+  if (auto failure = queue.failure()) std::rethrow_exception(failure);
+  filler.finish(settings);
 }
 
 }  // namespace engine::xlsx

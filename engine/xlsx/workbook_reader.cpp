@@ -1,4 +1,7 @@
 // xl/workbook.xml, the shared strings and the document properties.
+#include <algorithm>
+#include <charconv>
+
 #include "engine/xlsx/reader_parts.h"
 #include "engine/xlsx/xml_reader.h"
 #include "engine/xlsx/xml_writer.h"
@@ -101,6 +104,30 @@ private:
 };
 
 }  // namespace
+
+PasswordHash readPasswordHash(const XmlAttrs& a, std::string_view prefix, std::string_view legacyName) {
+  auto name = [&](std::string_view n) {
+    if (prefix.empty()) return std::string(n);
+    std::string s(prefix);
+    s += static_cast<char>(n[0] - 'a' + 'A');
+    s += n.substr(1);
+    return s;
+  };
+  PasswordHash h;
+  std::string_view legacy = a.get(legacyName);
+  unsigned value = 0;
+  auto r = std::from_chars(legacy.data(), legacy.data() + legacy.size(), value, 16);
+  if (!legacy.empty() && r.ec == std::errc() && r.ptr == legacy.data() + legacy.size() && value <= 0xffff)
+    h.legacy = static_cast<std::uint16_t>(value);
+  h.hashValue = a.get(name("hashValue"));
+  if (!h.hashValue.empty()) {
+    h.algorithm = a.get(name("algorithmName"));
+    h.saltValue = a.get(name("saltValue"));
+    // Desktop spreadsheets accept up to ten million spins; more only makes a load hang.
+    h.spinCount = static_cast<std::uint32_t>(std::clamp<long long>(a.integer(name("spinCount"), 0), 0, 10'000'000));
+  }
+  return h;
+}
 
 WorkbookPart readWorkbookPart(std::string_view xml, const std::string& part, const ReadContext& ctx) {
   WorkbookHandler h;

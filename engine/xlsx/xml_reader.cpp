@@ -43,6 +43,10 @@ double XmlAttrs::number(std::string_view name, double fallback) const {
   return (v.empty() || r.ec != std::errc() || r.ptr != v.data() + v.size()) ? fallback : out;
 }
 
+int XmlHandler::line() const {
+  return parser_ ? static_cast<int>(XML_GetCurrentLineNumber(static_cast<XML_Parser>(parser_))) : 0;
+}
+
 namespace {
 
 struct ParseState {
@@ -109,6 +113,11 @@ void parseXml(std::string_view xml, XmlHandler& handler, const std::string& file
                                                                 XML_ParserFree);
   if (!parser) throw std::bad_alloc();
   ParseState st{parser.get(), handler, maxDepth};
+  handler.parser_ = parser.get();
+  struct Detach {
+    XmlHandler& h;
+    ~Detach() { h.parser_ = nullptr; }
+  } detach{handler};
   XML_SetUserData(parser.get(), &st);
   XML_SetElementHandler(parser.get(), onStart, onEnd);
   XML_SetCharacterDataHandler(parser.get(), onText);

@@ -14,6 +14,7 @@ namespace engine::xlsx {
 class XmlAttrs {
 public:
   explicit XmlAttrs(const char** raw) : raw_(raw) {}
+  const char** raw() const { return raw_; }
   // The value of the attribute whose local name is `name`, or nullptr.
   const char* find(std::string_view name) const;
   std::string_view get(std::string_view name, std::string_view fallback = {}) const {
@@ -43,6 +44,14 @@ public:
   virtual void end(std::string_view name) = 0;
   // Character data; may arrive in several pieces for one text node.
   virtual void text(std::string_view) {}
+
+protected:
+  // The line being read (1-based), for handlers that report problems later.
+  int line() const;
+
+private:
+  friend void parseXml(std::string_view, XmlHandler&, const std::string&, const std::string&, int);
+  void* parser_ = nullptr;
 };
 
 // Parses `xml` (part `part` of `file`), calling `handler`; throws FileError naming the line

@@ -116,7 +116,7 @@ const ZipEntry* ZipReader::find(std::string_view name) const {
   return it == byName_.end() ? nullptr : &entries_[it->second];
 }
 
-std::string ZipReader::read(const ZipEntry& e) const {
+ZipData ZipReader::read(const ZipEntry& e) const {
   if (e.flags & (kFlagEncrypted | kFlagStrongEncryption))
     fail(e.name, "the entry is encrypted; encrypted zip entries are not supported");
   std::uint64_t at = e.localHeaderOffset;
@@ -127,20 +127,19 @@ std::string ZipReader::read(const ZipEntry& e) const {
     fail(e.name, "truncated zip package: the entry's data runs past the end of the file");
   std::string_view data = bytes_.substr(dataAt, e.compressedSize);
 
-  std::string out;
+  ZipData out(e.uncompressedSize);
   if (e.method == 0) {
     if (e.compressedSize != e.uncompressedSize)
       fail(e.name, "damaged zip package: a stored entry's sizes disagree");
-    out.assign(data);
+    std::copy(data.begin(), data.end(), out.data());
   } else if (e.method == 8) {
-    out.resize(e.uncompressedSize);
     std::unique_ptr<libdeflate_decompressor, void (*)(libdeflate_decompressor*)> d(
         libdeflate_alloc_decompressor(), libdeflate_free_decompressor);
     if (!d) throw std::bad_alloc();
     // Exactly the declared size: a stream that unpacks to more (or less) than its header
     // says is refused rather than followed.
     libdeflate_result r = libdeflate_deflate_decompress(d.get(), data.data(), data.size(),
-                                                        out.data(), out.size(), nullptr);
+                                                        out.data(), e.uncompressedSize, nullptr);
     if (r == LIBDEFLATE_INSUFFICIENT_SPACE)
       fail(e.name, "damaged zip package: the entry unpacks to more than its declared size");
     if (r == LIBDEFLATE_SHORT_OUTPUT)
@@ -150,7 +149,7 @@ std::string ZipReader::read(const ZipEntry& e) const {
     fail(e.name, "the entry uses compression method " + std::to_string(e.method) +
                      "; only stored and deflated entries are supported");
   }
-  std::uint32_t crc = libdeflate_crc32(0, out.data(), out.size());
+  std::uint32_t crc = libdeflate_crc32(0, out.data(), e.uncompressedSize);
   if (crc != e.crc) {
     std::string got, want;
     for (int s = 24; s >= 0; s -= 8) got += hexByte(crc >> s), want += hexByte(e.crc >> s);

@@ -4,6 +4,7 @@
 // xlsx::Limits before any memory is given to it, so a hostile archive costs nothing.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -23,6 +24,21 @@ struct ZipEntry {
   std::uint64_t localHeaderOffset = 0;
 };
 
+// An entry's bytes. Not zero-filled before inflating: the buffer of a large sheet is written
+// once, by the inflater, rather than twice.
+class ZipData {
+public:
+  ZipData() = default;
+  explicit ZipData(std::size_t size) : data_(new char[size == 0 ? 1 : size]), size_(size) {}
+  char* data() { return data_.get(); }
+  std::string_view view() const { return {data_.get(), size_}; }
+  operator std::string_view() const { return view(); }
+
+private:
+  std::unique_ptr<char[]> data_;
+  std::size_t size_ = 0;
+};
+
 class ZipReader {
 public:
   // `bytes` must outlive the reader. `file` names the package in errors.
@@ -32,7 +48,7 @@ public:
   // Part names are case-insensitive in a package; a leading "/" is ignored.
   const ZipEntry* find(std::string_view name) const;
   // The entry's bytes, inflated and CRC-checked.
-  std::string read(const ZipEntry& entry) const;
+  ZipData read(const ZipEntry& entry) const;
 
 private:
   [[noreturn]] void fail(const std::string& part, const std::string& what) const;
