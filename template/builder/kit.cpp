@@ -34,8 +34,6 @@ Look::Look() {
 
 Look& Look::size(double points) { style_.font.size = points; return *this; }
 Look& Look::bold() { style_.font.bold = true; return *this; }
-Look& Look::italic() { style_.font.italic = true; return *this; }
-Look& Look::underline() { style_.font.underline = true; return *this; }
 Look& Look::color(int i) { style_.font.color = engine::Color::indexed(i); return *this; }
 Look& Look::fill(int i) {
   style_.fill.pattern = engine::Pattern::Solid;
@@ -45,12 +43,7 @@ Look& Look::fill(int i) {
 Look& Look::left() { style_.alignment.horizontal = engine::HAlign::Left; return *this; }
 Look& Look::center() { style_.alignment.horizontal = engine::HAlign::Center; return *this; }
 Look& Look::right() { style_.alignment.horizontal = engine::HAlign::Right; return *this; }
-Look& Look::distributed() {
-  style_.alignment.horizontal = engine::HAlign::Distributed;
-  return *this;
-}
 Look& Look::top() { style_.alignment.vertical = engine::VAlign::Top; return *this; }
-Look& Look::middle() { style_.alignment.vertical = engine::VAlign::Center; return *this; }
 Look& Look::bottom() { style_.alignment.vertical = engine::VAlign::Bottom; return *this; }
 Look& Look::wrap() { style_.alignment.wrap = true; return *this; }
 Look& Look::format(std::string_view f) { style_.numberFormat = std::string(f); return *this; }
@@ -58,15 +51,11 @@ Look& Look::unlocked() { style_.locked = false; return *this; }
 
 namespace looks {
 Look title() { return Look().size(18).bold().center(); }
-Look subtitle() { return Look().size(10.5).left(); }
 Look label() { return Look().size(10).center().wrap(); }
-Look field() { return Look().size(10).center().wrap(); }
 Look fieldLeft() { return Look().size(10).left().wrap(); }
-Look money() { return Look().size(10).right().format("#,##0.00"); }
 Look note() { return Look().size(9).color(16).left().wrap(); }
 Look section() { return Look().size(10.5).bold().left(); }
 Look caption() { return Look().size(10).bold().center().wrap(); }
-Look amount() { return Look().size(10).right().format("#,##0.00;-#,##0.00;"); }
 Look signature() { return Look().size(10).left().top().wrap(); }
 }  // namespace looks
 

@@ -24,16 +24,12 @@ public:
   Look();
   Look& size(double points);
   Look& bold();
-  Look& italic();
-  Look& underline();
   Look& color(int paletteIndex);   // font colour, classic palette
   Look& fill(int paletteIndex);    // solid interior colour
   Look& left();
   Look& center();
   Look& right();
-  Look& distributed();             // CJK labels spread over the cell's width
   Look& top();
-  Look& middle();
   Look& bottom();
   Look& wrap();
   Look& format(std::string_view numberFormat);
@@ -48,15 +44,11 @@ private:
 // The looks shared by all papers.
 namespace looks {
 Look title();        // the paper's name at the top
-Look subtitle();     // a line under the title
 Look label();        // a caption inside a box, centred
-Look field();        // a value inside a box, centred
 Look fieldLeft();    // a longer value or text, left, wrapped
-Look money();        // an amount in yuan, right, thousands separated, two decimals
 Look note();         // small grey explanation
 Look section();      // a bar naming a part of the paper
 Look caption();      // a vertical caption down a narrow column: one character per line
-Look amount();       // a computed amount: thousands separated, blank while zero
 Look signature();    // the sign-off lines of a paper, top-left
 }  // namespace looks
 

@@ -9,12 +9,12 @@
 namespace xlt {
 
 namespace fixed {
-Look number() { return Look().size(11).bold().center().color(12); }
+Look number() { return Look().size(11).bold().center().color(11); }
 Look input() { return Look().size(11).bold().center().fill(19).unlocked(); }
 // A date that shows nothing while no base date has been entered on the home sheet.
 Look date() { return input().format("yyyy-mm-dd;;"); }
 Look caption() { return Look().size(9).center().color(16); }
-Look summary() { return Look().size(9).left().wrap().color(12); }
+Look summary() { return Look().size(9).left().wrap().color(11); }
 }  // namespace fixed
 
 namespace {
