@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "library/core/commands.h"
+#include "library/machinery/machinery.h"
 
 namespace core {
 
@@ -28,14 +29,14 @@ constexpr std::array<Method, kMethodCount> kMethods = {{
     {24, "shengchengjiqishebeidigao", Marker::Silent, shengchengjiqishebeidigao},
     {25, "shengchengshebeiyucheliangdigao", Marker::Silent, shengchengshebeiyucheliangdigao},
     {26, "qingkongjiqishebeidigao", Marker::Silent, qingkongjiqishebeidigao},
-    {27, "xspapergencs", Marker::Message, notBuilt},
+    {27, "xspapergencs", Marker::Message, machinery::xspapergencs},
     {28, "xsjksbdgcs", Marker::Message, notBuilt},
     {29, "xsjtdgcs", Marker::Message, notBuilt},
-    {30, "xzgcsb", Marker::Silent, notBuilt},
-    {31, "xzgcsb1", Marker::None, notBuilt},
-    {32, "scgcsbdg", Marker::Silent, notBuilt},
-    {33, "sczkdcb", Marker::Silent, notBuilt},
-    {34, "qkgcdg1", Marker::Silent, notBuilt},
+    {30, "xzgcsb", Marker::Silent, machinery::xzgcsb},
+    {31, "xzgcsb1", Marker::None, machinery::xzgcsb1},
+    {32, "scgcsbdg", Marker::Silent, machinery::scgcsbdg},
+    {33, "sczkdcb", Marker::Silent, machinery::sczkdcb},
+    {34, "qkgcdg1", Marker::Silent, machinery::qkgcdg1},
     {35, "xzjksbdg", Marker::Silent, notBuilt},
     {36, "scjksbdg", Marker::Silent, notBuilt},
     {37, "qkjkdg", Marker::Silent, notBuilt},

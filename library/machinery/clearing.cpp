@@ -1,0 +1,116 @@
+#include "library/core/prologue.h"
+#include "library/core/steps.h"
+#include "library/host/attach.h"
+#include "library/machinery/machinery.h"
+#include "library/machinery/parameter_sheet.h"
+#include "library/machinery/survey_layout.h"
+#include "library/machinery/texts.h"
+#include "library/machinery/working_paper_layout.h"
+#include "library/papers/confirmations.h"
+#include "library/papers/directory.h"
+#include "library/papers/message.h"
+#include "library/papers/named_sheet.h"
+#include "library/papers/protection.h"
+#include "platform/ui/prompter.h"
+
+namespace machinery {
+
+using papers::compose;
+using papers::LF;
+
+namespace {
+
+// Rows of a generated sheet that clearing deletes.
+constexpr std::string_view kGeneratedRowsToDelete = "1:50000";
+constexpr std::string_view kNoPapersYetCell = "A3";
+constexpr std::string_view kNoSurveysYetCell = "B1";
+
+// Empties the survey sheet and hides it. Every failing step here is skipped.
+void clearSurveySheet(host::Application& app) {
+  using core::skipFailure;
+  papers::NamedSheet surveySheet(app, survey::kSurveySheet);
+  skipFailure([&] { app.setScreenUpdating(false); });
+  skipFailure([&] { papers::unprotectStructure(app.activeWorkbook()); });
+  skipFailure([&] {
+    surveySheet().setVisible(true);
+    surveySheet().select();
+  });
+  skipFailure([&] { papers::unprotect(app.activeSheet()); });
+  skipFailure([&] {
+    surveySheet().rows(kGeneratedRowsToDelete).select();
+    surveySheet().rows(kGeneratedRowsToDelete).remove(host::Shift::Up);
+  });
+  skipFailure([&] { surveySheet().range(kNoSurveysYetCell).setFormula(texts::kNoSurveysYet); });
+  skipFailure([&] {
+    papers::unprotectStructure(app.activeWorkbook());
+    surveySheet().setVisible(false);
+  });
+  skipFailure([&] { app.setScreenUpdating(true); });
+}
+
+}  // namespace
+
+// "清空本页": erases the machinery rows, deletes every working paper and survey, leaves a
+// placeholder on each generated sheet, hides both and resets their directory rows. No trap:
+// the first failing call ends the command and is returned to the caller, except in the part
+// that clears the survey sheet.
+core::Outcome qkgcdg1() {
+  host::Application& app = host::attach();
+  if (!core::passesMarkerCheck(app, core::Marker::Silent)) return core::Outcome::Done;
+  if (papers::startedAwayFrom(app, kTypeCode, kParameterSheet))
+    ui::messageBox(compose({texts::kNeedsParameterSheet, LF, LF, texts::kJumpToClear, LF, LF,
+                            texts::kReadHelp}),
+                   papers::kInformationStyle, texts::kNoticeTitle);
+  host::Worksheet& parameters = app.worksheets(kParameterSheet);
+  parameters.select();
+  papers::unprotect(app.activeSheet());
+  // Cancel leaves the parameter sheet unprotected, as it stands after the question.
+  if (!papers::confirmed(compose({texts::kClear1, LF, texts::kClear2, LF, texts::kClear3, LF, LF,
+                                  texts::kOkToClear, LF}),
+                         texts::kClearTitle))
+    return core::Outcome::Done;
+
+  // The asset rows lose their contents and keep their formats.
+  app.setScreenUpdating(false);
+  papers::unprotect(app.activeSheet());
+  parameters.select();
+  parameters.rows(kAssetRowsToClear).select();
+  parameters.rows(kAssetRowsToClear).clearContents();
+  papers::protectPlain(app.activeSheet());
+
+  // The working papers go, down to the placeholder.
+  host::Worksheet& paperSheet = app.worksheets(working_paper::kPaperSheet);
+  papers::unprotectStructure(app.activeWorkbook());
+  paperSheet.setVisible(true);
+  paperSheet.select();
+  paperSheet.cells().select();
+  app.setScreenUpdating(true);
+  papers::unprotect(app.activeSheet());
+  paperSheet.rows(kGeneratedRowsToDelete).select();
+  paperSheet.rows(kGeneratedRowsToDelete).remove(host::Shift::Up);
+  paperSheet.cells().select();
+  paperSheet.cells().setInteriorColorIndex(host::kColorIndexNone);
+  paperSheet.range(kNoPapersYetCell).setFormula(texts::kNoPapersYet);
+  paperSheet.cells().setFontColorIndex(core::model::kColorCleared);
+
+  clearSurveySheet(app);
+
+  papers::unprotectStructure(app.activeWorkbook());
+  paperSheet.setVisible(false);
+
+  // Both directory rows listed as cleared; the home sheet stays unprotected.
+  host::Worksheet& home = app.worksheets(core::model::kHomeSheet);
+  papers::unprotectStructure(app.activeWorkbook());
+  papers::unprotect(home);
+  papers::listAsCleared(home, working_paper::kDirectoryRow, survey::kDirectoryRow);
+
+  papers::protectStructure(app.activeWorkbook());
+  app.setScreenUpdating(true);
+  parameters.select();
+  app.range(kCursorCell).select();
+  ui::messageBox(texts::kCleared);
+  papers::protectFull(app.activeSheet());
+  return core::Outcome::Done;
+}
+
+}  // namespace machinery

@@ -1,0 +1,96 @@
+#include "library/machinery/row_pass.h"
+
+#include "library/machinery/parameter_sheet.h"
+#include "library/machinery/texts.h"
+#include "library/papers/confirmations.h"
+#include "library/papers/message.h"
+#include "library/papers/protection.h"
+
+namespace machinery {
+
+namespace {
+
+using papers::compose;
+using papers::LF;
+using papers::RowPassEnd;
+
+// The number after `n`, as the automation language adds 1 to a cell's value: an empty cell
+// counts as 0, a text only when it reads as a number. Anything else ends the pass at this row.
+host::Variant nextNumber(const host::Variant& n) {
+  const auto value = n.toNumber();
+  if (!value)
+    throw host::Error(compose({"起始号“", n, "”不是数字，无法继续编号（", kStartNumberCell,
+                               "单元格应为整数）"}));
+  return host::Variant(*value + 1);
+}
+
+bool continueWithoutStartDate() {
+  return papers::confirmed(compose({texts::kMissingDate1, LF, LF, texts::kMissingDate2, LF, LF,
+                                    texts::kMissingDate3, LF}),
+                           texts::kMissingDateTitle);
+}
+
+// A newness rate at or below the minimum becomes the constant. A rate the host cannot compute
+// cannot be compared, which ends the pass at this row, before the appraised value.
+void keepMinimumNewness(const host::Range& rate, int row) {
+  const host::Variant value = rate.value();
+  if (value.isError())
+    throw host::Error(compose({"成新率 AJ", row, " 无法计算（", value,
+                               "），请检查启用日期、评估基准日和尚可使用年限"}));
+  const auto percent = value.toNumber();
+  if (percent && *percent <= kMinimumNewness) rate.setFormula(kMinimumNewnessText);
+}
+
+}  // namespace
+
+RowPassEnd runRowPass(host::Application& app) {
+  host::Worksheet* sheet = nullptr;
+  host::Variant n;
+  try {
+    sheet = &app.worksheets(kParameterSheet);
+    n = sheet->range(kStartNumberCell).value();
+    papers::unprotect(app.activeSheet());
+  } catch (const host::Error& e) {
+    return {RowPassEnd::How::Failed, 0, e.what()};
+  }
+  host::Worksheet& p = *sheet;
+  return papers::visitRows(app, p, kRowPass, [&](int row) {
+    app.cells(row, kColumnA).select();  // the cursor follows the pass
+    p.cells(row, kColumnB).setFormula(kSelectedMark);
+    p.cells(row, kColumnA).setFormula(n.toText());
+    if (papers::isBlank(p.cells(row, kColumnI).value()) && !continueWithoutStartDate()) return false;
+    n = nextNumber(n);
+    p.cells(row, kColumnAI).setFormulaR1C1(kReplacementCost);
+    p.cells(row, kColumnAJ).setFormulaR1C1(kNewnessRate);
+    keepMinimumNewness(p.cells(row, kColumnAJ), row);
+    p.cells(row, kColumnAK).setFormulaR1C1(kAppraisedValue);
+    return true;
+  });
+}
+
+RowPassEnd numberSurveys(host::Application& app, const std::string& startNumber) {
+  host::Worksheet* sheet = nullptr;
+  host::Variant n;
+  try {
+    papers::unprotect(app.activeSheet());
+    sheet = &app.worksheets(kParameterSheet);
+    sheet->range(kStartNumberCell).setFormula(startNumber);
+    n = sheet->range(kStartNumberCell).value();
+    sheet->select();
+    papers::unprotect(app.activeSheet());
+  } catch (const host::Error& e) {
+    return {RowPassEnd::How::Failed, 0, e.what()};
+  }
+  host::Worksheet& p = *sheet;
+  const RowPassEnd end = papers::visitRows(app, p, kSurveyNumbering, [&](int row) {
+    app.cells(row + 3, kColumnA).select();  // the cursor runs three rows below the row worked on
+    p.cells(row, kColumnB).setFormula(kSelectedMark);
+    p.cells(row, kColumnA).setFormula(n.toText());
+    n = nextNumber(n);
+    return true;
+  });
+  if (!end.failed()) papers::protectFull(app.activeSheet());
+  return end;
+}
+
+}  // namespace machinery

@@ -1,0 +1,60 @@
+#include "library/core/prologue.h"
+#include "library/core/steps.h"
+#include "library/host/attach.h"
+#include "library/machinery/machinery.h"
+#include "library/machinery/parameter_sheet.h"
+#include "library/machinery/row_pass.h"
+#include "library/machinery/texts.h"
+#include "library/papers/batch_report.h"
+#include "library/papers/confirmations.h"
+#include "library/papers/message.h"
+#include "library/papers/named_sheet.h"
+#include "library/papers/protection.h"
+#include "library/papers/start_number.h"
+#include "platform/ui/prompter.h"
+
+namespace machinery {
+
+using core::skipFailure;
+using papers::compose;
+using papers::LF;
+
+// "选中底稿": asks for the start number, then numbers every filled row, marks it and writes its
+// valuation formulas. Failing steps of the command are skipped; the row pass stops at its
+// first failure, and the user is told where and why.
+core::Outcome xzgcsb() {
+  host::Application& app = host::attach();
+  if (!core::passesMarkerCheck(app, core::Marker::Silent)) return core::Outcome::Done;
+  papers::NamedSheet parameters(app, kParameterSheet);
+
+  if (papers::startedAwayFrom(app, kTypeCode, kParameterSheet))
+    ui::messageBox(compose({texts::kNeedsParameterSheet, LF, LF, texts::kJumpToSelect, LF, LF,
+                            texts::kReadHelpSelect}),
+                   papers::kInformationStyle, texts::kNoticeTitle);
+  skipFailure([&] { parameters().select(); });
+
+  // A start number that is not a whole number is refused before anything is written.
+  const auto startNumber = papers::askStartNumber();
+  if (!startNumber) return core::Outcome::Done;
+  skipFailure([&] { papers::unprotect(app.activeSheet()); });
+  skipFailure([&] { parameters().range(kStartNumberCell).setFormula(*startNumber); });
+
+  const papers::RowPassEnd pass = runRowPass(app);
+
+  skipFailure([&] { papers::protectFull(app.activeSheet()); });
+  if (pass.failed())
+    ui::messageBox(papers::passStopped(pass, papers::kSelectionPass), papers::kExclamationStyle,
+                   texts::kNoticeTitle);
+  return core::Outcome::Done;
+}
+
+// The row pass alone, on whatever sheet is active. It has no trap: a failure inside the pass
+// is returned to the caller, saying at which row and why.
+core::Outcome xzgcsb1() {
+  host::Application& app = host::attach();
+  const papers::RowPassEnd pass = runRowPass(app);
+  if (pass.failed()) throw host::Error(papers::passStopped(pass, papers::kSelectionPass));
+  return core::Outcome::Done;
+}
+
+}  // namespace machinery

@@ -1,0 +1,23 @@
+#include "library/papers/confirmations.h"
+
+#include "platform/ui/prompter.h"
+
+namespace papers {
+
+bool confirmed(std::string_view text, std::string_view title) {
+  return ui::messageBox(text, kConfirmationStyle, title) == host::Answer::Ok;
+}
+
+bool confirmBatch(const host::Variant& count, const Confirmation& first, const Confirmation& second) {
+  if (!confirmed(first.text, first.title)) return false;
+  const auto n = count.toNumber();
+  if (n && *n > kSecondConfirmationAbove && !confirmed(second.text, second.title)) return false;
+  return true;
+}
+
+bool nothingToMake(const host::Variant& count) {
+  const auto n = count.toNumber();
+  return !n || *n <= 0;
+}
+
+}  // namespace papers

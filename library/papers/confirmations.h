@@ -1,0 +1,41 @@
+#pragma once
+// The questions before a batch of papers is made: the first confirmation always, the second
+// when more than 500 are to be made at once, both with OK and Cancel and Cancel as the default
+// button; and the count cell that decides whether there is anything to make at all.
+
+#include <string>
+#include <string_view>
+
+#include "library/host/variant.h"
+
+namespace papers {
+
+// OK and Cancel, question icon, Cancel the default button.
+inline constexpr int kConfirmationStyle = 1 + 32 + 256;
+// An information message with OK only.
+inline constexpr int kInformationStyle = 0 + 64;
+// A refusal or a warning with OK only.
+inline constexpr int kExclamationStyle = 0 + 48;
+// Question icon with the button code 11, which names no standard button set; the commands
+// never read its answer.
+inline constexpr int kQuestionStyle43 = 43;
+
+// More papers than this at once ask a second time.
+inline constexpr double kSecondConfirmationAbove = 500;
+
+// True when the user pressed OK.
+bool confirmed(std::string_view text, std::string_view title);
+
+struct Confirmation {
+  std::string text;
+  std::string_view title;
+};
+
+// Asks `first`, then, when `count` is above 500, `second`. True when every box shown was
+// answered with OK.
+bool confirmBatch(const host::Variant& count, const Confirmation& first, const Confirmation& second);
+
+// The count cell says there is nothing to make: 0 or less, or no number at all.
+bool nothingToMake(const host::Variant& count);
+
+}  // namespace papers

@@ -1,0 +1,35 @@
+#pragma once
+// A sheet of the active workbook addressed by its name, as the commands address every sheet.
+// It is looked up when a step first uses it, so a missing sheet fails that step (which the
+// command skips or stops at, as it says), not the command before its first step. No command
+// adds or removes sheets, so the sheet found stays the one meant.
+
+#include <string_view>
+
+#include "library/host/host.h"
+
+namespace papers {
+
+class NamedSheet {
+public:
+  NamedSheet(host::Application& app, std::string_view name) : app_(app), name_(name) {}
+
+  host::Worksheet& operator()();
+  std::string_view name() const { return name_; }
+
+private:
+  host::Application& app_;
+  std::string_view name_;
+  host::Worksheet* sheet_ = nullptr;
+};
+
+// Whether `name` is the active sheet; false when there is none to ask.
+bool isActiveSheet(host::Application& app, std::string_view name);
+
+// Whether cs F1 holds `typeCode` while a sheet other than `parameterSheet` is active: a
+// command of that type then tells the user that it works on its parameter sheet and goes
+// there. False when either cannot be read.
+bool startedAwayFrom(host::Application& app, std::string_view typeCode,
+                     std::string_view parameterSheet);
+
+}  // namespace papers

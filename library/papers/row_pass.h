@@ -1,0 +1,46 @@
+#pragma once
+// The skeleton every row pass shares: rows from the first asset row down, a filled row (C not
+// empty) handed to the type's own steps, an empty row cleared in B and A, and the end of the
+// data found by looking a fixed number of rows ahead. A pass sets no trap: the first failing
+// host call ends it, and its end says at which row and why, so the command can tell the user.
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "library/host/host.h"
+
+namespace papers {
+
+struct RowPassBounds {
+  int firstRow;
+  int lastRow;                     // the last row the pass may visit
+  int lookAhead;                   // empty rows looked at below an empty row
+  std::string_view endOfDataCell;  // selected on the active sheet when the data ends
+};
+
+struct RowPassEnd {
+  enum class How {
+    EndOfData,    // an empty row followed by `lookAhead` more
+    PastLastRow,  // visited every row up to the last
+    Cancelled,    // the type's steps stopped at a row on the user's word
+    Failed,       // a host call failed at `row` (0: before the first row)
+  };
+  How how = How::PastLastRow;
+  int row = 0;
+  std::string reason;
+  bool failed() const { return how == How::Failed; }
+};
+
+// The type's steps for a filled row; false ends the pass there (Cancelled).
+using FilledRow = std::function<bool(int row)>;
+
+// Visits the rows of `sheet` within `bounds`. Every cell is addressed on `sheet` by name; the
+// end cell is selected on the active sheet.
+RowPassEnd visitRows(host::Application& app, host::Worksheet& sheet, const RowPassBounds& bounds,
+                     const FilledRow& filled);
+
+// Whether a cell's value counts as empty where the commands test it against an empty text.
+bool isBlank(const host::Variant& v);
+
+}  // namespace papers

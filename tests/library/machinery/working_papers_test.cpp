@@ -1,0 +1,210 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <unistd.h>
+
+#include "tests/library/machinery/machinery_fixture.h"
+
+namespace machinery_test {
+namespace {
+
+const char* const kPapersDone =
+    "份设备底稿，没有任何的遗漏和错误！\n\n"
+    "为了底稿数据的安全，我们已将本页保护，您可以根据需要取消对本页的保护后进行修改，但应注意内设的公式，"
+    "一旦破坏将影响整个底稿的评估结果。";
+const char* const kTip = "                    知道吗？本系统不仅可以用于归档底稿，在评定估算阶段批量计算同样出色...... ";
+
+class WorkingPapers : public MachineryTest {
+protected:
+  // Generates with OK to the first confirmation and to the closing box; returns the closing box.
+  Box generate() {
+    onParameterSheet();
+    boxes_->clear();
+    boxes_->answer(host::Answer::Ok).answer(host::Answer::Ok);
+    EXPECT_EQ(machinery::scgcsbdg(), core::Outcome::Done);
+    return shown().empty() ? Box{} : shown().back();
+  }
+  const std::vector<int>& breaks() {
+    return app().model(app().activeWorkbook()).findSheet(kPapers)->rowBreaks();
+  }
+  std::optional<engine::RangeAddr> usedRange() {
+    return app().model(app().activeWorkbook()).findSheet(kPapers)->usedRange();
+  }
+};
+
+TEST_F(WorkingPapers, StacksOnePagePerSelectedRowWithItsNumberHeightsAndBreak) {
+  putAsset(5, {.name = "数控车床"});
+  putAsset(6, {.name = "立式钻床"});
+  putAsset(9, {.name = "龙门铣床"});
+  select("7");
+  std::vector<std::optional<std::string>> status;
+  app().onStatusBar([&](const std::optional<std::string>& s) { status.push_back(s); });
+  const Box closing = generate();
+  app().onStatusBar({});
+
+  ASSERT_EQ(shown().size(), 2u);
+  EXPECT_EQ(shown()[0].title, "设备底稿统计");
+  EXPECT_EQ(shown()[0].style, 289);
+  EXPECT_EQ(shown()[0].text, text(kParameters, "J1") +
+                                 "\n\n推荐您检查基本信息录入是否完整？然后在使用本功能！\n\n"
+                                 "点“确定”生成设备底稿，点“取消”返回。 \n");
+  EXPECT_EQ(closing, (Box{std::string("恭喜！本系统已按您的要求生成了3") + kPapersDone, "提示", 64}));
+
+  // Page k takes rows 26(k-1)+1 to 26k, with a break above the row after it.
+  struct Page {
+    int firstRow;
+    const char* name;
+    const char* number;
+  };
+  for (const Page& p : {Page{1, "数控车床", "设备底稿编号：007"}, Page{27, "立式钻床", "设备底稿编号：008"},
+                        Page{53, "龙门铣床", "设备底稿编号：009"}}) {
+    SCOPED_TRACE(p.firstRow);
+    EXPECT_EQ(value(kPapers, at("C", p.firstRow + 4)), host::Variant(p.name));
+    EXPECT_EQ(value(kPapers, at("J", p.firstRow)), host::Variant(p.number));
+    EXPECT_EQ(value(kPapers, at("G", p.firstRow + 22)), host::Variant(50));
+    for (auto [offset, height] : {std::pair{0, 20.0}, {1, 35.0}, {2, 20.0}, {9, 66.0}, {13, 11.25},
+                                  {23, 25.0}, {24, 137.25}, {25, 20.0}})
+      EXPECT_EQ(cell(kPapers, at("A", p.firstRow + offset)).rowHeight(), height) << offset;
+  }
+  EXPECT_EQ(breaks(), (std::vector<int>{27, 53, 79}));
+  ASSERT_TRUE(usedRange());
+  EXPECT_EQ(usedRange()->last.row, 78);
+
+  // Widths, the grey margin, the directory, the protection and the status bar.
+  const double widths[] = {3.75, 5.88, 6.38, 9.25, 8, 1.75, 12.38, 2.38, 5.5, 3, 4.38, 9.13};
+  for (int c = 0; c < 12; ++c) EXPECT_EQ(sheet(kPapers).cells(1, c + 1).columnWidth(), widths[c]) << c;
+  EXPECT_EQ(cell(kPapers, "M1").interiorColorIndex(), 15);
+  EXPECT_EQ(cell(kPapers, "M1").interiorPattern(), host::kPatternSolid);
+  EXPECT_EQ(cell(kPapers, "L1").interiorColorIndex(), host::kColorIndexNone);
+  EXPECT_EQ(value(kHome, "D36"), host::Variant("√"));
+  EXPECT_EQ(cell(kHome, "C36").fontColorIndex(), 3);
+  EXPECT_TRUE(sheet(kHome).protectContents());
+  EXPECT_TRUE(sheet(kPapers).visible());
+  EXPECT_EQ(app().activeSheet().name(), kPapers);
+  EXPECT_EQ(app().activeCell().address(), "A4");
+  EXPECT_TRUE(fullyProtected(kPapers));
+  EXPECT_TRUE(fullyProtected(kParameters));
+  EXPECT_FALSE(sheet("设备").visible());
+  EXPECT_TRUE(app().activeWorkbook().protectStructure());
+  EXPECT_TRUE(app().screenUpdating());
+  EXPECT_EQ(status, (std::vector<std::optional<std::string>>{
+                        kTip, "                    恭喜！本系统已按您的要求生成了3份设备底稿。 ", std::nullopt}));
+}
+
+TEST_F(WorkingPapers, TheNumberTextKeepsItsTwoZerosWhateverTheNumber) {
+  putAsset(5);
+  for (auto [start, expected] : {std::pair{"7", "设备底稿编号：007"}, {"12", "设备底稿编号：0012"},
+                                 {"105", "设备底稿编号：00105"}}) {
+    SCOPED_TRACE(start);
+    select(start);
+    generate();
+    EXPECT_EQ(value(kPapers, "J1"), host::Variant(expected));
+  }
+}
+
+// A page holds the values of the moment, typed as a person would type them.
+TEST_F(WorkingPapers, CopiesValuesAsTypedInput) {
+  putAsset(5, {.name = "'001"});
+  putAsset(6, {.name = "'=1+2"});
+  select("1");
+  generate();
+  EXPECT_EQ(value(kPapers, "C5"), host::Variant(1)) << "the text 001 arrives as the number 1";
+  EXPECT_EQ(cell(kPapers, "C31").formula(), "=1+2");
+  EXPECT_EQ(value(kPapers, "C31"), host::Variant(3));
+  EXPECT_EQ(cell(kPapers, "G23").formula(), "50") << "the newness rate arrives as its value";
+  EXPECT_TRUE(value(kPapers, "A10").isEmpty()) << "an empty parameter cell gives an empty page cell";
+
+  // Later edits of the parameter sheet do not reach the pages.
+  putAsset(5, {.name = "磨床"});
+  EXPECT_EQ(value(kPapers, "C5"), host::Variant(1));
+}
+
+TEST_F(WorkingPapers, ASecondRunWithFewerRowsLeavesNoTraceOfTheFirst) {
+  putAssets({5, 6, 9});
+  select("1");
+  generate();
+  ASSERT_EQ(breaks().size(), 3u);
+  setFixed("C6", host::Variant(""));
+  const Box closing = generate();
+  EXPECT_EQ(closing.text, std::string("恭喜！本系统已按您的要求生成了2") + kPapersDone);
+  EXPECT_EQ(value(kPapers, "C31"), value(kParameters, "C9"));
+  EXPECT_EQ(value(kPapers, "J27"), host::Variant("设备底稿编号：002"));
+  EXPECT_EQ(breaks(), (std::vector<int>{27, 53}));
+  ASSERT_TRUE(usedRange());
+  EXPECT_EQ(usedRange()->last.row, 52);
+  EXPECT_EQ(cell(kPapers, "A53").rowHeight(), 20);
+  EXPECT_EQ(cell(kPapers, "A62").rowHeight(), 20);
+}
+
+TEST_F(WorkingPapers, NothingSelectedIsAnsweredWithTheStyle43Box) {
+  const auto file = std::filesystem::temp_directory_path() / ("papergen-machinery-" + std::to_string(::getpid()) + ".xlsx");
+  app().activeWorkbook().saveAs(file);
+  boxes_->answer(host::Answer::Ok);
+  ASSERT_EQ(machinery::scgcsbdg(), core::Outcome::Done);
+  ASSERT_EQ(shown().size(), 1u);
+  EXPECT_EQ(shown()[0], (Box{"抱歉！您尚未录入拟生成设备底稿的任何基本信息！请先录入机器设备基本信息；"
+                             "如果所有基本信息已经录入完毕，必须先点击“选中底稿”按钮，才能生成设备底稿！ \n",
+                             "基本参数不全通知", 43}));
+  EXPECT_TRUE(app().activeWorkbook().saved());
+  std::filesystem::remove(file);
+}
+
+// A step that fails is skipped, and the closing message says what was built instead of success.
+TEST_F(WorkingPapers, NamesTheRowsWhosePagesAreIncomplete) {
+  putAsset(5);
+  putAsset(6, {.name = "'=1+"});  // typed into the page, it is no formula
+  putAsset(7);
+  select("1");
+  std::vector<std::optional<std::string>> status;
+  app().onStatusBar([&](const std::optional<std::string>& s) { status.push_back(s); });
+  const Box closing = generate();
+  app().onStatusBar({});
+
+  EXPECT_EQ(closing.title, "提示");
+  EXPECT_EQ(closing.style, 48);
+  EXPECT_EQ(closing.text.find("本次为选中的3行生成了3份设备底稿，未能全部完成。"), 0u) << closing.text;
+  EXPECT_NE(closing.text.find("第6行："), std::string::npos) << closing.text;
+  EXPECT_EQ(closing.text.find("第5行"), std::string::npos) << closing.text;
+  EXPECT_NE(closing.text.find("共1行未能完整生成。"), std::string::npos) << closing.text;
+  EXPECT_EQ(closing.text.find("没有任何的遗漏和错误"), std::string::npos);
+  ASSERT_GE(status.size(), 2u);
+  EXPECT_EQ(status[status.size() - 2]->find("恭喜"), std::string::npos) << *status[status.size() - 2];
+  EXPECT_EQ(value(kPapers, "C57"), host::Variant("数控车床")) << "the next page is still built";
+}
+
+// A row pass that stops keeps the marks as they stand: a row below the stop that an earlier
+// selection marked still gets a page, and the user is told where the pass stopped.
+TEST_F(WorkingPapers, TellsWhereTheRowPassStoppedAndBuildsWithTheMarksAsTheyStand) {
+  putAssets(5, 7);
+  select("1");
+  putAsset(6, {.startOfUse = kBaseDate, .remainingLife = 0});
+  const Box closing = generate();
+  EXPECT_EQ(closing.style, 48);
+  EXPECT_NE(closing.text.find("“选中底稿”在第6行中止"), std::string::npos) << closing.text;
+  EXPECT_NE(closing.text.find("本次为选中的3行生成了3份设备底稿"), std::string::npos) << closing.text;
+  EXPECT_EQ(value(kPapers, "J53"), host::Variant("设备底稿编号：003"));
+}
+
+// A sheet holds at most 1,023 manual page breaks: the closing message says from which page on
+// they are missing and in how many batches to work instead.
+TEST_F(WorkingPapers, PastTheLastPageBreakTheClosingMessageSuggestsBatches) {
+  constexpr int kRows = 1025;
+  putAssets(5, 5 + kRows - 1);
+  select("1");
+  onParameterSheet();
+  boxes_->clear();
+  boxes_->answer(host::Answer::Ok).answer(host::Answer::Ok).answer(host::Answer::Ok);
+  ASSERT_EQ(machinery::scgcsbdg(), core::Outcome::Done);
+  ASSERT_EQ(shown().size(), 3u);
+  EXPECT_EQ(shown()[1].title, "确定生成设备底稿吗？");
+  const Box closing = shown()[2];
+  EXPECT_EQ(closing.style, 48);
+  EXPECT_NE(closing.text.find("本次为选中的1025行生成了1025份设备底稿"), std::string::npos) << closing.text;
+  EXPECT_NE(closing.text.find("从第1024页起共2页之后没有插入分页符"), std::string::npos) << closing.text;
+  EXPECT_NE(closing.text.find("建议您分2批生成"), std::string::npos) << closing.text;
+  EXPECT_EQ(breaks().size(), 1023u);
+  EXPECT_EQ(value(kPapers, at("C", 26 * (kRows - 1) + 5)), host::Variant("数控车床"));
+}
+
+}  // namespace
+}  // namespace machinery_test
