@@ -29,9 +29,11 @@ using core::protectionPassword;
 
 CellAddr at(std::string_view a1) { return *engine::parseA1Cell(a1); }
 
-std::unique_ptr<Workbook> loadTemplate(engine::xlsx::ContentKind* kind = nullptr) {
+std::unique_ptr<Workbook> loadTemplate(engine::xlsx::ContentKind* kind = nullptr,
+                                       std::vector<std::string>* warnings = nullptr) {
   auto loaded = engine::xlsx::load(PAPERGEN_TEMPLATE_FILE);
   if (kind) *kind = loaded.kind;
+  if (warnings) *warnings = loaded.warnings;
   return std::move(loaded.workbook);
 }
 
@@ -62,8 +64,10 @@ struct SheetExpectation {
 
 TEST(Template, HoldsEverySheetOfTheWorkbookModelWithItsVisibilityAndProtection) {
   engine::xlsx::ContentKind kind{};
-  auto book = loadTemplate(&kind);
+  std::vector<std::string> warnings;
+  auto book = loadTemplate(&kind, &warnings);
   EXPECT_EQ(kind, engine::xlsx::ContentKind::Template);
+  EXPECT_TRUE(warnings.empty()) << warnings.front();  // nothing the model does not hold
 
   const SheetExpectation expected[] = {
       {model::kHomeSheet, Visibility::Visible, Guard::Plain},
