@@ -30,6 +30,15 @@ double seconds(std::chrono::steady_clock::time_point since) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
 
+// CPU seconds of this process so far, all threads: on a shared machine the wall clock also
+// counts other people's work, so both are printed.
+double cpuSeconds() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+         static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
 double peakMiB() {
   rusage u{};
   getrusage(RUSAGE_SELF, &u);
@@ -142,16 +151,20 @@ void ourSave(int pages, const std::filesystem::path& file) {
   auto book = buildWorkbook(pages);
   std::printf("build_model_s %.3f\n", seconds(t0));
   auto t1 = std::chrono::steady_clock::now();
+  double c1 = cpuSeconds();
   xlsx::save(*book, file);
   std::printf("save_s %.3f\n", seconds(t1));
+  std::printf("save_cpu_s %.3f\n", cpuSeconds() - c1);
   std::printf("save_file_MiB %.1f\n", static_cast<double>(std::filesystem::file_size(file)) / (1 << 20));
   std::printf("save_peak_MiB %.0f\n", peakMiB());
 }
 
 void ourLoad(const std::filesystem::path& file) {
   auto t0 = std::chrono::steady_clock::now();
+  double c0 = cpuSeconds();
   auto r = xlsx::load(file);
   std::printf("load_s %.3f\n", seconds(t0));
+  std::printf("load_cpu_s %.3f\n", cpuSeconds() - c0);
   std::printf("load_peak_MiB %.0f\n", peakMiB());
   std::printf("load_rows %d\n", r.workbook->sheet(0).maxRow());
 }
@@ -216,6 +229,7 @@ void libxlsxwriterSave(int pages, const std::filesystem::path& file) {
   }
   std::printf("libxlsxwriter_save_s %.3f\n", seconds(t1));
   std::printf("libxlsxwriter_total_s %.3f\n", seconds(t0));
+  std::printf("libxlsxwriter_total_cpu_s %.3f\n", cpuSeconds());
   std::printf("libxlsxwriter_file_MiB %.1f\n", static_cast<double>(std::filesystem::file_size(file)) / (1 << 20));
   std::printf("libxlsxwriter_peak_MiB %.0f\n", peakMiB());
 }

@@ -77,8 +77,8 @@ bool skippedQuietly(std::string_view part) {
 
 class Loader {
 public:
-  Loader(const std::filesystem::path& file, const Limits& limits)
-      : name_(file.string()), bytes_(readWholeFile(file)), zip_(bytes_.view(), name_, limits),
+  Loader(std::string_view bytes, std::string name, const Limits& limits)
+      : name_(std::move(name)), zip_(bytes, name_, limits),
         ctx_{name_, limits, result_.warnings}, src_{name_, limits.maxXmlDepth} {}
 
   LoadResult run() {
@@ -197,7 +197,6 @@ private:
   }
 
   std::string name_;
-  ZipData bytes_;
   ZipReader zip_;
   LoadResult result_;
   ReadContext ctx_;
@@ -208,7 +207,12 @@ private:
 }  // namespace
 
 LoadResult load(const std::filesystem::path& file, const Limits& limits) {
-  return Loader(file, limits).run();
+  ZipData bytes = readWholeFile(file);
+  return Loader(bytes.view(), file.string(), limits).run();
+}
+
+LoadResult loadBytes(std::string_view bytes, const std::string& name, const Limits& limits) {
+  return Loader(bytes, name, limits).run();
 }
 
 }  // namespace engine::xlsx

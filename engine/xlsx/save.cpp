@@ -7,6 +7,8 @@
 namespace engine::xlsx {
 
 void save(Workbook& book, const std::filesystem::path& file, ContentKind kind) {
+  // The format has no workbook without a sheet; every reader refuses one.
+  if (book.sheetCount() == 0) throw FileError(file.string(), "", 0, "a workbook without sheets cannot be saved");
   book.recalculateAll();
   std::size_t n = book.sheetCount();
   try {

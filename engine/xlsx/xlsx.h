@@ -12,6 +12,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/model/workbook.h"
@@ -55,6 +56,8 @@ struct LoadResult {
 // Reads a workbook or template file; the format is told from the bytes, never the name.
 // The workbook's name and path are left to the caller, which knows whether it is new.
 LoadResult load(const std::filesystem::path& file, const Limits& limits = {});
+// The same for a package already in memory; `name` stands for the file in errors.
+LoadResult loadBytes(std::string_view bytes, const std::string& name, const Limits& limits = {});
 
 // Writes `book` atomically. Formulas out of date are computed first, so cached results are
 // current. The same workbook always gives the same bytes (document timestamps aside).

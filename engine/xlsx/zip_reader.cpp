@@ -150,6 +150,9 @@ ZipData ZipReader::read(const ZipEntry& e) const {
                      "; only stored and deflated entries are supported");
   }
   std::uint32_t crc = libdeflate_crc32(0, out.data(), e.uncompressedSize);
+#ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
+  crc = e.crc;  // lets the fuzzer edit stored XML without recomputing checksums
+#endif
   if (crc != e.crc) {
     std::string got, want;
     for (int s = 24; s >= 0; s -= 8) got += hexByte(crc >> s), want += hexByte(e.crc >> s);

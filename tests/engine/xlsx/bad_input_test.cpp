@@ -95,6 +95,21 @@ TEST(BadInput, DamagedPackagesNameTheProblem) {
   }
 }
 
+TEST(BadInput, ErrorDeepInALargeSheetNamesItsLine) {
+  // Large enough for the reader to parse on its own thread.
+  TempDir dir;
+  std::string rows;
+  for (int r = 1; r <= 100000; ++r)
+    rows += "<row r=\"" + std::to_string(r) + "\"><c r=\"A" + std::to_string(r) + "\"><v>" + std::to_string(r) +
+            "</v></c><c r=\"B" + std::to_string(r) + "\"><v>1.5</v></c></row>\n";
+  rows += "<row r=\"100001\"><c r=\"A100001\" s=\"3\"><v>1</v></c></row>\n";
+  testing::writeBytes(dir / "big.xlsx", testing::zipOf(testing::minimalPackage(rows)));
+  Failure f = loadFailure(dir / "big.xlsx");
+  EXPECT_EQ(f.part, "xl/worksheets/sheet1.xml");
+  EXPECT_EQ(f.line, 100003);  // two lines of markup before the first row
+  EXPECT_NE(f.what.find("style index 3"), std::string::npos) << f.what;
+}
+
 TEST(BadInput, ZipBombIsRefusedBeforeItUnpacks) {
   TempDir dir;
   std::string rows(8 << 20, ' ');  // 8 MiB of nothing deflates about 1000:1

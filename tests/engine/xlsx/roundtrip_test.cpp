@@ -29,6 +29,27 @@ TEST(RoundTrip, EveryFeatureSurvivesSaveAndLoad) {
   EXPECT_EQ(testing::readBytes(dir / "c.xlsx"), first);
 }
 
+TEST(RoundTrip, LargeSheetRoundTrips) {
+  // Large enough for the reader to parse on its own thread.
+  TempDir dir;
+  Workbook book;
+  Worksheet& ws = book.addSheet("大");
+  StyleId bold = book.styles().intern([] { Style s; s.font.bold = true; return s; }());
+  Value label = Value::text("标签");
+  for (int r = 1; r <= 40000; ++r) {
+    ws.setValue({r, 1}, label);
+    for (int c = 2; c <= 5; ++c) ws.setValue({r, c}, Value::number(r * 10 + c + 0.5));
+    if (r % 100 == 0) ws.setFormula({r, 6}, formula::Formula::parse("=SUM(B" + std::to_string(r) + ":E" +
+                                                                      std::to_string(r) + ")", {r, 6}));
+    if (r % 7 == 0) ws.setCellStyle({r, 2}, bold);
+    if (r % 26 == 1 && r > 1 && ws.rowBreaks().size() < 1000) ws.addRowBreak(r);
+  }
+  ws.merge(RangeAddr{{39999, 7}, {40000, 9}});
+  save(book, dir / "big.xlsx");
+  LoadResult loaded = load(dir / "big.xlsx");
+  EXPECT_EQ(testing::dump(*loaded.workbook), testing::dump(book));
+}
+
 TEST(RoundTrip, ProtectionStillUnlocksWithItsPassword) {
   TempDir dir;
   auto book = testing::sampleWorkbook();

@@ -37,12 +37,12 @@ TEST(Zip, WrittenArchiveReadsBackAndIsDeterministic) {
   EXPECT_EQ(zip, sampleArchive());
   ZipReader r(zip, "book.xlsx", {});
   ASSERT_EQ(r.entries().size(), 3u);
-  EXPECT_EQ(r.read(*r.find("a.xml")), "<a/>");
-  EXPECT_EQ(r.read(*r.find("/XL/Worksheets/Sheet1.xml")).substr(0, 13), "<row r=\"0\"/><");
+  EXPECT_EQ(r.read(*r.find("a.xml")).view(), "<a/>");
+  EXPECT_EQ(r.read(*r.find("/XL/Worksheets/Sheet1.xml")).view().substr(0, 13), "<row r=\"0\"/><");
   EXPECT_EQ(r.find("xl/worksheets/sheet1.xml")->method, 8);
   EXPECT_LT(r.find("xl/worksheets/sheet1.xml")->compressedSize,
             r.find("xl/worksheets/sheet1.xml")->uncompressedSize / 5);
-  EXPECT_EQ(r.read(*r.find("empty")), "");
+  EXPECT_EQ(r.read(*r.find("empty")).view(), "");
   EXPECT_EQ(r.find("missing"), nullptr);
 }
 
