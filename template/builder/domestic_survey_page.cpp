@@ -3,7 +3,7 @@
 //
 // A site-visit form: the generator fills what is already known (C5 G5 C6 G6 J6 C7 G7 and the
 // form number in I1); the rest is boxes to tick and lines to write by hand, plus the score
-// total of the parts inspection.
+// total of the inspection of its main components.
 
 #include <array>
 #include <string>
@@ -15,12 +15,12 @@ namespace xlt {
 
 namespace {
 
-struct Part {
+struct Component {
   std::string_view name;
   int points;
 };
 
-constexpr std::array<Part, 9> kParts = {{
+constexpr std::array<Component, 9> kComponents = {{
     {"机身及基础", 10},
     {"传动系统", 15},
     {"动力及电气系统", 15},
@@ -110,7 +110,7 @@ void buildDomesticSurveyPage(engine::Worksheet& sheet) {
   p.text("H13:I13", "技术状况", heading);
   p.text("J13:K13", "评分", heading);
   int row = 14;
-  for (const auto& part : kParts) {
+  for (const auto& part : kComponents) {
     const std::string r = std::to_string(row);
     p.text("A" + r + ":B" + r,
            std::string(part.name) + "（" + std::to_string(part.points) + "）", label);

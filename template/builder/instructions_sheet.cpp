@@ -12,12 +12,12 @@ namespace xlt {
 
 namespace {
 
-struct Part {
+struct Chapter {
   std::string_view heading;
   std::vector<std::string_view> paragraphs;
 };
 
-const std::array<Part, 6> kParts = {{
+const std::array<Chapter, 6> kChapters = {{
     {"一、本工作簿的组成",
      {
          "1．“首页”：录入被评估单位和评估基准日，并列出全部底稿的目录。目录中“√”表示该底稿"
@@ -119,11 +119,11 @@ void buildInstructions(engine::Worksheet& sheet) {
   p.lineBelow("B2", engine::BorderStyle::Double);
 
   int row = 3;
-  for (const auto& part : kParts) {
+  for (const auto& chapter : kChapters) {
     p.height(row, 28);
-    p.text("B" + std::to_string(row), part.heading, looks::section().size(12).bottom());
+    p.text("B" + std::to_string(row), chapter.heading, looks::section().size(12).bottom());
     ++row;
-    for (auto text : part.paragraphs) {
+    for (auto text : chapter.paragraphs) {
       p.height(row, wrappedHeight(text, kWidth, 10.5));
       p.text("B" + std::to_string(row), text, Look().size(10.5).left().top().wrap());
       ++row;

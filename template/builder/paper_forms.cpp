@@ -456,12 +456,13 @@ const Form kSignOff{
      "交通车辆底稿", "运输车辆状况调查表", "成新率确定说明", "评估说明（设备部分）"},
 };
 
+// The builder of one listed paper from its description (kept alive as a static constant).
 template <class T>
-std::function<void(engine::Worksheet&)> using_(const T& spec) {
+std::function<void(engine::Worksheet&)> drawn(const T& paper) {
   if constexpr (std::is_same_v<T, Form>)
-    return [&spec](engine::Worksheet& ws) { buildForm(ws, spec); };
+    return [&paper](engine::Worksheet& ws) { buildForm(ws, paper); };
   else
-    return [&spec](engine::Worksheet& ws) { buildTextPaper(ws, spec); };
+    return [&paper](engine::Worksheet& ws) { buildTextPaper(ws, paper); };
 }
 
 }  // namespace
@@ -469,35 +470,35 @@ std::function<void(engine::Worksheet&)> using_(const T& spec) {
 const std::vector<ListedPaper>& listedPapers() {
   static const std::vector<ListedPaper> papers = {
       {"评估结果汇总表", "三张参数表的重置全价、评估值自动汇总", true, buildSummary},
-      {"评估工作计划及进度表", "各阶段工作安排、负责人与完成情况", false, using_(kWorkPlan)},
-      {"资产清查核实表", "申报数量与核实数量的核对", false, using_(kVerification)},
-      {"设备盘点表", "现场盘点记录及盘盈盘亏", false, using_(kStocktake)},
-      {"产权核查记录表", "合同、发票、行驶证等权属资料核查", false, using_(kOwnership)},
-      {"现场勘察工作记录", "勘察日期、地点、内容与参加人员", false, using_(kSiteLog)},
-      {"询价记录表", "向厂家、经销商询价的记录", false, using_(kInquiry)},
-      {"价格资料来源表", "购置价的来源与调整说明", false, using_(kPriceSources)},
-      {"重置全价取费标准表", "各项费用的计算基数、费率与依据", false, using_(kFeeStandards)},
-      {"资金成本计算表", "按合理工期计算资金成本", false, using_(kCapitalCost)},
-      {"进口设备从属费用计算表", "进口设备到岸完税价的构成", false, using_(kImportedFees)},
-      {"汇率及税率取值表", "汇率、关税、增值税及各项费率取值", false, using_(kRates)},
-      {"设备经济寿命年限参考表", "各类设备经济寿命年限的取值", false, using_(kLifespans)},
-      {"成新率确定说明", "年限法、勘察法及综合成新率的确定方法", false, using_(kNewnessMethod)},
-      {"设备技术状况鉴定表", "主要部件技术状况鉴定与评分", false, using_(kConditionScores)},
-      {"重点设备勘察记录", "重点设备的勘察情况与照片", false, using_(kKeyEquipment)},
-      {"待报废设备清单", "待报废设备及处理意见", false, using_(kScrapList)},
-      {"闲置设备清单", "闲置设备及其技术状况", false, using_(kIdleList)},
-      {"盘盈盘亏设备清单", "盘点差异设备及原因", false, using_(kCountDifferences)},
-      {"账外设备清单", "未入账设备及其权属", false, using_(kOffBookList)},
-      {"车辆行驶证核对表", "车辆行驶证与申报资料的核对", false, using_(kLicenceCheck)},
-      {"车辆报废标准参考表", "规定使用年限与行驶里程的取值", false, using_(kScrapStandards)},
-      {"车辆勘察评分汇总表", "多辆车辆九项技术鉴定评分", false, using_(kVehicleScores)},
-      {"评估增减值分析表", "账面价值与评估价值的增减及原因", false, using_(kValueChanges)},
-      {"评估计算复核表", "逐项复核评估计算的记录", false, using_(kCalculationReview)},
-      {"底稿复核意见表", "各级复核意见及处理情况", false, using_(kReviewOpinions)},
-      {"评估说明（设备部分）", "设备评估说明的撰写底稿", false, using_(kEquipmentNotes)},
-      {"资料清单及收取记录", "被评估单位提供资料的清单", false, using_(kDocuments)},
-      {"现场勘察照片记录", "勘察照片的编号与说明", false, using_(kPhotos)},
-      {"底稿签署页", "各底稿的编制、复核签署", false, using_(kSignOff)},
+      {"评估工作计划及进度表", "各阶段工作安排、负责人与完成情况", false, drawn(kWorkPlan)},
+      {"资产清查核实表", "申报数量与核实数量的核对", false, drawn(kVerification)},
+      {"设备盘点表", "现场盘点记录及盘盈盘亏", false, drawn(kStocktake)},
+      {"产权核查记录表", "合同、发票、行驶证等权属资料核查", false, drawn(kOwnership)},
+      {"现场勘察工作记录", "勘察日期、地点、内容与参加人员", false, drawn(kSiteLog)},
+      {"询价记录表", "向厂家、经销商询价的记录", false, drawn(kInquiry)},
+      {"价格资料来源表", "购置价的来源与调整说明", false, drawn(kPriceSources)},
+      {"重置全价取费标准表", "各项费用的计算基数、费率与依据", false, drawn(kFeeStandards)},
+      {"资金成本计算表", "按合理工期计算资金成本", false, drawn(kCapitalCost)},
+      {"进口设备从属费用计算表", "进口设备到岸完税价的构成", false, drawn(kImportedFees)},
+      {"汇率及税率取值表", "汇率、关税、增值税及各项费率取值", false, drawn(kRates)},
+      {"设备经济寿命年限参考表", "各类设备经济寿命年限的取值", false, drawn(kLifespans)},
+      {"成新率确定说明", "年限法、勘察法及综合成新率的确定方法", false, drawn(kNewnessMethod)},
+      {"设备技术状况鉴定表", "主要部件技术状况鉴定与评分", false, drawn(kConditionScores)},
+      {"重点设备勘察记录", "重点设备的勘察情况与照片", false, drawn(kKeyEquipment)},
+      {"待报废设备清单", "待报废设备及处理意见", false, drawn(kScrapList)},
+      {"闲置设备清单", "闲置设备及其技术状况", false, drawn(kIdleList)},
+      {"盘盈盘亏设备清单", "盘点差异设备及原因", false, drawn(kCountDifferences)},
+      {"账外设备清单", "未入账设备及其权属", false, drawn(kOffBookList)},
+      {"车辆行驶证核对表", "车辆行驶证与申报资料的核对", false, drawn(kLicenceCheck)},
+      {"车辆报废标准参考表", "规定使用年限与行驶里程的取值", false, drawn(kScrapStandards)},
+      {"车辆勘察评分汇总表", "多辆车辆九项技术鉴定评分", false, drawn(kVehicleScores)},
+      {"评估增减值分析表", "账面价值与评估价值的增减及原因", false, drawn(kValueChanges)},
+      {"评估计算复核表", "逐项复核评估计算的记录", false, drawn(kCalculationReview)},
+      {"底稿复核意见表", "各级复核意见及处理情况", false, drawn(kReviewOpinions)},
+      {"评估说明（设备部分）", "设备评估说明的撰写底稿", false, drawn(kEquipmentNotes)},
+      {"资料清单及收取记录", "被评估单位提供资料的清单", false, drawn(kDocuments)},
+      {"现场勘察照片记录", "勘察照片的编号与说明", false, drawn(kPhotos)},
+      {"底稿签署页", "各底稿的编制、复核签署", false, drawn(kSignOff)},
   };
   return papers;
 }

@@ -52,6 +52,12 @@ bool isLocked(const Worksheet& ws, std::string_view a1) {
   return ws.workbook().styles().get(ws.effectiveStyle(at(a1))).locked;
 }
 
+double num(Worksheet& ws, std::string_view a1) {
+  const Value v = ws.value(at(a1));
+  if (!v.isNumber()) ADD_FAILURE() << a1 << " holds " << v.toDisplayText();
+  return v.isNumber() ? v.asNumber() : 0;
+}
+
 // ---------------------------------------------------------------- sheets and protection
 
 enum class Guard { None, Plain, Full };
@@ -374,6 +380,42 @@ TEST(Template, CountBatchesAndSummaryFollowTheMarkedRows) {
   }
 }
 
+TEST(Template, ResultsSummaryAddsUpTheThreeParameterSheets) {
+  struct Source {
+    std::string_view sheet;
+    std::string_view cost, value;
+    int row;  // its row on the summary
+  };
+  const Source sources[] = {
+      {model::kMachineryParameters, "AI", "AK", 5},
+      {model::kImportedParameters, "AE", "AG", 6},
+      {model::kVehicleParameters, "AD", "AF", 7},
+  };
+  auto book = loadTemplate();
+  Worksheet& summary = sheetOf(*book, "评估结果汇总表");
+  double costs = 0, values = 0;
+  int scale = 1;
+  for (const auto& s : sources) {
+    Worksheet& ws = sheetOf(*book, s.sheet);
+    ws.unprotect(protectionPassword());
+    for (int row = 5; row < 5 + scale; ++row) {
+      ws.setValue(at(std::string(s.cost) + std::to_string(row)), Value::number(1000.0 * scale));
+      ws.setValue(at(std::string(s.value) + std::to_string(row)), Value::number(400.0 * scale));
+    }
+    const std::string r = std::to_string(s.row);
+    EXPECT_EQ(num(summary, "D" + r), scale) << s.sheet;
+    EXPECT_EQ(num(summary, "F" + r), 1000.0 * scale * scale) << s.sheet;
+    EXPECT_EQ(num(summary, "G" + r), 400.0 * scale * scale) << s.sheet;
+    EXPECT_DOUBLE_EQ(num(summary, "H" + r), 0.4) << s.sheet;
+    costs += 1000.0 * scale * scale;
+    values += 400.0 * scale * scale;
+    ++scale;
+  }
+  EXPECT_EQ(num(summary, "D8"), 6);
+  EXPECT_EQ(num(summary, "F8"), costs);
+  EXPECT_EQ(num(summary, "G8"), values);
+}
+
 // ---------------------------------------------------------------- page templates
 
 // The cells each generator writes into its page template, and its two blocks.
@@ -442,11 +484,6 @@ void pastePage(const Worksheet& page, std::string_view block1, std::string_view 
   target.paste(page.copy(*engine::parseA1Range(block2)), {row + b1.rows(), 1});
 }
 
-double num(Worksheet& ws, std::string_view a1) {
-  const Value v = ws.value(at(a1));
-  if (!v.isNumber()) ADD_FAILURE() << a1 << " holds " << v.toDisplayText();
-  return v.isNumber() ? v.asNumber() : 0;
-}
 
 // The machinery row pass's formulas, as it writes them into row 5.
 constexpr std::string_view kMachineryCost =
