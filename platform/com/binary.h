@@ -7,6 +7,8 @@
 //
 // Strings cross as UTF-8. Every function takes the object as its first argument and returns a
 // Status (AddRef and Release return the new reference count).
+// The platform layer knows no command and no host: nothing of library/ or engine/ may be
+// included under platform/com.
 
 #include <cstdint>
 #include <string_view>

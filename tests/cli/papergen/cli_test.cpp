@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "engine/xlsx/xlsx.h"
+#include "library/core/commands.h"
+#include "library/core/method_table.h"
 #include "library/core/workbook_model.h"
 
 namespace fs = std::filesystem;
@@ -125,8 +127,6 @@ TEST_F(Cli, FailedAndRefusedCommandsExitWithOneAndLeaveTheFileAlone) {
       {{"run", (dir_ / "missing.xlsx").string(), "帮助"}, "missing.xlsx: no such workbook file", ""},
       {{"run", foreign_.string(), "bzsm"}, "bzsm (position 22) refused", "=== 提示 (style 48: exclamation, OK) ===\n非法的设备底稿表格！  \n--> OK\n"},
       {{"run", foreign_.string(), "bzsm", "--answer", "yes"}, "the answer \"yes\" does not fit the box \"提示\"", ""},
-      {{"run", foreign_.string(), "30"}, "xzgcsb (position 30) is not built yet", ""},
-      {{"run", system_.string(), "shengchengjiqishebeidigao"}, "shengchengjiqishebeidigao (position 24) is not built yet", ""},
       {{"run", system_.string(), "帮助", "--sheet", "无此表"}, "no sheet named '无此表'", ""},
       {{"set", system_.string(), "'cs'!D1", "别的"}, "set: 'cs'!D1: cannot write to", ""},
       {{"set", system_.string(), "机器设备参数表!C5", "=1+"}, "set: '机器设备参数表'!C5: the formula", ""},
@@ -136,7 +136,15 @@ TEST_F(Cli, FailedAndRefusedCommandsExitWithOneAndLeaveTheFileAlone) {
       {{"dump", system_.string(), "--sheet", "无此表"}, "has no sheet '无此表'", ""},
       {{"new", system_.string()}, "already exists", ""},
   };
-  for (const auto& c : cases) {
+  std::vector<Case> all(std::begin(cases), std::end(cases));
+  // A method whose subsystem is not built yet, while there is one: it does nothing and says so.
+  for (const core::Method& m : core::kMethods) {
+    if (m.run != &core::notBuilt) continue;
+    all.push_back({{"run", system_.string(), std::to_string(m.position)},
+                   std::string(m.name) + " (position " + std::to_string(m.position) + ") is not built yet", ""});
+    break;
+  }
+  for (const auto& c : all) {
     const Result r = papergen(c.args);
     EXPECT_EQ(r.status, 1) << c.message << "\n" << r.err;
     EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;

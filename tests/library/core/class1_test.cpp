@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "library/core/class1.h"
+#include "library/core/commands.h"
 #include "library/core/exports.h"
 #include "library/core/library_files.h"
 #include "library/core/method_table.h"
@@ -17,8 +18,10 @@ using core::Marker;
 
 namespace {
 
-// What a method does on a workbook that is not a system workbook.
-enum class Effect { Nothing, RefusalBox, HelpBox, Fails, NotBuilt };
+// What a method does on a workbook that is not a system workbook, once it is built: a message
+// method refuses with the box, a silent one ends without a word; the methods that do not check
+// do their own work (Unchecked: nothing this test can tell in general).
+enum class Effect { Nothing, RefusalBox, HelpBox, Fails, Unchecked };
 
 struct Row {
   int position;
@@ -32,39 +35,39 @@ const Row kTable[] = {
     {7, "", Marker::None, Effect::Nothing},
     {8, "qidongshiyincangcanshubiao", Marker::None, Effect::Fails},  // the sheets to hide are missing
     {9, "xinjian", Marker::None, Effect::Nothing},
-    {10, "kuaisutiaozhuan", Marker::Message, Effect::NotBuilt},
-    {11, "qbxzdg", Marker::Message, Effect::NotBuilt},
-    {12, "xzdg", Marker::Message, Effect::NotBuilt},
-    {13, "yincanghz", Marker::None, Effect::NotBuilt},
-    {14, "sdlk", Marker::Message, Effect::NotBuilt},
-    {15, "quxiaobaohao", Marker::Message, Effect::NotBuilt},
-    {16, "quxiaobaohao1", Marker::Message, Effect::NotBuilt},
-    {17, "tddg", Marker::Message, Effect::NotBuilt},
-    {18, "tiaozhengliekuan", Marker::Silent, Effect::NotBuilt},
-    {19, "biaogehuanzhi", Marker::Message, Effect::NotBuilt},
+    {10, "kuaisutiaozhuan", Marker::Message, Effect::RefusalBox},
+    {11, "qbxzdg", Marker::Message, Effect::RefusalBox},
+    {12, "xzdg", Marker::Message, Effect::RefusalBox},
+    {13, "yincanghz", Marker::None, Effect::Unchecked},
+    {14, "sdlk", Marker::Message, Effect::RefusalBox},
+    {15, "quxiaobaohao", Marker::Message, Effect::RefusalBox},
+    {16, "quxiaobaohao1", Marker::Message, Effect::RefusalBox},
+    {17, "tddg", Marker::Message, Effect::RefusalBox},
+    {18, "tiaozhengliekuan", Marker::Silent, Effect::Nothing},
+    {19, "biaogehuanzhi", Marker::Message, Effect::RefusalBox},
     {20, "", Marker::None, Effect::Nothing},
-    {21, "baohu", Marker::None, Effect::NotBuilt},
+    {21, "baohu", Marker::None, Effect::Unchecked},
     {22, "bzsm", Marker::Message, Effect::RefusalBox},
     {23, "xuanzhongshebeidigao", Marker::Silent, Effect::Nothing},
     {24, "shengchengjiqishebeidigao", Marker::Silent, Effect::Nothing},
     {25, "shengchengshebeiyucheliangdigao", Marker::Silent, Effect::Nothing},
     {26, "qingkongjiqishebeidigao", Marker::Silent, Effect::Nothing},
-    {27, "xspapergencs", Marker::Message, Effect::NotBuilt},
-    {28, "xsjksbdgcs", Marker::Message, Effect::NotBuilt},
-    {29, "xsjtdgcs", Marker::Message, Effect::NotBuilt},
-    {30, "xzgcsb", Marker::Silent, Effect::NotBuilt},
-    {31, "xzgcsb1", Marker::None, Effect::NotBuilt},
-    {32, "scgcsbdg", Marker::Silent, Effect::NotBuilt},
-    {33, "sczkdcb", Marker::Silent, Effect::NotBuilt},
-    {34, "qkgcdg1", Marker::Silent, Effect::NotBuilt},
-    {35, "xzjksbdg", Marker::Silent, Effect::NotBuilt},
-    {36, "scjksbdg", Marker::Silent, Effect::NotBuilt},
-    {37, "qkjkdg", Marker::Silent, Effect::NotBuilt},
-    {38, "xzyssbdg", Marker::Silent, Effect::NotBuilt},
-    {39, "Ascyssbdg", Marker::Silent, Effect::NotBuilt},
-    {40, "xzcedcb", Marker::None, Effect::NotBuilt},
-    {41, "Asccldcb", Marker::Silent, Effect::NotBuilt},
-    {42, "Aqkjtdg", Marker::Silent, Effect::NotBuilt},
+    {27, "xspapergencs", Marker::Message, Effect::RefusalBox},
+    {28, "xsjksbdgcs", Marker::Message, Effect::RefusalBox},
+    {29, "xsjtdgcs", Marker::Message, Effect::RefusalBox},
+    {30, "xzgcsb", Marker::Silent, Effect::Nothing},
+    {31, "xzgcsb1", Marker::None, Effect::Unchecked},
+    {32, "scgcsbdg", Marker::Silent, Effect::Nothing},
+    {33, "sczkdcb", Marker::Silent, Effect::Nothing},
+    {34, "qkgcdg1", Marker::Silent, Effect::Nothing},
+    {35, "xzjksbdg", Marker::Silent, Effect::Nothing},
+    {36, "scjksbdg", Marker::Silent, Effect::Nothing},
+    {37, "qkjkdg", Marker::Silent, Effect::Nothing},
+    {38, "xzyssbdg", Marker::Silent, Effect::Nothing},
+    {39, "Ascyssbdg", Marker::Silent, Effect::Nothing},
+    {40, "xzcedcb", Marker::None, Effect::Unchecked},
+    {41, "Asccldcb", Marker::Silent, Effect::Nothing},
+    {42, "Aqkjtdg", Marker::Silent, Effect::Nothing},
     {43, "帮助", Marker::None, Effect::HelpBox},
     {44, "", Marker::None, Effect::Nothing},
 };
@@ -97,52 +100,64 @@ TEST_F(Class1, TableHoldsEveryMethodAtItsFixedPosition) {
 }
 
 // As the launcher does: CreateObject, one call by position, release. Late-bound callers reach
-// the same method by its name.
+// the same method by its name. A method whose subsystem is not built yet answers so, by name.
 TEST_F(Class1, EachPositionReachesItsMethodThroughCreateObject) {
   ASSERT_EQ(DllRegisterServer(), com::kOk);
   for (const Row& row : kTable) {
     SCOPED_TRACE("position " + std::to_string(row.position));
+    const bool built = core::methodAt(row.position)->run != &core::notBuilt;
+    const Effect effect = built ? row.onForeignWorkbook : Effect::Unchecked;
     fixtures::processHostWith(fixtures::foreignWorkbook());
-    fixtures::ScriptedBoxes boxes;
-    if (row.onForeignWorkbook == Effect::RefusalBox || row.onForeignWorkbook == Effect::HelpBox)
-      boxes->answer(host::Answer::Ok).answer(host::Answer::Ok);  // by position, then by name
+    std::vector<std::string> unexpected;
+    ui::ScriptedPrompter boxes([&](const std::string& what) { unexpected.push_back(what); });
+    ui::installPrompter(&boxes);
+    if (effect == Effect::RefusalBox || effect == Effect::HelpBox)
+      boxes.answer(host::Answer::Ok).answer(host::Answer::Ok);  // by position, then by name
 
     com::ObjectRef object = com::createObject("papergen.Class1");
     const com::Status byPosition = com::callByPosition(object.get(), row.position);
     const auto error = com::takeErrorInfo();
+    const std::size_t shownByPosition = boxes.shown().size();
 
-    switch (row.onForeignWorkbook) {
-      case Effect::Nothing:
-      case Effect::RefusalBox:
-      case Effect::HelpBox: EXPECT_EQ(byPosition, com::kOk); break;
-      case Effect::Fails:
-        EXPECT_EQ(byPosition, com::kFail);
-        ASSERT_TRUE(error);
-        EXPECT_NE(error->description.find("机器设备参数表"), std::string::npos) << error->description;
-        break;
-      case Effect::NotBuilt:
-        EXPECT_EQ(byPosition, com::kNotImplemented);
-        ASSERT_TRUE(error);
-        EXPECT_EQ(error->description, std::string(row.name) + " (position " +
-                                          std::to_string(row.position) + ") is not built yet");
-        break;
-    }
-    if (row.onForeignWorkbook == Effect::RefusalBox) {
-      ASSERT_GE(boxes->shown().size(), 1u);
-      EXPECT_EQ(boxes->shown()[0].text, "非法的设备底稿表格！  ");
-    } else if (row.onForeignWorkbook == Effect::HelpBox) {
-      ASSERT_GE(boxes->shown().size(), 1u);
-      EXPECT_EQ(boxes->shown()[0].title, "如何生成底稿提示");
+    if (!built) {
+      EXPECT_EQ(byPosition, com::kNotImplemented);
+      ASSERT_TRUE(error);
+      EXPECT_EQ(error->description, std::string(row.name) + " (position " +
+                                        std::to_string(row.position) + ") is not built yet");
+      EXPECT_EQ(shownByPosition, 0u);
+    } else if (effect == Effect::Fails) {
+      EXPECT_EQ(byPosition, com::kFail);
+      ASSERT_TRUE(error);
+      EXPECT_NE(error->description.find("机器设备参数表"), std::string::npos) << error->description;
+    } else if (effect != Effect::Unchecked) {
+      EXPECT_EQ(byPosition, com::kOk);
+      EXPECT_EQ(shownByPosition, effect == Effect::Nothing ? 0u : 1u);
+      if (effect == Effect::RefusalBox && shownByPosition == 1) {
+        EXPECT_EQ(boxes.shown()[0].text, "非法的设备底稿表格！  ");
+        EXPECT_EQ(boxes.shown()[0].title, "提示");
+        EXPECT_EQ(boxes.shown()[0].style, 48);
+      }
+      if (effect == Effect::HelpBox && shownByPosition == 1) {
+        EXPECT_EQ(boxes.shown()[0].title, "如何生成底稿提示");
+      }
     }
 
-    if (*row.name == '\0') continue;
-    std::int32_t id = 0;
-    ASSERT_EQ(com::idOfName(object.get(), row.name, &id), com::kOk);
-    EXPECT_EQ(id, row.position);
-    com::ExceptionInfo exception;
-    const com::Status byName = com::invoke(object.get(), id, &exception);
-    EXPECT_EQ(byName == com::kException ? exception.status : byName, byPosition);
-    EXPECT_EQ(boxes->shown().size() % 2, 0u) << "by name shows what by position showed";
+    if (*row.name != '\0') {
+      std::int32_t id = 0;
+      ASSERT_EQ(com::idOfName(object.get(), row.name, &id), com::kOk);
+      EXPECT_EQ(id, row.position);
+      if (effect != Effect::Unchecked) {
+        com::ExceptionInfo exception;
+        const com::Status byName = com::invoke(object.get(), id, &exception);
+        EXPECT_EQ(byName == com::kException ? exception.status : byName, byPosition);
+        EXPECT_EQ(boxes.shown().size(), 2 * shownByPosition) << "by name shows what by position showed";
+      }
+    }
+    ui::installPrompter(nullptr);
+    if (effect != Effect::Unchecked) {
+      EXPECT_TRUE(unexpected.empty()) << unexpected.front();
+      EXPECT_EQ(boxes.pending(), 0u);
+    }
   }
 }
 
