@@ -111,6 +111,9 @@ TEST_F(Class1, EachPositionReachesItsMethodThroughCreateObject) {
     std::vector<std::string> unexpected;
     ui::ScriptedPrompter boxes([&](const std::string& what) { unexpected.push_back(what); });
     ui::installPrompter(&boxes);
+    struct Uninstall {
+      ~Uninstall() { ui::installPrompter(nullptr); }
+    } uninstall;  // also when an assertion ends the test early
     if (effect == Effect::RefusalBox || effect == Effect::HelpBox)
       boxes.answer(host::Answer::Ok).answer(host::Answer::Ok);  // by position, then by name
 
@@ -153,7 +156,6 @@ TEST_F(Class1, EachPositionReachesItsMethodThroughCreateObject) {
         EXPECT_EQ(boxes.shown().size(), 2 * shownByPosition) << "by name shows what by position showed";
       }
     }
-    ui::installPrompter(nullptr);
     if (effect != Effect::Unchecked) {
       EXPECT_TRUE(unexpected.empty()) << unexpected.front();
       EXPECT_EQ(boxes.pending(), 0u);
