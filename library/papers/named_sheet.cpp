@@ -9,14 +9,6 @@ host::Worksheet& NamedSheet::operator()() {
   return *sheet_;
 }
 
-bool isActiveSheet(host::Application& app, std::string_view name) {
-  try {
-    return app.activeSheet().name() == name;
-  } catch (const host::Error&) {
-    return false;
-  }
-}
-
 bool startedAwayFrom(host::Application& app, std::string_view typeCode,
                      std::string_view parameterSheet) {
   try {

@@ -23,9 +23,6 @@ private:
   host::Worksheet* sheet_ = nullptr;
 };
 
-// Whether `name` is the active sheet; false when there is none to ask.
-bool isActiveSheet(host::Application& app, std::string_view name);
-
 // Whether cs F1 holds `typeCode` while a sheet other than `parameterSheet` is active: a
 // command of that type then tells the user that it works on its parameter sheet and goes
 // there. False when either cannot be read.

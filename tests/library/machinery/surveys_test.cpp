@@ -109,6 +109,22 @@ TEST_F(Surveys, SelectOnlyRowsMarkedWithTheCheckMark) {
   }
 }
 
+// Numbering that cannot start (the parameter sheet is locked under another password) is told in
+// the closing message, and the forms are built with the marks as they stand.
+TEST_F(Surveys, TellTheUserWhenTheirNumberingCouldNotRun) {
+  putAssets({5, 6});
+  select("1");
+  host::Worksheet& p = sheet(kParameters);
+  p.unprotect(core::protectionPassword());
+  p.protect("another password");
+  const Box closing = generate("20");
+  EXPECT_EQ(closing.style, 48);
+  EXPECT_EQ(closing.text.find("本次为选中的2行生成了2份状况调查表，未能全部完成。"), 0u) << closing.text;
+  EXPECT_NE(closing.text.find("调查表编号未能开始"), std::string::npos) << closing.text;
+  EXPECT_EQ(value(kParameters, "A5"), host::Variant(1));
+  EXPECT_EQ(value(kSurveys, "I1"), host::Variant("调查表编号：001"));
+}
+
 TEST_F(Surveys, NothingSelectedIsAnsweredWithTheStyle43Box) {
   boxes_->answer(host::Answer::Ok);
   ASSERT_EQ(machinery::sczkdcb(), core::Outcome::Done);
