@@ -246,7 +246,8 @@ private:
     cell_.value = cachedValue();
     if (dataTable_ || isConstantFormula()) cell_.hasFormula = false;
     dataTable_ = false;
-    if (cell_.hasStyle || cell_.hasFormula || !cell_.value.isEmpty()) emit_(std::move(cell_));
+    // Even an empty <c> is a cell: with style 0 it overrides its row's or column's format.
+    emit_(std::move(cell_));
   }
 
   void column(const XmlAttrs& a) {

@@ -47,27 +47,39 @@ std::string withoutFunctionPrefixes(std::string text) {
   return text;
 }
 
+// Rows of cells go into the model a block at a time, through the same paste that places a
+// copied page: each row's cells arrive sorted and are stored in one allocation, where setting
+// them one by one would grow every row's storage step by step. A cell that does not extend
+// the block in order (a file with rows or cells out of order) is set on its own.
 class SheetFiller {
 public:
   SheetFiller(Worksheet& ws, const ReadContext& ctx, const std::string& part) : ws_(ws), ctx_(ctx), part_(part) {}
 
   void apply(SheetEvent& e) {
+    int line = e.line;
     try {
       switch (e.kind) {
-        case SheetEvent::Kind::Cell: cell(e); break;
+        case SheetEvent::Kind::Cell: addCell(e); break;
         case SheetEvent::Kind::Row: row(e); break;
-        case SheetEvent::Kind::Columns: columns(e); break;
-        case SheetEvent::Kind::Merge: merge(e); break;
-        case SheetEvent::Kind::RowBreak: rowBreak(e); break;
+        case SheetEvent::Kind::Columns: flush(); columns(e); break;
+        case SheetEvent::Kind::Merge: flush(); merge(e); break;
+        case SheetEvent::Kind::RowBreak: flush(); rowBreak(e); break;
       }
     } catch (const BadContent& x) {
-      throw FileError(ctx_.file, part_, e.line, x.what());
+      throw FileError(ctx_.file, part_, line, x.what());
     } catch (const Refused& x) {  // the model refusing what the file asks is bad content too
-      throw FileError(ctx_.file, part_, e.line, x.what());
+      throw FileError(ctx_.file, part_, line, x.what());
     }
   }
 
   void finish(const SheetSettings& s) {
+    try {
+      flush();
+    } catch (const BadContent& x) {
+      throw FileError(ctx_.file, part_, blockLine_, x.what());
+    } catch (const Refused& x) {
+      throw FileError(ctx_.file, part_, blockLine_, x.what());
+    }
     if (s.defaultRowHeight) ws_.setDefaultRowHeight(*s.defaultRowHeight);
     if (s.defaultColumnWidth) ws_.setDefaultColumnWidth(*s.defaultColumnWidth);
     ws_.view() = s.view;
@@ -109,8 +121,50 @@ private:
     return f;
   }
 
+  static constexpr int kBlockRows = 256;
+
+  void addCell(SheetEvent& e) {
+    bool inOrder = e.at.row > closedRow_ &&
+                   (block_.cells.empty() || e.at.row > blockEnd_.row ||
+                    (e.at.row == blockEnd_.row && e.at.col > blockEnd_.col));
+    if (!inOrder) {
+      flush();
+      closedRow_ = std::max(closedRow_, e.at.row);
+      cell(e);
+      return;
+    }
+    if (!block_.cells.empty() && e.at.row > blockEnd_.row && e.at.row - blockStart_.row >= kBlockRows) flush();
+    if (block_.cells.empty()) {
+      blockStart_ = e.at;
+      blockLine_ = e.line;
+      lastCol_ = e.at.col;
+    }
+    blockStart_.col = std::min(blockStart_.col, e.at.col);
+    lastCol_ = std::max(lastCol_, e.at.col);
+    blockEnd_ = e.at;
+    Cell c;
+    c.style = e.style;  // a cell without s has style 0, whatever its row's or column's format
+    if (e.hasFormula) formulas_.push_back(std::move(e));  // set after the paste, with its cached value
+    else c.value = std::move(e.value);
+    block_.cells.emplace_back(e.at, std::move(c));
+  }
+
+  void flush() {
+    if (block_.cells.empty()) return;
+    block_.source = RangeAddr{blockStart_, {blockEnd_.row, lastCol_}};
+    for (auto& [at, c] : block_.cells) at = CellAddr{at.row - blockStart_.row, at.col - blockStart_.col};
+    ws_.paste(block_, blockStart_);
+    block_.cells.clear();
+    closedRow_ = std::max(closedRow_, blockEnd_.row);
+    for (SheetEvent& f : formulas_) {
+      blockLine_ = f.line;
+      cell(f);
+    }
+    formulas_.clear();
+  }
+
   void cell(SheetEvent& e) {
-    if (e.hasStyle) ws_.setCellStyle(e.at, e.style);
+    ws_.setCellStyle(e.at, e.style);
     formula::Formula f = e.hasFormula ? formulaOf(e) : formula::Formula{};
     if (f) {
       if (e.value.isEmpty()) ws_.setFormula(e.at, f);
@@ -155,6 +209,12 @@ private:
   Worksheet& ws_;
   const ReadContext& ctx_;
   const std::string& part_;
+  Clipboard block_;
+  std::vector<SheetEvent> formulas_;
+  CellAddr blockStart_, blockEnd_;
+  int lastCol_ = 0;
+  int closedRow_ = 0;  // rows up to here hold cells already: never pasted over
+  int blockLine_ = 0;
   std::map<long long, formula::Formula> shared_;
   int notUnderstood_ = 0;
   std::string firstNotUnderstood_;

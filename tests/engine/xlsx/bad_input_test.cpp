@@ -155,7 +155,9 @@ TEST(BadInput, ReadsWhatOtherProducersWrite) {
       "<row><c><v>1</v></c><c t=\"inlineStr\"><is><r><t>rich </t></r><r><t>text</t></r></is></c></row>"
       "<row r=\"3\"><c r=\"A3\"><f t=\"shared\" ref=\"A3:A5\" si=\"0\">A1+1</f><v>2</v></c></row>"
       "<row r=\"4\"><c r=\"A4\"><f t=\"shared\" si=\"0\"/><v>1</v></c></row>"
-      "<row r=\"5\"><c r=\"A5\" t=\"str\"><f>_xlfn.CONCAT(\"a\",\"b\")</f><v>ab</v></c></row>");
+      "<row r=\"5\"><c r=\"A5\" t=\"str\"><f>_xlfn.CONCAT(\"a\",\"b\")</f><v>ab</v></c></row>"
+      "<row r=\"7\"><c r=\"C7\"><v>3</v></c><c r=\"A7\"><v>1</v></c></row>"
+      "<row r=\"6\"><c r=\"A6\"><v>6</v></c></row><row r=\"7\"><c r=\"B7\"><v>2</v></c></row>");
   std::string& sheet = parts["xl/worksheets/sheet1.xml"];
   sheet.insert(sheet.find("</worksheet>"), "<sheetProtection password=\"CC3D\" sheet=\"1\"/>");
   testing::writeBytes(dir / "other.xlsx", testing::zipOf(parts));
@@ -165,6 +167,12 @@ TEST(BadInput, ReadsWhatOtherProducersWrite) {
   EXPECT_EQ(ws.cellAt({1, 2})->value, Value::text("rich text"));
   EXPECT_EQ(ws.formulaA1({4, 1}), "=A2+1");  // the master's A1+1, one row down
   EXPECT_EQ(ws.value({4, 1}), Value::number(1));
+  // Rows and cells out of order still end up sorted, none lost.
+  std::vector<int> columns;
+  for (const CellEntry& e : ws.rowCells(7)) columns.push_back(e.col);
+  EXPECT_EQ(columns, (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(ws.cellAt({7, 3})->value, Value::number(3));
+  EXPECT_EQ(ws.cellAt({6, 1})->value, Value::number(6));
   EXPECT_TRUE(ws.isProtected());
   ASSERT_TRUE(ws.protection().password.legacy);
   EXPECT_EQ(*ws.protection().password.legacy, 0xCC3D);
