@@ -3,7 +3,9 @@
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
+#include <algorithm>
 #include <map>
+#include <optional>
 #include <mutex>
 #include <stdexcept>
 #include <vector>
@@ -93,6 +95,7 @@ struct Cache {
   std::mutex mutex;
   std::map<std::string, PasswordHash> byPassword;                   // password -> hash we wrote
   std::map<std::pair<std::string, std::string>, bool> verdicts;     // (salt+hash, password)
+  std::optional<std::string> saltContext;                           // set: salts are derived
 };
 
 // Everything that decides the outcome, so a changed spin count is not answered from the cache.
@@ -114,8 +117,15 @@ PasswordHash hashPassword(std::string_view password) {
   const std::string key(password);
   if (auto it = c.byPassword.find(key); it != c.byPassword.end()) return it->second;
   std::vector<unsigned char> salt(16);
-  if (RAND_bytes(salt.data(), static_cast<int>(salt.size())) != 1)
+  if (c.saltContext) {
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    const std::string material = *c.saltContext + '\0' + key;
+    EVP_Digest(material.data(), material.size(), digest, &length, EVP_sha512(), nullptr);
+    std::copy(digest, digest + salt.size(), salt.begin());
+  } else if (RAND_bytes(salt.data(), static_cast<int>(salt.size())) != 1) {
     throw std::runtime_error("no random bytes for a password salt");
+  }
   PasswordHash h;
   h.algorithm = "SHA-512";
   h.saltValue = base64Encode(salt.data(), salt.size());
@@ -124,6 +134,13 @@ PasswordHash hashPassword(std::string_view password) {
   c.byPassword.emplace(key, h);
   c.verdicts[{verdictKey(h), key}] = true;
   return h;
+}
+
+void deriveSaltsFrom(std::string_view context) {
+  auto& c = cache();
+  std::lock_guard lock(c.mutex);
+  c.saltContext = std::string(context);
+  c.byPassword.clear();
 }
 
 std::uint16_t legacyPasswordHash(std::string_view password) {

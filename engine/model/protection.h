@@ -28,6 +28,11 @@ struct PasswordHash {
 // process return the same salt and hash without paying the spin count again.
 PasswordHash hashPassword(std::string_view password);
 
+// For build tools that must write the same bytes on every run (the delivered template): from
+// now on, salts are derived from `context` and the password instead of drawn at random. Only
+// for files whose password is a shared setting anyway; commands never call this.
+void deriveSaltsFrom(std::string_view context);
+
 // Whether `password` matches; an empty hash matches only the empty password. Results are
 // cached per (hash, password) so unprotecting again with the same password is cheap.
 bool verifyPassword(const PasswordHash& hash, std::string_view password);

@@ -102,6 +102,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   try {
+    // The template is a build output that must come out the same every time.
+    engine::deriveSaltsFrom("papergen appraisal template");
     Workbook book;
     build(book, core::protectionPassword());
     engine::xlsx::save(book, argv[1], engine::xlsx::ContentKind::Template);

@@ -46,3 +46,21 @@ TEST(PasswordHash, LegacySixteenBitHash) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST(PasswordHash, DerivedSaltsMakeBuildsRepeatable) {
+  deriveSaltsFrom("a build");
+  const PasswordHash first = hashPassword("pw");
+  deriveSaltsFrom("a build");  // forgets what was worked out, as a new process would
+  const PasswordHash again = hashPassword("pw");
+  EXPECT_EQ(first, again);
+  EXPECT_TRUE(verifyPassword(again, "pw"));
+  EXPECT_NE(hashPassword("other").saltValue, first.saltValue);
+  deriveSaltsFrom("another build");
+  EXPECT_NE(hashPassword("pw").saltValue, first.saltValue);
+}
+
+}  // namespace
+}  // namespace engine
