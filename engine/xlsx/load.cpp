@@ -132,8 +132,11 @@ public:
       } catch (const Refused& e) {
         throw FileError(name_, workbookPart, 0, e.what());
       }
-      readSheetPart(requirePart(r->target, "the part of sheet \"" + s.name + "\" is missing"), r->target,
-                    *ws, strings, styles, ctx_);
+      const ZipEntry* entry = zip_.find(r->target);
+      if (!entry) throw FileError(name_, r->target, 0, "the part of sheet \"" + s.name + "\" is missing");
+      used_.insert(lower(r->target));
+      readSheetPart([&](const std::function<bool(std::string_view)>& feed) { zip_.readInPieces(*entry, feed); },
+                    entry->uncompressedSize, r->target, *ws, strings, styles, ctx_);
       modelIndexOfTab[i] = static_cast<long>(book->sheetCount() - 1);
       if (s.visibility != Visibility::Visible) visibility.emplace_back(book->sheetCount() - 1, s.visibility);
       markRelationshipsUsed(r->target);

@@ -2,6 +2,8 @@
 // The reader's parts, one function per part; load.cpp finds the parts through the package's
 // relationships and calls these in order. Each throws FileError naming its part (and line).
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,8 +42,10 @@ std::vector<StyleId> readStylesPart(std::string_view xml, const std::string& par
 std::vector<Value> readSharedStringsPart(std::string_view xml, const std::string& part,
                                          const ReadContext& ctx);
 
-// Fills `sheet`; its protection is set last, so nothing it protects stops the reading.
-void readSheetPart(std::string_view xml, const std::string& part, Worksheet& sheet,
+// Fills `sheet` from its part, `size` bytes of XML arriving in pieces; its protection is set
+// last, so nothing it protects stops the reading.
+void readSheetPart(const std::function<void(const std::function<bool(std::string_view)>&)>& xml,
+                   std::uint64_t size, const std::string& part, Worksheet& sheet,
                    const std::vector<Value>& strings, const std::vector<StyleId>& styles,
                    const ReadContext& ctx);
 

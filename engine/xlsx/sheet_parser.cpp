@@ -158,10 +158,11 @@ private:
     const char* styleText = nullptr;
     typeText_ = "n";
     for (const char** p = a.raw(); *p; p += 2) {
-      std::string_view n = localName(p[0]);
-      if (n == "r") ref = p[1];
-      else if (n == "s") styleText = p[1];
-      else if (n == "t") typeText_ = p[1];
+      const char* n = p[0];
+      if (n[0] == '\0' || n[1] != '\0') continue;  // r, s and t have one letter and no prefix
+      if (n[0] == 'r') ref = p[1];
+      else if (n[0] == 's') styleText = p[1];
+      else if (n[0] == 't') typeText_ = p[1];
     }
     if (ref) {
       cell_.at = cellRef(ref);
@@ -371,11 +372,11 @@ private:
 
 }  // namespace
 
-SheetSettings parseSheet(std::string_view xml, const std::string& part, const std::vector<Value>& strings,
+SheetSettings parseSheet(const XmlPieces& xml, const std::string& part, const std::vector<Value>& strings,
                          const std::vector<StyleId>& styles, const ReadContext& ctx, SheetSettings initial,
                          const std::function<void(SheetEvent&&)>& emit) {
   SheetParser p(strings, styles, std::move(initial), emit);
-  parseXml(xml, p, ctx.file, part, ctx.limits.maxXmlDepth);
+  parseXmlPieces(xml, p, ctx.file, part, ctx.limits.maxXmlDepth);
   return std::move(p.settings);
 }
 

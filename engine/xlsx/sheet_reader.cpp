@@ -1,5 +1,6 @@
-// Fills a Worksheet from its part. A large part is parsed on a second thread while this one
-// puts the cells into the model, so a load costs the slower of the two, not their sum.
+// Fills a Worksheet from its part. A large part is inflated and parsed on a second thread
+// while this one puts the cells into the model, so a load costs the slower of the two, not
+// their sum, and the part's XML is never whole in memory.
 #include <algorithm>
 #include <condition_variable>
 #include <deque>
@@ -301,12 +302,12 @@ SheetSettings initialSettings(const Worksheet& ws) {
 
 }  // namespace
 
-void readSheetPart(std::string_view xml, const std::string& part, Worksheet& sheet,
+void readSheetPart(const XmlPieces& xml, std::uint64_t size, const std::string& part, Worksheet& sheet,
                    const std::vector<Value>& strings, const std::vector<StyleId>& styles,
                    const ReadContext& ctx) {
   SheetFiller filler(sheet, ctx, part);
   SheetSettings initial = initialSettings(sheet);
-  if (xml.size() < kThreadedPartSize) {
+  if (size < kThreadedPartSize) {
     SheetSettings s = parseSheet(xml, part, strings, styles, ctx, std::move(initial),
                                  [&](SheetEvent&& e) { filler.apply(e); });
     filler.finish(s);

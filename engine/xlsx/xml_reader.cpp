@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <exception>
+#include <functional>
 #include <memory>
 
 #include "engine/model/errors.h"
@@ -107,8 +108,8 @@ void XMLCALL onDoctype(void* data, const XML_Char*, const XML_Char*, const XML_C
 
 }  // namespace
 
-void parseXml(std::string_view xml, XmlHandler& handler, const std::string& file,
-              const std::string& part, int maxDepth) {
+void parseXmlPieces(const XmlPieces& source, XmlHandler& handler, const std::string& file,
+                    const std::string& part, int maxDepth) {
   std::unique_ptr<XML_ParserStruct, void (*)(XML_Parser)> parser(XML_ParserCreate("UTF-8"),
                                                                 XML_ParserFree);
   if (!parser) throw std::bad_alloc();
@@ -123,16 +124,18 @@ void parseXml(std::string_view xml, XmlHandler& handler, const std::string& file
   XML_SetCharacterDataHandler(parser.get(), onText);
   XML_SetStartDoctypeDeclHandler(parser.get(), onDoctype);
 
-  // expat takes int lengths: feed large parts in slices.
-  constexpr std::size_t kSlice = 1 << 26;
   XML_Status status = XML_STATUS_OK;
-  do {
-    std::size_t n = xml.size() < kSlice ? xml.size() : kSlice;
-    bool last = n == xml.size();
-    status = XML_Parse(parser.get(), xml.data(), static_cast<int>(n), last ? XML_TRUE : XML_FALSE);
-    xml.remove_prefix(n);
-    if (last) break;
-  } while (status == XML_STATUS_OK);
+  source([&](std::string_view piece) {
+    // expat takes int lengths: large pieces go in slices.
+    constexpr std::size_t kSlice = 1 << 26;
+    while (!piece.empty() && status == XML_STATUS_OK) {
+      std::size_t n = piece.size() < kSlice ? piece.size() : kSlice;
+      status = XML_Parse(parser.get(), piece.data(), static_cast<int>(n), XML_FALSE);
+      piece.remove_prefix(n);
+    }
+    return status == XML_STATUS_OK;
+  });
+  if (status == XML_STATUS_OK) status = XML_Parse(parser.get(), nullptr, 0, XML_TRUE);
 
   if (st.unexpected) std::rethrow_exception(st.unexpected);
   if (!st.problem.empty()) throw FileError(file, part, st.problemLine, st.problem);
@@ -141,6 +144,12 @@ void parseXml(std::string_view xml, XmlHandler& handler, const std::string& file
     throw FileError(file, part, line,
                     std::string("malformed XML: ") + XML_ErrorString(XML_GetErrorCode(parser.get())));
   }
+}
+
+void parseXml(std::string_view xml, XmlHandler& handler, const std::string& file, const std::string& part,
+              int maxDepth) {
+  parseXmlPieces([xml](const std::function<bool(std::string_view)>& feed) { feed(xml); }, handler, file, part,
+                 maxDepth);
 }
 
 }  // namespace engine::xlsx

@@ -4,6 +4,7 @@
 // prefixes they choose. A DOCTYPE is refused (OOXML has none, and it is where entity bombs
 // live), nesting deeper than the limit is refused, and every error carries the line number.
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -50,15 +51,24 @@ protected:
   int line() const;
 
 private:
-  friend void parseXml(std::string_view, XmlHandler&, const std::string&, const std::string&, int);
+  friend void parseXmlPieces(const std::function<void(const std::function<bool(std::string_view)>&)>&,
+                             XmlHandler&, const std::string&, const std::string&, int);
   void* parser_ = nullptr;
 };
+
+// XML that arrives in pieces: the source calls `feed` with each piece in order, and may stop
+// early once feed returns false (the parse has already failed).
+using XmlPieces = std::function<void(const std::function<bool(std::string_view)>& feed)>;
 
 // Parses `xml` (part `part` of `file`), calling `handler`; throws FileError naming the line
 // for malformed XML, for nesting deeper than `maxDepth`, and for a BadContent thrown by
 // the handler.
 void parseXml(std::string_view xml, XmlHandler& handler, const std::string& file,
               const std::string& part, int maxDepth);
+
+// The same for XML that arrives in pieces, e.g. while it is being inflated.
+void parseXmlPieces(const XmlPieces& source, XmlHandler& handler, const std::string& file,
+                    const std::string& part, int maxDepth);
 
 std::string_view localName(std::string_view name);
 

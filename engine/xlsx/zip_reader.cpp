@@ -1,6 +1,7 @@
 #include "engine/xlsx/zip_reader.h"
 
 #include <libdeflate.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <memory>
@@ -116,40 +117,24 @@ const ZipEntry* ZipReader::find(std::string_view name) const {
   return it == byName_.end() ? nullptr : &entries_[it->second];
 }
 
-ZipData ZipReader::read(const ZipEntry& e) const {
+std::string_view ZipReader::compressedData(const ZipEntry& e) const {
   if (e.flags & (kFlagEncrypted | kFlagStrongEncryption))
     fail(e.name, "the entry is encrypted; encrypted zip entries are not supported");
+  if (e.method != 0 && e.method != 8)
+    fail(e.name, "the entry uses compression method " + std::to_string(e.method) +
+                     "; only stored and deflated entries are supported");
+  if (e.method == 0 && e.compressedSize != e.uncompressedSize)
+    fail(e.name, "damaged zip package: a stored entry's sizes disagree");
   std::uint64_t at = e.localHeaderOffset;
   if (at + kLocalHeaderSize > bytes_.size() || get32(bytes_, at) != kLocalHeader)
     fail(e.name, "damaged zip package: the entry's local header is missing");
   std::uint64_t dataAt = at + kLocalHeaderSize + get16(bytes_, at + 26) + get16(bytes_, at + 28);
   if (dataAt + e.compressedSize > bytes_.size())
     fail(e.name, "truncated zip package: the entry's data runs past the end of the file");
-  std::string_view data = bytes_.substr(dataAt, e.compressedSize);
+  return bytes_.substr(dataAt, e.compressedSize);
+}
 
-  ZipData out(e.uncompressedSize);
-  if (e.method == 0) {
-    if (e.compressedSize != e.uncompressedSize)
-      fail(e.name, "damaged zip package: a stored entry's sizes disagree");
-    std::copy(data.begin(), data.end(), out.data());
-  } else if (e.method == 8) {
-    std::unique_ptr<libdeflate_decompressor, void (*)(libdeflate_decompressor*)> d(
-        libdeflate_alloc_decompressor(), libdeflate_free_decompressor);
-    if (!d) throw std::bad_alloc();
-    // Exactly the declared size: a stream that unpacks to more (or less) than its header
-    // says is refused rather than followed.
-    libdeflate_result r = libdeflate_deflate_decompress(d.get(), data.data(), data.size(),
-                                                        out.data(), e.uncompressedSize, nullptr);
-    if (r == LIBDEFLATE_INSUFFICIENT_SPACE)
-      fail(e.name, "damaged zip package: the entry unpacks to more than its declared size");
-    if (r == LIBDEFLATE_SHORT_OUTPUT)
-      fail(e.name, "damaged zip package: the entry unpacks to less than its declared size");
-    if (r != LIBDEFLATE_SUCCESS) fail(e.name, "damaged zip package: the entry's compressed data is corrupt");
-  } else {
-    fail(e.name, "the entry uses compression method " + std::to_string(e.method) +
-                     "; only stored and deflated entries are supported");
-  }
-  std::uint32_t crc = libdeflate_crc32(0, out.data(), e.uncompressedSize);
+void ZipReader::checkCrc(const ZipEntry& e, std::uint32_t crc) const {
 #ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
   crc = e.crc;  // lets the fuzzer edit stored XML without recomputing checksums
 #endif
@@ -158,7 +143,78 @@ ZipData ZipReader::read(const ZipEntry& e) const {
     for (int s = 24; s >= 0; s -= 8) got += hexByte(crc >> s), want += hexByte(e.crc >> s);
     fail(e.name, "damaged zip package: CRC " + got + " where " + want + " was recorded");
   }
+}
+
+ZipData ZipReader::read(const ZipEntry& e) const {
+  std::string_view data = compressedData(e);
+  ZipData out(e.uncompressedSize);
+  if (e.method == 0) {
+    std::copy(data.begin(), data.end(), out.data());
+  } else {
+    std::unique_ptr<libdeflate_decompressor, void (*)(libdeflate_decompressor*)> d(
+        libdeflate_alloc_decompressor(), libdeflate_free_decompressor);
+    if (!d) throw std::bad_alloc();
+    // Exactly the declared size: a stream that unpacks to more (or less) than its header
+    // says is refused rather than followed.
+    libdeflate_result r = libdeflate_deflate_decompress(d.get(), data.data(), data.size(), out.data(),
+                                                        e.uncompressedSize, nullptr);
+    if (r == LIBDEFLATE_INSUFFICIENT_SPACE)
+      fail(e.name, "damaged zip package: the entry unpacks to more than its declared size");
+    if (r == LIBDEFLATE_SHORT_OUTPUT)
+      fail(e.name, "damaged zip package: the entry unpacks to less than its declared size");
+    if (r != LIBDEFLATE_SUCCESS) fail(e.name, "damaged zip package: the entry's compressed data is corrupt");
+  }
+  checkCrc(e, libdeflate_crc32(0, out.data(), e.uncompressedSize));
   return out;
+}
+
+void ZipReader::readInPieces(const ZipEntry& e, const std::function<bool(std::string_view)>& consume) const {
+  constexpr std::size_t kPiece = 1 << 20;
+  std::string_view data = compressedData(e);
+  std::uint32_t crc = 0;
+  if (e.method == 0) {
+    for (std::size_t at = 0; at < data.size(); at += kPiece) {
+      std::string_view piece = data.substr(at, kPiece);
+      crc = libdeflate_crc32(crc, piece.data(), piece.size());
+      if (!consume(piece)) return;
+    }
+    checkCrc(e, crc);
+    return;
+  }
+  // libdeflate inflates only whole buffers; zlib streams.
+  z_stream z{};
+  if (inflateInit2(&z, -MAX_WBITS) != Z_OK) throw std::bad_alloc();
+  std::unique_ptr<z_stream, int (*)(z_stream*)> guard(&z, inflateEnd);
+  std::unique_ptr<char[]> buffer(new char[kPiece]);
+  std::uint64_t total = 0;
+  int r = Z_OK;
+  std::size_t fed = 0;
+  while (r != Z_STREAM_END) {
+    if (z.avail_in == 0 && fed < data.size()) {
+      std::size_t n = std::min<std::size_t>(data.size() - fed, 1u << 30);
+      z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data() + fed));
+      z.avail_in = static_cast<uInt>(n);
+      fed += n;
+    }
+    z.next_out = reinterpret_cast<Bytef*>(buffer.get());
+    z.avail_out = static_cast<uInt>(kPiece);
+    r = inflate(&z, Z_NO_FLUSH);
+    if (r != Z_OK && r != Z_STREAM_END) {
+      if (r == Z_BUF_ERROR && z.avail_in == 0 && fed == data.size())
+        fail(e.name, "truncated zip package: the entry's compressed data ends too soon");
+      if (r == Z_MEM_ERROR) throw std::bad_alloc();
+      fail(e.name, "damaged zip package: the entry's compressed data is corrupt");
+    }
+    std::size_t produced = kPiece - z.avail_out;
+    total += produced;
+    if (total > e.uncompressedSize)
+      fail(e.name, "damaged zip package: the entry unpacks to more than its declared size");
+    crc = libdeflate_crc32(crc, buffer.get(), produced);
+    if (produced > 0 && !consume(std::string_view(buffer.get(), produced))) return;
+  }
+  if (total < e.uncompressedSize)
+    fail(e.name, "damaged zip package: the entry unpacks to less than its declared size");
+  checkCrc(e, crc);
 }
 
 }  // namespace engine::xlsx

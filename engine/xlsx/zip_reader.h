@@ -4,6 +4,7 @@
 // xlsx::Limits before any memory is given to it, so a hostile archive costs nothing.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -49,9 +50,16 @@ public:
   const ZipEntry* find(std::string_view name) const;
   // The entry's bytes, inflated and CRC-checked.
   ZipData read(const ZipEntry& entry) const;
+  // The same in pieces of about a megabyte, for a large entry that need never be whole in
+  // memory: `consume` sees each piece as it is inflated and returns false to stop early.
+  // Size and CRC are checked at the end, so a consumer may have seen bad bytes before the
+  // entry is refused; it must not act on them before this returns.
+  void readInPieces(const ZipEntry& entry, const std::function<bool(std::string_view)>& consume) const;
 
 private:
   [[noreturn]] void fail(const std::string& part, const std::string& what) const;
+  std::string_view compressedData(const ZipEntry& entry) const;
+  void checkCrc(const ZipEntry& entry, std::uint32_t crc) const;
   std::string_view bytes_;
   std::string file_;
   Limits limits_;

@@ -21,10 +21,14 @@ std::string sampleArchive() {
   return w.finish();
 }
 
-std::string errorOf(std::string_view bytes, const Limits& limits = {}) {
+// The first error reading every entry, whole (`inPieces` false) or streamed.
+std::string errorOf(std::string_view bytes, const Limits& limits = {}, bool inPieces = false) {
   try {
     ZipReader r(bytes, "book.xlsx", limits);
-    for (const ZipEntry& e : r.entries()) r.read(e);
+    for (const ZipEntry& e : r.entries()) {
+      if (inPieces) r.readInPieces(e, [](std::string_view) { return true; });
+      else r.read(e);
+    }
   } catch (const FileError& e) {
     EXPECT_EQ(e.file(), "book.xlsx");
     return e.what();
@@ -71,9 +75,29 @@ TEST(Zip, DamagedArchivesAreRefusedWithAReason) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
-    std::string what = errorOf(c.bytes);
-    EXPECT_NE(what.find(c.expected), std::string::npos) << what;
+    for (bool inPieces : {false, true}) {
+      std::string what = errorOf(c.bytes, {}, inPieces);
+      EXPECT_NE(what.find(c.expected), std::string::npos) << what << (inPieces ? " (in pieces)" : "");
+    }
   }
+}
+
+TEST(Zip, LargeEntryReadsTheSameInPieces) {
+  std::string big;
+  for (int i = 0; big.size() < (5u << 20); ++i) big += "<c r=\"A" + std::to_string(i) + "\"><v>" + std::to_string(i * 7) + "</v></c>";
+  ZipWriter w;
+  w.add("big.xml", big);
+  std::string zip = w.finish();
+  ZipReader r(zip, "book.xlsx", {});
+  std::string joined;
+  int pieces = 0;
+  r.readInPieces(*r.find("big.xml"), [&](std::string_view p) {
+    joined += p;
+    ++pieces;
+    return true;
+  });
+  EXPECT_EQ(joined, big);
+  EXPECT_GT(pieces, 1);
 }
 
 TEST(Zip, BombsAreRefusedBeforeInflating) {
@@ -108,6 +132,11 @@ TEST(Zip, SizeThatLiesIsRefused) {
   zip[dir + 24] = static_cast<char>(0xE8);  // declared 2000 -> 1000 bytes
   zip[dir + 25] = 0x03;
   EXPECT_NE(errorOf(zip).find("more than its declared size"), std::string::npos);
+  EXPECT_NE(errorOf(zip, {}, true).find("more than its declared size"), std::string::npos);
+  zip[dir + 24] = static_cast<char>(0xE9);  // 2000 -> 3049: the stream ends before that
+  zip[dir + 25] = 0x0B;
+  EXPECT_NE(errorOf(zip).find("less than its declared size"), std::string::npos);
+  EXPECT_NE(errorOf(zip, {}, true).find("less than its declared size"), std::string::npos);
 }
 
 }  // namespace
