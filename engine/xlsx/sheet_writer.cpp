@@ -291,9 +291,10 @@ std::uint32_t SharedStringsOut::add(const std::string& text) {
 
 std::string writeSheetPart(const Worksheet& ws, bool tabSelected, SharedStringsOut& strings) {
   XmlOut x;
+  // Reserved once: growing a string of a hundred megabytes copies it every time.
   std::size_t cells = 0;
   for (int r = 1; r <= ws.maxRow(); ++r) cells += ws.rowCells(r).size();
-  x.str().reserve(4096 + cells * 36);
+  x.str().reserve(4096 + cells * 48 + static_cast<std::size_t>(ws.maxRow()) * 48);
   x.raw(kXmlDeclaration).raw("<worksheet").attr("xmlns", kMainNamespace)
       .attr("xmlns:r", kRelationshipsNamespace).raw('>');
   sheetPr(x, ws);

@@ -53,19 +53,19 @@ void ZipWriter::add(std::string_view name, std::string_view data) {
   put16(out_, 0);
   out_.append(name);
 
-  std::size_t dataAt = out_.size();
   std::size_t bound = libdeflate_deflate_compress_bound(compressor_, data.size());
-  out_.resize(dataAt + bound);
-  std::size_t n = libdeflate_deflate_compress(compressor_, data.data(), data.size(),
-                                              out_.data() + dataAt, bound);
+  if (bound > scratchSize_) {
+    scratch_.reset(new char[bound]);
+    scratchSize_ = bound;
+  }
+  std::size_t n = libdeflate_deflate_compress(compressor_, data.data(), data.size(), scratch_.get(), bound);
   // Incompressible data (n == 0 or no gain) is stored as it is.
   if (n == 0 || n >= data.size()) {
-    out_.resize(dataAt);
     out_.append(data);
     c.method = 0;
     c.compressedSize = c.uncompressedSize;
   } else {
-    out_.resize(dataAt + n);
+    out_.append(scratch_.get(), n);
     c.method = 8;
     c.compressedSize = static_cast<std::uint32_t>(n);
   }

@@ -3,6 +3,7 @@
 // every timestamp fixed at 1980-01-01 so the same parts always give the same bytes.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,6 +33,8 @@ private:
     std::uint16_t method;
   };
   libdeflate_compressor* compressor_;
+  std::unique_ptr<char[]> scratch_;  // compressed output, not zero-filled, reused across entries
+  std::size_t scratchSize_ = 0;
   std::string out_;
   std::vector<Central> central_;
 };
