@@ -74,13 +74,7 @@ public:
   }
 
   void finish(const SheetSettings& s) {
-    try {
-      flush();
-    } catch (const BadContent& x) {
-      throw FileError(ctx_.file, part_, blockLine_, x.what());
-    } catch (const Refused& x) {
-      throw FileError(ctx_.file, part_, blockLine_, x.what());
-    }
+    flush();
     if (s.defaultRowHeight) ws_.setDefaultRowHeight(*s.defaultRowHeight);
     if (s.defaultColumnWidth) ws_.setDefaultColumnWidth(*s.defaultColumnWidth);
     ws_.view() = s.view;
@@ -150,18 +144,25 @@ private:
     block_.cells.emplace_back(e.at, std::move(c));
   }
 
+  // Problems found here belong to the block's cells, not to the event that closed it.
   void flush() {
     if (block_.cells.empty()) return;
-    block_.source = RangeAddr{blockStart_, {blockEnd_.row, lastCol_}};
-    for (auto& [at, c] : block_.cells) at = CellAddr{at.row - blockStart_.row, at.col - blockStart_.col};
-    ws_.paste(block_, blockStart_);
-    block_.cells.clear();
-    closedRow_ = std::max(closedRow_, blockEnd_.row);
-    for (SheetEvent& f : formulas_) {
-      blockLine_ = f.line;
-      cell(f);
+    try {
+      block_.source = RangeAddr{blockStart_, {blockEnd_.row, lastCol_}};
+      for (auto& [at, c] : block_.cells) at = CellAddr{at.row - blockStart_.row, at.col - blockStart_.col};
+      ws_.paste(block_, blockStart_);
+      block_.cells.clear();
+      closedRow_ = std::max(closedRow_, blockEnd_.row);
+      for (SheetEvent& f : formulas_) {
+        blockLine_ = f.line;
+        cell(f);
+      }
+      formulas_.clear();
+    } catch (const BadContent& x) {
+      throw FileError(ctx_.file, part_, blockLine_, x.what());
+    } catch (const Refused& x) {
+      throw FileError(ctx_.file, part_, blockLine_, x.what());
     }
-    formulas_.clear();
   }
 
   void cell(SheetEvent& e) {
