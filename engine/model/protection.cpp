@@ -169,6 +169,10 @@ bool verifyPassword(const PasswordHash& hash, std::string_view password) {
     const bool ok = spunHash(md, base64Decode(hash.saltValue), password, hash.spinCount) ==
                     hash.hashValue;
     c.verdicts.emplace(key, ok);
+    // Protecting again with a password just verified reuses its hash: no second spin, and a
+    // workbook keeps the hashes it came with across saves.
+    if (ok && hash.algorithm == "SHA-512" && !c.saltContext)
+      c.byPassword.try_emplace(std::string(password), hash);
     return ok;
   }
   return legacyPasswordHash(password) == *hash.legacy;

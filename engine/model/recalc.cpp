@@ -11,6 +11,9 @@ namespace {
 
 constexpr std::uint8_t kDirty = 1;
 constexpr std::uint8_t kEvaluating = 2;
+// Computed by recalculateAll without entering the index: the value is current for this pass,
+// the cell stays out of date for everyone after it.
+constexpr std::uint8_t kSnapshot = 8;
 // The formula's references are in the dependency index. A formula enters the index when it
 // is first computed: until then it is out of date anyway, and nothing needs to reach it, so
 // pasting thousands of pages of formulas costs no index work at all.
@@ -30,6 +33,10 @@ const Value& circularValue() {
 }  // namespace
 
 class WorkbookContext final : public formula::EvalContext {
+  static bool needsComputing(const Cell& c) {
+    return c.formula && (c.calcState & (kDirty | kEvaluating)) && !(c.calcState & kSnapshot);
+  }
+
 public:
   WorkbookContext(Recalc& recalc, Worksheet& own, int depth)
       : recalc_(recalc), own_(own), depth_(depth) {}
@@ -39,8 +46,7 @@ public:
     if (!sheet) return Value::error(ErrorCode::Ref);
     Cell* cell = sheet->findCell(at);
     if (!cell) return {};
-    if (cell->formula && (cell->calcState & (kDirty | kEvaluating)))
-      return recalc_.compute(*sheet, at, *cell, depth_ + 1);
+    if (needsComputing(*cell)) return recalc_.compute(*sheet, at, *cell, depth_ + 1);
     return cell->value;
   }
 
@@ -57,7 +63,7 @@ public:
         // Index again after computing: a formula read may not add cells, but stay safe.
         const int col = it->col;
         Cell& cell = it->cell;
-        if (cell.formula && (cell.calcState & (kDirty | kEvaluating))) {
+        if (needsComputing(cell)) {
           Value v = recalc_.compute(*sheet, {row, col}, cell, depth_ + 1);
           if (!v.isEmpty()) visit({row, col}, v);
         } else if (!cell.value.isEmpty()) {
@@ -93,7 +99,7 @@ Value Recalc::compute(Worksheet& sheet, CellAddr at, Cell& cell, int depth) {
   if (cell.calcState & kEvaluating) return circularValue();
   if (depth > kMaxDepth) throw DepthExceeded{};
   cell.calcState |= kEvaluating;
-  if (!(cell.calcState & kRegistered)) {
+  if (!snapshot_ && !(cell.calcState & kRegistered)) {
     registerFormula(sheet, at, cell.formula);
     cell.calcState |= kRegistered;
   }
@@ -108,7 +114,10 @@ Value Recalc::compute(Worksheet& sheet, CellAddr at, Cell& cell, int depth) {
   // A formula that yields an empty cell shows 0, as in the host.
   if (v.isEmpty()) v = Value::number(0);
   cell.value = v;
-  cell.calcState &= static_cast<std::uint8_t>(~kDirty);
+  if (snapshot_)
+    cell.calcState |= kSnapshot;
+  else
+    cell.calcState &= static_cast<std::uint8_t>(~kDirty);
   return v;
 }
 
@@ -124,7 +133,28 @@ Value Recalc::value(Worksheet& sheet, CellAddr at) {
   }
 }
 
+template <typename F>
+void Recalc::forEachFormulaCell(F&& visit) {
+  for (std::size_t s = 0; s < book_.sheetCount(); ++s) {
+    Worksheet& sheet = book_.sheet(s);
+    for (int row = 1; row <= sheet.maxRow(); ++row)
+      for (auto& entry : sheet.rows_[static_cast<std::size_t>(row - 1)].cells)
+        if (entry.cell.formula) visit(entry.cell);
+  }
+}
+
 void Recalc::recalculateAll() {
+  // Before a save every formula needs a value, but most of them (the pages' own) are read by
+  // nobody afterwards: computing them as a snapshot keeps them out of the dependency index.
+  // A snapshot cell stays out of date, so its first real read computes and registers it.
+  snapshot_ = true;
+  struct Done {
+    Recalc& r;
+    ~Done() {
+      r.snapshot_ = false;
+      r.forEachFormulaCell([](Cell& c) { c.calcState &= static_cast<std::uint8_t>(~kSnapshot); });
+    }
+  } done{*this};
   // Sheet order computes downward chains shallowly; each pass finishes at least the cells
   // whose chains fit in the depth limit, so a few passes settle any chain.
   for (bool again = true; again;) {
@@ -134,7 +164,8 @@ void Recalc::recalculateAll() {
       Worksheet& sheet = book_.sheet(s);
       for (int row = 1; row <= sheet.maxRow(); ++row) {
         for (auto& entry : sheet.rows_[static_cast<std::size_t>(row - 1)].cells) {
-          if (!entry.cell.formula || !(entry.cell.calcState & kDirty)) continue;
+          const auto state = entry.cell.calcState;
+          if (!entry.cell.formula || !(state & kDirty) || (state & kSnapshot)) continue;
           try {
             compute(sheet, {row, entry.col}, entry.cell, 0);
             progress = true;

@@ -82,12 +82,15 @@ private:
   void markDirty(const Key& k);
   Value compute(Worksheet& sheet, CellAddr at, Cell& cell, int depth);
   Worksheet* resolveSheet(Worksheet& own, const std::string& name);
+  template <typename F>
+  void forEachFormulaCell(F&& visit);
 
   Workbook& book_;
   std::unordered_map<Key, std::vector<Key>, KeyHash> cellDependents_;
   std::unordered_map<const Worksheet*, SheetRanges> rangeDependents_;
   std::uint64_t evaluations_ = 0;
   double today_ = 0;  // 0: ask the clock
+  bool snapshot_ = false;  // inside recalculateAll
 };
 
 }  // namespace engine

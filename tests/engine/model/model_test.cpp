@@ -164,6 +164,21 @@ TEST_F(Book, WritesRecomputeOnlyWhatDependsOnThem) {
   EXPECT_LT(book.evaluationCount(), before + 3 + 10000 + 10);
 }
 
+TEST_F(Book, RecalculatingEverythingLeavesLaterChangesVisible) {
+  // Before a save every formula is computed; formulas nobody had read must still follow
+  // the cells they read afterwards.
+  sheet.setValue(at("A1"), Value::number(2));
+  sheet.enterText(at("B1"), "=A1*10");
+  sheet.enterText(at("C1"), "=B1+1");
+  book.recalculateAll();
+  EXPECT_EQ(sheet.cellAt(at("B1"))->value, Value::number(20));
+  EXPECT_EQ(sheet.cellAt(at("C1"))->value, Value::number(21));
+  sheet.setValue(at("A1"), Value::number(3));
+  EXPECT_EQ(n(sheet, "C1"), 31);
+  sheet.setValue(at("A1"), Value::number(4));
+  EXPECT_EQ(n(sheet, "C1"), 41);
+}
+
 TEST_F(Book, CircularReferencesGiveAnErrorAndEnd) {
   sheet.enterText(at("A1"), "=B1+1");
   sheet.enterText(at("B1"), "=A1+1");
