@@ -1,6 +1,7 @@
 #include "engine/xlsx/ooxml_tables.h"
 
 #include <array>
+#include <cmath>
 #include <utility>
 
 namespace engine::xlsx {
@@ -155,12 +156,6 @@ std::optional<int> modelIndexOf(int indexed) {
   if (indexed >= 8 && indexed <= 63) return indexed - 7;
   return std::nullopt;
 }
-
-}  // namespace engine::xlsx
-
-#include <cmath>
-
-namespace engine::xlsx {
 
 namespace {
 constexpr double kDigitPixels = 7;

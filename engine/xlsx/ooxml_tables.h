@@ -33,10 +33,6 @@ inline constexpr int kFirstCustomNumberFormat = 164;
 int indexedAttributeOf(int modelIndex);
 std::optional<int> modelIndexOf(int indexedAttribute);
 
-}  // namespace engine::xlsx
-
-namespace engine::xlsx {
-
 // Column widths: the model keeps the width a person sets (characters of the default font's
 // digit), the file keeps that plus the cell padding, in 1/256 of a character. Seven pixels
 // per digit and five of padding are what desktop spreadsheets assume for an 11-point default
