@@ -179,6 +179,85 @@ void Recalc::recalculateAll() {
   }
 }
 
+Recalc::Slot* Recalc::findSlot(const Key& k) {
+  if (slots_.empty()) return nullptr;
+  const std::size_t mask = slots_.size() - 1;
+  for (std::size_t i = KeyHash{}(k) & mask;; i = (i + 1) & mask) {
+    Slot& slot = slots_[i];
+    if (slot.key.sheet == nullptr) return nullptr;
+    if (slot.key == k) return &slot;
+  }
+}
+
+Recalc::Slot& Recalc::slotFor(const Key& k) {
+  if ((usedSlots_ + 1) * 2 > slots_.size()) {
+    // Slots are never emptied one by one (an emptied list keeps its slot), so growing is
+    // the only rehash.
+    std::vector<Slot> old = std::move(slots_);
+    slots_.assign(old.empty() ? 1024 : old.size() * 2, Slot{});
+    const std::size_t mask = slots_.size() - 1;
+    for (const Slot& s : old) {
+      if (s.key.sheet == nullptr) continue;
+      std::size_t i = KeyHash{}(s.key) & mask;
+      while (slots_[i].key.sheet != nullptr) i = (i + 1) & mask;
+      slots_[i] = s;
+    }
+  }
+  const std::size_t mask = slots_.size() - 1;
+  for (std::size_t i = KeyHash{}(k) & mask;; i = (i + 1) & mask) {
+    Slot& slot = slots_[i];
+    if (slot.key == k) return slot;
+    if (slot.key.sheet == nullptr) {
+      slot.key = k;
+      ++usedSlots_;
+      return slot;
+    }
+  }
+}
+
+void Recalc::addCellDependent(const Key& target, const Key& dependent) {
+  Slot& slot = slotFor(target);
+  std::uint32_t index;
+  if (freeLinks_ != kNoLink) {
+    index = freeLinks_;
+    freeLinks_ = links_[index].next;
+    links_[index] = {dependent, kNoLink};
+  } else {
+    index = static_cast<std::uint32_t>(links_.size());
+    links_.push_back({dependent, kNoLink});
+  }
+  if (slot.tail == kNoLink)
+    slot.head = index;
+  else
+    links_[slot.tail].next = index;
+  slot.tail = index;
+}
+
+void Recalc::removeCellDependent(const Key& target, const Key& dependent) {
+  Slot* slot = findSlot(target);
+  if (!slot) return;
+  std::uint32_t previous = kNoLink;
+  for (std::uint32_t i = slot->head; i != kNoLink; previous = i, i = links_[i].next) {
+    if (!(links_[i].dependent == dependent)) continue;
+    const std::uint32_t next = links_[i].next;
+    if (previous == kNoLink)
+      slot->head = next;
+    else
+      links_[previous].next = next;
+    if (slot->tail == i) slot->tail = previous;
+    links_[i].next = freeLinks_;
+    freeLinks_ = i;
+    return;
+  }
+}
+
+template <typename F>
+void Recalc::forEachCellDependent(const Key& target, F&& visit) {
+  const Slot* slot = findSlot(target);
+  if (!slot) return;
+  for (std::uint32_t i = slot->head; i != kNoLink; i = links_[i].next) visit(links_[i].dependent);
+}
+
 void Recalc::markDirty(const Key& start) {
   std::vector<Key> stack{start};
   while (!stack.empty()) {
@@ -188,8 +267,7 @@ void Recalc::markDirty(const Key& start) {
     if (!cell || !cell->formula || (cell->calcState & kDirty)) continue;
     cell->calcState |= kDirty;
     // Whoever reads this cell is out of date too.
-    if (auto it = cellDependents_.find(k); it != cellDependents_.end())
-      stack.insert(stack.end(), it->second.begin(), it->second.end());
+    forEachCellDependent(k, [&](const Key& d) { stack.push_back(d); });
     if (auto rs = rangeDependents_.find(k.sheet); rs != rangeDependents_.end()) {
       const CellAddr a{k.row, k.col};
       auto collect = [&](const std::vector<RangeDep>& deps) {
@@ -205,8 +283,7 @@ void Recalc::markDirty(const Key& start) {
 
 void Recalc::markDependentsDirty(Worksheet& sheet, CellAddr at) {
   const Key k{&sheet, at.row, at.col};
-  if (auto it = cellDependents_.find(k); it != cellDependents_.end())
-    for (const Key& d : it->second) markDirty(d);
+  forEachCellDependent(k, [&](const Key& d) { markDirty(d); });
   if (auto rs = rangeDependents_.find(&sheet); rs != rangeDependents_.end()) {
     auto visit = [&](const std::vector<RangeDep>& deps) {
       for (const auto& d : deps)
@@ -225,7 +302,7 @@ void Recalc::registerFormula(Worksheet& sheet, CellAddr at, const formula::Formu
     Worksheet* target = resolveSheet(sheet, ref.sheet);
     if (!target) continue;
     if (ref.range.first == ref.range.last) {
-      cellDependents_[{target, ref.range.first.row, ref.range.first.col}].push_back(self);
+      addCellDependent({target, ref.range.first.row, ref.range.first.col}, self);
       continue;
     }
     auto& ranges = rangeDependents_[target];
@@ -255,14 +332,7 @@ void Recalc::unregisterFormula(Worksheet& sheet, CellAddr at, const formula::For
     Worksheet* target = resolveSheet(sheet, ref.sheet);
     if (!target) continue;
     if (ref.range.first == ref.range.last) {
-      auto it = cellDependents_.find({target, ref.range.first.row, ref.range.first.col});
-      if (it == cellDependents_.end()) continue;
-      auto& v = it->second;
-      if (auto pos = std::find(v.begin(), v.end(), self); pos != v.end()) {
-        *pos = v.back();
-        v.pop_back();
-      }
-      if (v.empty()) cellDependents_.erase(it);
+      removeCellDependent({target, ref.range.first.row, ref.range.first.col}, self);
       continue;
     }
     auto rs = rangeDependents_.find(target);
@@ -291,7 +361,10 @@ void Recalc::valueChanged(Worksheet& sheet, CellAddr at) { markDependentsDirty(s
 
 void Recalc::rebuild() {
   // Every formula is out of date and unregistered; each re-enters the index when computed.
-  cellDependents_.clear();
+  slots_.clear();
+  usedSlots_ = 0;
+  links_.clear();
+  freeLinks_ = kNoLink;
   rangeDependents_.clear();
   for (std::size_t s = 0; s < book_.sheetCount(); ++s) {
     Worksheet& sheet = book_.sheet(s);

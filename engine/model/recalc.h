@@ -85,8 +85,35 @@ private:
   template <typename F>
   void forEachFormulaCell(F&& visit);
 
+  // Readers of single cells: an open-addressing table from a cell to the head of a linked
+  // list of the formulas reading it, the links pooled in one vector. Tens of thousands of
+  // formulas register and unregister per batch; node-based maps spent most of that time
+  // allocating and chasing pointers.
+  static constexpr std::uint32_t kNoLink = 0xFFFFFFFFu;
+  // Lists keep the order of registration: a row pass rewrites formulas in the order it first
+  // wrote them, so the registration it drops is found at the head, not after thousands of
+  // links (the base date cell is read by every row's formula).
+  struct Slot {
+    Key key{nullptr, 0, 0};  // sheet nullptr: free slot
+    std::uint32_t head = kNoLink;
+    std::uint32_t tail = kNoLink;
+  };
+  struct Link {
+    Key dependent;
+    std::uint32_t next;
+  };
+  Slot* findSlot(const Key& k);
+  Slot& slotFor(const Key& k);
+  void addCellDependent(const Key& target, const Key& dependent);
+  void removeCellDependent(const Key& target, const Key& dependent);
+  template <typename F>
+  void forEachCellDependent(const Key& target, F&& visit);
+
   Workbook& book_;
-  std::unordered_map<Key, std::vector<Key>, KeyHash> cellDependents_;
+  std::vector<Slot> slots_;        // size a power of two, at most half full
+  std::size_t usedSlots_ = 0;
+  std::vector<Link> links_;
+  std::uint32_t freeLinks_ = kNoLink;
   std::unordered_map<const Worksheet*, SheetRanges> rangeDependents_;
   std::uint64_t evaluations_ = 0;
   double today_ = 0;  // 0: ask the clock
