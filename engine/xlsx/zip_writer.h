@@ -16,7 +16,7 @@ class ZipWriter {
 public:
   // Level 1..12 of libdeflate; low levels are several times faster than zlib's default
   // for a few percent of size, which is the trade a save wants. Level 1 halves the time of
-  // level 4 on a sheet of 10,000 pages for about 15% more bytes.
+  // level 4 on a sheet of 10,000 pages for about 12% more bytes.
   explicit ZipWriter(int level = 1);
   ~ZipWriter();
   ZipWriter(const ZipWriter&) = delete;

@@ -355,29 +355,38 @@ void EmbeddedWorksheet::remove(const Area& a, Shift shift) {
 std::optional<Area> EmbeddedWorksheet::find(const Area& a, std::string_view what, LookIn lookIn,
                                             SearchDirection direction) {
   return guarded([&]() -> std::optional<Area> {
-    std::vector<engine::CellAddr> hits;  // in row order
+    auto hit = [&](const engine::CellAddr cell) {
+      const std::string text = lookIn == LookIn::Values ? sheet_.value(cell).toDisplayText()
+                                                        : sheet_.formulaA1(cell);
+      // An empty text shows nothing, and the host's search passes it by.
+      return !text.empty() && matchesPart(text, what);
+    };
     const int lastRow = std::min(a.lastRow, sheet_.maxRow());
+    if (direction == SearchDirection::Previous) {
+      // Searching back from the top-left cell wraps straight to the end, so the answer is the
+      // last hit: scan from the bottom and stop at the first one (the generators' search for
+      // the last row with a value would otherwise read every cell of the sheet).
+      for (int row = lastRow; row >= a.firstRow; --row) {
+        const auto cells = sheet_.rowCells(row);
+        for (auto it = cells.rbegin(); it != cells.rend(); ++it) {
+          if (it->col < a.firstColumn || it->col > a.lastColumn) continue;
+          if (hit({row, it->col})) return Area::cell(row, it->col);
+        }
+      }
+      return std::nullopt;
+    }
+    std::vector<engine::CellAddr> hits;  // in row order
     for (int row = a.firstRow; row <= lastRow; ++row) {
       for (const auto& entry : sheet_.rowCells(row)) {
         if (entry.col < a.firstColumn || entry.col > a.lastColumn) continue;
-        const engine::CellAddr cell{row, entry.col};
-        const std::string text = lookIn == LookIn::Values ? sheet_.value(cell).toDisplayText()
-                                                          : sheet_.formulaA1(cell);
-        // An empty text shows nothing, and the host's search passes it by.
-        if (!text.empty() && matchesPart(text, what)) hits.push_back(cell);
+        if (hit({row, entry.col})) hits.push_back({row, entry.col});
       }
     }
     if (hits.empty()) return std::nullopt;
     // The search starts after (or before) the top-left cell and wraps around; that cell comes last.
     const engine::CellAddr start{a.firstRow, a.firstColumn};
-    engine::CellAddr found;
-    if (direction == SearchDirection::Next) {
-      auto it = std::upper_bound(hits.begin(), hits.end(), start);
-      found = it != hits.end() ? *it : hits.front();
-    } else {
-      auto it = std::lower_bound(hits.begin(), hits.end(), start);
-      found = it != hits.begin() ? *std::prev(it) : hits.back();
-    }
+    auto it = std::upper_bound(hits.begin(), hits.end(), start);
+    const engine::CellAddr found = it != hits.end() ? *it : hits.front();
     return Area::cell(found.row, found.col);
   });
 }
