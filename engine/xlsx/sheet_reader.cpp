@@ -293,6 +293,84 @@ private:
 
 struct Abandoned {};  // unwinds the parser when the filling side has failed
 
+// Runs `source` (the inflater) on a thread of its own, a few pieces ahead of the XML parser:
+// inflating, parsing and filling the model then share the machine's cores instead of the
+// parser doing the first two in turn.
+class Prefetcher {
+public:
+  explicit Prefetcher(const XmlPieces& source) : source_(source) {}
+
+  void operator()(const std::function<bool(std::string_view)>& feed) {
+    std::thread inflater([&] {
+      try {
+        source_([&](std::string_view piece) { return push(piece); });
+      } catch (...) {
+        std::lock_guard lock(mutex_);
+        failure_ = std::current_exception();
+      }
+      std::lock_guard lock(mutex_);
+      done_ = true;
+      ready_.notify_one();
+    });
+    try {
+      std::string piece;
+      while (pop(piece)) {
+        bool more = feed(piece);
+        recycle(std::move(piece));
+        if (!more) break;
+      }
+    } catch (...) {
+      stop();
+      inflater.join();
+      throw;
+    }
+    stop();
+    inflater.join();
+    if (failure_) std::rethrow_exception(failure_);
+  }
+
+private:
+  static constexpr std::size_t kAhead = 8;
+
+  bool push(std::string_view piece) {
+    std::unique_lock lock(mutex_);
+    space_.wait(lock, [&] { return full_.size() < kAhead || stopped_; });
+    if (stopped_) return false;
+    std::string buffer;
+    if (!spare_.empty()) buffer = std::move(spare_.back()), spare_.pop_back();
+    buffer.assign(piece);
+    full_.push_back(std::move(buffer));
+    ready_.notify_one();
+    return true;
+  }
+  bool pop(std::string& out) {
+    std::unique_lock lock(mutex_);
+    ready_.wait(lock, [&] { return !full_.empty() || done_; });
+    if (full_.empty()) return false;
+    out = std::move(full_.front());
+    full_.pop_front();
+    space_.notify_one();
+    return true;
+  }
+  void recycle(std::string&& buffer) {
+    std::lock_guard lock(mutex_);
+    spare_.push_back(std::move(buffer));
+  }
+  void stop() {
+    std::lock_guard lock(mutex_);
+    stopped_ = true;
+    space_.notify_one();
+  }
+
+  const XmlPieces& source_;
+  std::mutex mutex_;
+  std::condition_variable ready_, space_;
+  std::deque<std::string> full_;
+  std::vector<std::string> spare_;
+  bool done_ = false, stopped_ = false;
+  std::exception_ptr failure_;
+};
+
 SheetSettings initialSettings(const Worksheet& ws) {
   SheetSettings s;
   s.view = ws.view();
@@ -317,10 +395,11 @@ void readSheetPart(const XmlPieces& xml, std::uint64_t size, const std::string& 
 
   EventQueue queue;
   SheetSettings settings;
+  Prefetcher prefetched(xml);
   std::thread parser([&] {
     std::vector<SheetEvent> batch = queue.emptyBatch();
     try {
-      settings = parseSheet(xml, part, strings, styles, ctx, std::move(initial), [&](SheetEvent&& e) {
+      settings = parseSheet(std::ref(prefetched), part, strings, styles, ctx, std::move(initial), [&](SheetEvent&& e) {
         batch.push_back(std::move(e));
         if (batch.size() == kBatchEvents) {
           if (!queue.push(std::move(batch))) throw Abandoned{};

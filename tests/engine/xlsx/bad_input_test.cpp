@@ -108,12 +108,22 @@ TEST(BadInput, ErrorDeepInALargeSheetNamesItsLine) {
   for (int r = 1; r <= 100000; ++r)
     rows += "<row r=\"" + std::to_string(r) + "\"><c r=\"A" + std::to_string(r) + "\"><v>" + std::to_string(r) +
             "</v></c><c r=\"B" + std::to_string(r) + "\"><v>1.5</v></c></row>\n";
+  std::string good = testing::zipOf(testing::minimalPackage(rows));
   rows += "<row r=\"100001\"><c r=\"A100001\" s=\"3\"><v>1</v></c></row>\n";
   testing::writeBytes(dir / "big.xlsx", testing::zipOf(testing::minimalPackage(rows)));
   Failure f = loadFailure(dir / "big.xlsx");
   EXPECT_EQ(f.part, "xl/worksheets/sheet1.xml");
   EXPECT_EQ(f.line, 100003);  // two lines of markup before the first row
   EXPECT_NE(f.what.find("style index 3"), std::string::npos) << f.what;
+
+  // Damage found only once the whole part is inflated still fails the load.
+  std::size_t dir0 = zipfmt::get32(good, good.size() - zipfmt::kEndRecordSize + 16);
+  std::size_t at = good.find("xl/worksheets/sheet1.xml", dir0) - zipfmt::kCentralHeaderSize;
+  good[at + 16] ^= 0x40;
+  testing::writeBytes(dir / "crc.xlsx", good);
+  f = loadFailure(dir / "crc.xlsx");
+  EXPECT_EQ(f.part, "xl/worksheets/sheet1.xml");
+  EXPECT_NE(f.what.find("CRC"), std::string::npos) << f.what;
 }
 
 TEST(BadInput, ZipBombIsRefusedBeforeItUnpacks) {
