@@ -37,10 +37,10 @@ Arguments parseArguments(const std::string& command, const std::vector<std::stri
       inlineValue = a.substr(eq + 1);
       hasInline = true;
     }
-    auto spec = std::find_if(allowed.begin(), allowed.end(), [&](const OptionSpec& s) { return s.name == name; });
-    if (spec == allowed.end()) throw UsageError(command + ": unknown option " + name);
-    if (parsed.has(name) && !spec->repeatable) throw UsageError(command + ": " + name + " given twice");
-    if (!spec->takesValue) {
+    auto option = std::find_if(allowed.begin(), allowed.end(), [&](const OptionSpec& s) { return s.name == name; });
+    if (option == allowed.end()) throw UsageError(command + ": unknown option " + name);
+    if (parsed.has(name) && !option->repeatable) throw UsageError(command + ": " + name + " given twice");
+    if (!option->takesValue) {
       if (hasInline) throw UsageError(command + ": " + name + " takes no value");
       parsed.options[name].push_back("");
       continue;

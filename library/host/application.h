@@ -53,8 +53,8 @@ public:
   Range range(std::string_view address);
   Range cells(int row, int column);
   Range cells();
-  Range columns(std::string_view spec);
-  Range rows(std::string_view spec);
+  Range columns(std::string_view address);
+  Range rows(std::string_view address);
 
   // ---- application state
   virtual bool screenUpdating() const = 0;

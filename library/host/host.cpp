@@ -74,7 +74,7 @@ Worksheet& Application::worksheets(std::string_view name) { return activeWorkboo
 Range Application::range(std::string_view address) { return activeSheet().range(address); }
 Range Application::cells(int row, int column) { return activeSheet().cells(row, column); }
 Range Application::cells() { return activeSheet().cells(); }
-Range Application::columns(std::string_view spec) { return activeSheet().columns(spec); }
-Range Application::rows(std::string_view spec) { return activeSheet().rows(spec); }
+Range Application::columns(std::string_view address) { return activeSheet().columns(address); }
+Range Application::rows(std::string_view address) { return activeSheet().rows(address); }
 
 }  // namespace host

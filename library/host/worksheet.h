@@ -53,8 +53,8 @@ public:
   Range cells(int row, int column) { return Range(*this, Area::cell(row, column)); }
   Range cells() { return Range(*this, Area::wholeSheet()); }
   // "M:IV" or "A"; "5:7" or "5".
-  virtual Range columns(std::string_view spec) = 0;
-  virtual Range rows(std::string_view spec) = 0;
+  virtual Range columns(std::string_view address) = 0;
+  virtual Range rows(std::string_view address) = 0;
 
 protected:
   friend class Range;

@@ -30,8 +30,8 @@ public:
   void printOut(int copies, bool collate) override;
   void paste() override;
   Range range(std::string_view address) override;
-  Range columns(std::string_view spec) override;
-  Range rows(std::string_view spec) override;
+  Range columns(std::string_view address) override;
+  Range rows(std::string_view address) override;
 
 protected:
   Variant value(const Area& a) override;

@@ -154,20 +154,20 @@ Range EmbeddedWorksheet::range(std::string_view address) {
   return Range(*this, toArea(*r));
 }
 
-Range EmbeddedWorksheet::columns(std::string_view spec) {
-  if (spec.find(':') == std::string_view::npos) {
-    if (const auto c = engine::parseColumnName(spec)) return Range(*this, {1, *c, kMaxRows, *c});
-  } else if (const auto r = engine::parseA1Range(spec); r && r->isWholeColumns()) {
+Range EmbeddedWorksheet::columns(std::string_view address) {
+  if (address.find(':') == std::string_view::npos) {
+    if (const auto c = engine::parseColumnName(address)) return Range(*this, {1, *c, kMaxRows, *c});
+  } else if (const auto r = engine::parseA1Range(address); r && r->isWholeColumns()) {
     return Range(*this, toArea(*r));
   }
-  throw Error("\"" + std::string(spec) + "\" names no columns (on '" + sheet_.name() + "')");
+  throw Error("\"" + std::string(address) + "\" names no columns (on '" + sheet_.name() + "')");
 }
 
-Range EmbeddedWorksheet::rows(std::string_view spec) {
-  std::string text(spec);
-  if (spec.find(':') == std::string_view::npos) text += ":" + text;
+Range EmbeddedWorksheet::rows(std::string_view address) {
+  std::string text(address);
+  if (address.find(':') == std::string_view::npos) text += ":" + text;
   if (const auto r = engine::parseA1Range(text); r && r->isWholeRows()) return Range(*this, toArea(*r));
-  throw Error("\"" + std::string(spec) + "\" names no rows (on '" + sheet_.name() + "')");
+  throw Error("\"" + std::string(address) + "\" names no rows (on '" + sheet_.name() + "')");
 }
 
 // ---- contents
