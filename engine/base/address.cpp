@@ -100,6 +100,17 @@ std::optional<RangeAddr> parseA1Range(std::string_view text) {
   return r;
 }
 
+bool sameSheetName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    char x = a[i], y = b[i];
+    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
+    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 'a' + 'A');
+    if (x != y) return false;
+  }
+  return true;
+}
+
 std::string toA1(CellAddr a) { return columnName(a.col) + std::to_string(a.row); }
 
 std::string toA1(const RangeAddr& r) {

@@ -49,6 +49,9 @@ std::optional<CellAddr> parseA1Cell(std::string_view text);
 // "A1:L9", "A10:l26", "M:IV", "5:5", "B3" (a single cell); dollar signs allowed.
 std::optional<RangeAddr> parseA1Range(std::string_view text);
 
+// Sheet names compare without regard to ASCII case, as in the host.
+bool sameSheetName(std::string_view a, std::string_view b);
+
 std::string toA1(CellAddr a);              // "B3"
 std::string toA1(const RangeAddr& r);      // "A1:L9", "M:IV", "5:7", or "B3" for one cell
 

@@ -43,17 +43,6 @@ ResolvedArea resolveArea(const Reference& ref, CellAddr origin) {
 namespace engine::formula {
 namespace {
 
-bool sameSheetName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
-    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 'a' + 'A');
-    if (x != y) return false;
-  }
-  return true;
-}
-
 NodePtr refError() {
   Node n;
   n.kind = NodeKind::Literal;

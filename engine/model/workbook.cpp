@@ -7,18 +7,6 @@
 namespace engine {
 namespace {
 
-// Sheet names compare without regard to ASCII case, as in the host.
-bool sameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
-    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 'a' + 'A');
-    if (x != y) return false;
-  }
-  return true;
-}
-
 std::size_t utf8Length(std::string_view s) {
   std::size_t n = 0;
   for (unsigned char c : s)
@@ -46,7 +34,7 @@ Worksheet& Workbook::addSheet(std::string_view name) {
 
 Worksheet* Workbook::findSheet(std::string_view name) {
   for (auto& s : sheets_)
-    if (sameName(s->name(), name)) return s.get();
+    if (sameSheetName(s->name(), name)) return s.get();
   return nullptr;
 }
 
