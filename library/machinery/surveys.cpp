@@ -17,6 +17,7 @@
 #include "library/papers/protection.h"
 #include "library/papers/skipped_steps.h"
 #include "library/papers/start_number.h"
+#include "library/papers/row_pass.h"
 #include "library/papers/value_copy.h"
 #include "platform/ui/prompter.h"
 
@@ -40,10 +41,7 @@ core::Outcome sczkdcb() {
 
   int r = 1;  // where the next form starts on the survey sheet
   int lastRow = 0;
-  steps.skipFailure([&] {
-    if (auto found = parameters().cells().find("*", host::LookIn::Values, host::SearchDirection::Previous))
-      lastRow = found->row();
-  });
+  steps.skipFailure([&] { lastRow = papers::lastRowWithValue(parameters()); });
   if (!core::passesMarkerCheck(app, core::Marker::Silent)) return core::Outcome::Done;
 
   if (papers::startedAwayFrom(app, kTypeCode, kParameterSheet))

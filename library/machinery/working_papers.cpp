@@ -16,6 +16,7 @@
 #include "library/papers/page_blocks.h"
 #include "library/papers/protection.h"
 #include "library/papers/skipped_steps.h"
+#include "library/papers/row_pass.h"
 #include "library/papers/value_copy.h"
 #include "platform/ui/prompter.h"
 
@@ -39,10 +40,7 @@ core::Outcome scgcsbdg() {
 
   int r = 1;  // where the next page starts on the paper sheet
   int lastRow = 0;
-  steps.skipFailure([&] {
-    if (auto found = parameters().cells().find("*", host::LookIn::Values, host::SearchDirection::Previous))
-      lastRow = found->row();
-  });
+  steps.skipFailure([&] { lastRow = papers::lastRowWithValue(parameters()); });
   if (!core::passesMarkerCheck(app, core::Marker::Silent)) return core::Outcome::Done;
 
   if (papers::startedAwayFrom(app, kTypeCode, kParameterSheet))

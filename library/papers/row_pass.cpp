@@ -38,4 +38,9 @@ RowPassEnd visitRows(host::Application& app, host::Worksheet& sheet, const RowPa
   return {RowPassEnd::How::PastLastRow, bounds.lastRow, {}};
 }
 
+int lastRowWithValue(host::Worksheet& sheet) {
+  const auto found = sheet.cells().find("*", host::LookIn::Values, host::SearchDirection::Previous);
+  return found ? found->row() : 0;
+}
+
 }  // namespace papers

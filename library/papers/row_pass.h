@@ -43,4 +43,8 @@ RowPassEnd visitRows(host::Application& app, host::Worksheet& sheet, const RowPa
 // Whether a cell's value counts as empty where the commands test it against an empty text.
 bool isBlank(const host::Variant& v);
 
+// The last row of `sheet` that shows any value (a backward search for "*" in values), which
+// bounds a generator's loop; 0 when the sheet shows none. Throws host::Error when the search fails.
+int lastRowWithValue(host::Worksheet& sheet);
+
 }  // namespace papers
