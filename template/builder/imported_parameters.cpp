@@ -63,12 +63,9 @@ void buildImportedParameters(engine::Worksheet& sheet) {
   };
   layoutParameterSheet(p, layout);
 
-  p.number("A1", 1, fixed::input());
-  p.text("A2", "起始编号", fixed::caption());
+  placeStartNumberAndBaseDate(p);
   p.formula("B1", "=COUNTIF($B$5:$B$65536,\"√\")", fixed::number());
   p.text("B2", "选中份数", fixed::caption());
-  p.formula("C1", "=" + std::string(kBaseDateCell), fixed::date());
-  p.text("C2", "评估基准日", fixed::caption());
 
   // The summary and the batches sit right of the data columns.
   sheet.setColumnWidth(35, 35, 2);   // AI

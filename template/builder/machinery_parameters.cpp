@@ -61,12 +61,9 @@ void buildMachineryParameters(engine::Worksheet& sheet) {
   };
   layoutParameterSheet(p, layout);
 
-  p.number("A1", 1, fixed::input());
-  p.text("A2", "起始编号", fixed::caption());
+  placeStartNumberAndBaseDate(p);
   p.formula("B1", "=COUNTIF($B$5:$B$65536,\"√\")", fixed::number());
   p.text("B2", "选中份数", fixed::caption());
-  p.formula("C1", "=" + std::string(kBaseDateCell), fixed::date());
-  p.text("C2", "评估基准日", fixed::caption());
 
   p.formula("J1:L2",
             "=\"本系统将为您生成\"&B1&\"份机器设备评估工作底稿，所选设备重置全价合计\"&"

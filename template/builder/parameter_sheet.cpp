@@ -5,6 +5,7 @@
 
 #include "engine/base/address.h"
 #include "engine/model/workbook.h"
+#include "template/builder/sheets.h"
 
 namespace xlt {
 
@@ -91,6 +92,13 @@ void layoutParameterSheet(Paper& p, const ParameterSheet& s) {
   ws.view().activeCell = cell("C5");
   ws.view().selection = engine::RangeAddr::cell(cell("C5"));
   p.printA4(/*landscape=*/true, /*pagesTall=*/0, 1.0, 1.5);
+}
+
+void placeStartNumberAndBaseDate(Paper& p) {
+  p.number("A1", 1, fixed::input());
+  p.text("A2", "起始编号", fixed::caption());
+  p.formula("C1", "=" + std::string(kBaseDateCell), fixed::date());
+  p.text("C2", "评估基准日", fixed::caption());
 }
 
 }  // namespace xlt

@@ -62,4 +62,8 @@ Look summary();    // a summary text
 // print setup. The caller writes the fixed cells of rows 1 to 3 around it.
 void layoutParameterSheet(Paper& paper, const ParameterSheet& sheet);
 
+// The fixed cells every parameter sheet shares: the start number in A1 and the base date in C1
+// (taken from the home sheet, overwritable), each with its caption below.
+void placeStartNumberAndBaseDate(Paper& paper);
+
 }  // namespace xlt

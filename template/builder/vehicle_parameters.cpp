@@ -65,14 +65,11 @@ void buildVehicleParameters(engine::Worksheet& sheet) {
   };
   layoutParameterSheet(p, layout);
 
-  p.number("A1", 1, fixed::input());
-  p.text("A2", "起始编号", fixed::caption());
+  placeStartNumberAndBaseDate(p);
   // The row pass visits rows 5 to this number plus 500: the count of entered vehicles keeps
   // the last row in reach as long as the gaps between them add up to fewer than 500 rows.
   p.formula("B1", "=COUNTA($C$5:$C$65536)", fixed::number());
   p.text("B2", "已录车辆", fixed::caption());
-  p.formula("C1", "=" + std::string(kBaseDateCell), fixed::date());
-  p.text("C2", "评估基准日", fixed::caption());
   // The survey numbering writes its own start number here.
   p.number("A3", 1, fixed::number().size(10).format("\"调查\"0"));
 
