@@ -7,9 +7,6 @@
 //   bench_machinery_job [N ...] [--without-surveys] [--folder /tmp] [--keep]
 //                                                           (default N: 1000 10000)
 // --without-surveys leaves out the surveys, to time select, working papers and save alone.
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -19,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/measure.h"
 #include "library/core/class1.h"
 #include "library/core/library_files.h"
 #include "library/host/embedded/embedded_host.h"
@@ -45,27 +43,14 @@ public:
   std::string last;
 };
 
-double cpuSeconds() {
-  rusage u{};
-  getrusage(RUSAGE_SELF, &u);
-  return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
-         static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
-
-double peakMiB() {
-  rusage u{};
-  getrusage(RUSAGE_SELF, &u);
-  return static_cast<double>(u.ru_maxrss) / 1024.0;
-}
-
 // Times one phase and prints its line.
 void phase(int n, const char* name, const std::function<void()>& work) {
   const auto wall0 = std::chrono::steady_clock::now();
-  const double cpu0 = cpuSeconds();
+  const double cpu0 = bench::cpuSeconds();
   work();
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
   std::printf("machinery job n=%d phase=%s seconds=%.3f cpu_seconds=%.3f\n", n, name, wall,
-              cpuSeconds() - cpu0);
+              bench::cpuSeconds() - cpu0);
   std::fflush(stdout);
 }
 
@@ -122,7 +107,7 @@ void runJob(int n, const fs::path& folder, bool keep, bool surveys) {
   phase(n, "save", [&] { app.activeWorkbook().saveAs(file); });
 
   std::printf("machinery job n=%d file_mib=%.1f peak_memory_mib=%.1f\n", n,
-              static_cast<double>(fs::file_size(file)) / (1024.0 * 1024.0), peakMiB());
+              static_cast<double>(fs::file_size(file)) / (1024.0 * 1024.0), bench::peakMiB());
   std::printf("machinery job n=%d papers_closing=\"%s\"\n", n, papersMessage.substr(0, 120).c_str());
   if (surveys)
     std::printf("machinery job n=%d surveys_closing=\"%s\"\n", n, surveysMessage.substr(0, 120).c_str());
@@ -147,16 +132,7 @@ int main(int argc, char** argv) {
   if (sizes.empty()) sizes = {1000, 10000};
 
   for (int n : sizes) {
-    std::fflush(stdout);
-    const pid_t pid = fork();
-    if (pid == 0) {
-      runJob(n, folder, keep, surveys);
-      std::fflush(stdout);
-      _exit(0);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    if (!bench::inChild([&] { runJob(n, folder, keep, surveys); })) {
       std::fprintf(stderr, "bench_machinery_job: the job for n=%d failed\n", n);
       return 1;
     }

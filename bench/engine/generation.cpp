@@ -5,16 +5,13 @@
 //
 //   bench_engine_generation [N ...]      (default: 1000 10000)
 
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "bench/measure.h"
 #include "engine/model/workbook.h"
 
 using namespace engine;
@@ -96,19 +93,12 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) counts.push_back(std::atoi(argv[i]));
   if (counts.empty()) counts = {1000, 10000};
   for (int n : counts) {
-    const pid_t child = fork();
-    if (child == 0) {
+    const bool ok = bench::inChild([&] {
       const double seconds = run(n);
-      rusage usage{};
-      getrusage(RUSAGE_SELF, &usage);
       std::printf("engine generation pages=%d seconds=%.3f pages_per_second=%.0f peak_memory_mb=%.1f\n",
-                  n, seconds, n / seconds, usage.ru_maxrss / 1024.0);
-      std::fflush(stdout);
-      _exit(0);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return 1;
+                  n, seconds, n / seconds, bench::peakMiB());
+    });
+    if (!ok) return 1;
   }
   return 0;
 }

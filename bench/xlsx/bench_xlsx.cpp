@@ -4,9 +4,6 @@
 // peak memory is its own. Prints one line per figure.
 //
 //   bench_xlsx [pages=10000] [folder=/tmp] [keep]   ("keep" leaves the files for a look)
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <xlsxwriter.h>
 
 #include <chrono>
@@ -16,6 +13,7 @@
 #include <functional>
 #include <string>
 
+#include "bench/measure.h"
 #include "engine/xlsx/xlsx.h"
 
 namespace {
@@ -30,33 +28,9 @@ double seconds(std::chrono::steady_clock::time_point since) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
 
-// CPU seconds of this process so far, all threads: on a shared machine the wall clock also
-// counts other people's work, so both are printed.
-double cpuSeconds() {
-  rusage u{};
-  getrusage(RUSAGE_SELF, &u);
-  return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
-         static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
-
-double peakMiB() {
-  rusage u{};
-  getrusage(RUSAGE_SELF, &u);
-  return static_cast<double>(u.ru_maxrss) / 1024.0;
-}
-
 // Runs `phase` in a child process; its output is its figures.
 void inChild(const std::function<void()>& phase) {
-  std::fflush(stdout);
-  pid_t pid = fork();
-  if (pid == 0) {
-    phase();
-    std::fflush(stdout);
-    _exit(0);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+  if (!bench::inChild(phase)) {
     std::fprintf(stderr, "bench_xlsx: a phase failed\n");
     std::exit(1);
   }
@@ -151,21 +125,21 @@ void ourSave(int pages, const std::filesystem::path& file) {
   auto book = buildWorkbook(pages);
   std::printf("build_model_s %.3f\n", seconds(t0));
   auto t1 = std::chrono::steady_clock::now();
-  double c1 = cpuSeconds();
+  double c1 = bench::cpuSeconds();
   xlsx::save(*book, file);
   std::printf("save_s %.3f\n", seconds(t1));
-  std::printf("save_cpu_s %.3f\n", cpuSeconds() - c1);
+  std::printf("save_cpu_s %.3f\n", bench::cpuSeconds() - c1);
   std::printf("save_file_MiB %.1f\n", static_cast<double>(std::filesystem::file_size(file)) / (1 << 20));
-  std::printf("save_peak_MiB %.0f\n", peakMiB());
+  std::printf("save_peak_MiB %.0f\n", bench::peakMiB());
 }
 
 void ourLoad(const std::filesystem::path& file) {
   auto t0 = std::chrono::steady_clock::now();
-  double c0 = cpuSeconds();
+  double c0 = bench::cpuSeconds();
   auto r = xlsx::load(file);
   std::printf("load_s %.3f\n", seconds(t0));
-  std::printf("load_cpu_s %.3f\n", cpuSeconds() - c0);
-  std::printf("load_peak_MiB %.0f\n", peakMiB());
+  std::printf("load_cpu_s %.3f\n", bench::cpuSeconds() - c0);
+  std::printf("load_peak_MiB %.0f\n", bench::peakMiB());
   std::printf("load_rows %d\n", r.workbook->sheet(0).maxRow());
 }
 
@@ -229,9 +203,9 @@ void libxlsxwriterSave(int pages, const std::filesystem::path& file) {
   }
   std::printf("libxlsxwriter_save_s %.3f\n", seconds(t1));
   std::printf("libxlsxwriter_total_s %.3f\n", seconds(t0));
-  std::printf("libxlsxwriter_total_cpu_s %.3f\n", cpuSeconds());
+  std::printf("libxlsxwriter_total_cpu_s %.3f\n", bench::cpuSeconds());
   std::printf("libxlsxwriter_file_MiB %.1f\n", static_cast<double>(std::filesystem::file_size(file)) / (1 << 20));
-  std::printf("libxlsxwriter_peak_MiB %.0f\n", peakMiB());
+  std::printf("libxlsxwriter_peak_MiB %.0f\n", bench::peakMiB());
 }
 
 }  // namespace
