@@ -2,10 +2,10 @@
 
 #include "cli/arguments.h"
 #include "cli/subcommands.h"
-#include "library/core/class1.h"
-#include "library/core/exports.h"
+#include "library/commands/class1.h"
+#include "library/commands/exports.h"
 #include "library/core/library_files.h"
-#include "library/core/method_table.h"
+#include "library/commands/method_table.h"
 #include "library/host/embedded/embedded_host.h"
 #include "platform/com/create_object.h"
 #include "platform/com/error_info.h"
@@ -22,8 +22,8 @@ void newWorkbook(const Args& args) {
 
   auto& app = host::embedded::processApplication();
   const std::size_t before = app.workbookCount();
-  com::ObjectRef object = com::createObject(&DllGetClassObject, core::kClsid);
-  const com::Status status = com::callByPosition(object.get(), core::findMethod("xinjian")->position);
+  com::ObjectRef object = com::createObject(&DllGetClassObject, commands::kClsid);
+  const com::Status status = com::callByPosition(object.get(), commands::findMethod("xinjian")->position);
   if (com::failed(status)) {
     const auto error = com::takeErrorInfo();
     throw CommandFailed("new: xinjian failed: " + (error ? error->description : com::statusText(status)));

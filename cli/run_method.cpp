@@ -10,9 +10,9 @@
 #include "cli/session.h"
 #include "cli/subcommands.h"
 #include "cli/transcript.h"
-#include "library/core/class1.h"
-#include "library/core/exports.h"
-#include "library/core/method_table.h"
+#include "library/commands/class1.h"
+#include "library/commands/exports.h"
+#include "library/commands/method_table.h"
 #include "library/core/prologue.h"
 #include "platform/com/create_object.h"
 #include "platform/com/error_info.h"
@@ -26,15 +26,15 @@ bool allDigits(const std::string& s) {
   return !s.empty() && s.size() < 4 && std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isdigit(c); });
 }
 
-std::string label(const core::Method& m) {
+std::string label(const commands::Method& m) {
   return (m.reserved() ? std::string("reserved") : std::string(m.name)) + " (position " +
          std::to_string(m.position) + ")";
 }
 
 // Calls the method as the launcher does (by position) or as late-bound code does (by name),
 // and returns its status with the reason of a failure.
-com::Status call(const core::Method& m, bool byName, std::string& why) {
-  com::ObjectRef object = com::createObject(&DllGetClassObject, core::kClsid);
+com::Status call(const commands::Method& m, bool byName, std::string& why) {
+  com::ObjectRef object = com::createObject(&DllGetClassObject, commands::kClsid);
   com::Status status;
   if (byName) {
     std::int32_t id = -1;
@@ -67,8 +67,8 @@ void runMethod(const Args& args) {
       2, 2);
   if (a.has("--yes") && a.has("--no")) throw UsageError("run: --yes and --no exclude each other");
   const std::string& methodArg = a.operands[1];
-  const core::Method* method = allDigits(methodArg) ? core::methodAt(std::stoi(methodArg))
-                                                    : core::findMethod(methodArg);
+  const commands::Method* method = allDigits(methodArg) ? commands::methodAt(std::stoi(methodArg))
+                                                    : commands::findMethod(methodArg);
   if (!method)
     throw UsageError("run: no method " + methodArg + " in Class1 (positions 7 to 44; `papergen methods` lists them)");
 

@@ -33,16 +33,16 @@ TranscriptPrompter::TranscriptPrompter(ui::Prompter& inner, const std::string& f
   if (!out_) throw CommandFailed("cannot write the transcript " + file);
 }
 
-host::Answer TranscriptPrompter::messageBox(const host::MessageBox& box) {
-  const host::Answer a = inner_.messageBox(box);
+ui::Answer TranscriptPrompter::messageBox(const ui::MessageBox& box) {
+  const ui::Answer a = inner_.messageBox(box);
   out_ << "{\"kind\":\"message\",\"title\":" << jsonString(box.title) << ",\"style\":" << box.style
-       << ",\"text\":" << jsonString(box.text) << ",\"answer\":" << jsonString(host::answerName(a))
+       << ",\"text\":" << jsonString(box.text) << ",\"answer\":" << jsonString(ui::answerName(a))
        << "}\n"
        << std::flush;
   return a;
 }
 
-std::string TranscriptPrompter::inputBox(const host::InputBox& box) {
+std::string TranscriptPrompter::inputBox(const ui::InputBox& box) {
   std::string typed = inner_.inputBox(box);
   out_ << "{\"kind\":\"input\",\"title\":" << jsonString(box.title) << ",\"style\":null,\"text\":"
        << jsonString(box.prompt) << ",\"answer\":" << jsonString(typed) << "}\n"

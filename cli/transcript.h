@@ -15,8 +15,8 @@ public:
   // Throws CommandFailed when the file cannot be written.
   TranscriptPrompter(ui::Prompter& inner, const std::string& file);
 
-  host::Answer messageBox(const host::MessageBox& box) override;
-  std::string inputBox(const host::InputBox& box) override;
+  ui::Answer messageBox(const ui::MessageBox& box) override;
+  std::string inputBox(const ui::InputBox& box) override;
 
 private:
   ui::Prompter& inner_;

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "bench/measure.h"
-#include "library/core/class1.h"
+#include "library/commands/class1.h"
 #include "library/core/library_files.h"
 #include "library/host/embedded/embedded_host.h"
 #include "platform/com/error_info.h"
@@ -30,12 +30,12 @@ namespace fs = std::filesystem;
 // OK to every message box, 1 to every input box; counts what it was shown.
 class AlwaysOk final : public ui::Prompter {
 public:
-  host::Answer messageBox(const host::MessageBox& box) override {
+  ui::Answer messageBox(const ui::MessageBox& box) override {
     ++messages;
     last = box.text;
-    return host::Answer::Ok;
+    return ui::Answer::Ok;
   }
-  std::string inputBox(const host::InputBox&) override {
+  std::string inputBox(const ui::InputBox&) override {
     ++inputs;
     return "1";
   }
@@ -55,7 +55,7 @@ void phase(int n, const char* name, const std::function<void()>& work) {
 }
 
 void call(int position) {
-  if (core::callPosition(position) != com::kOk) {
+  if (commands::callPosition(position) != com::kOk) {
     const auto error = com::takeErrorInfo();
     std::fprintf(stderr, "position %d failed: %s\n", position, error ? error->description.c_str() : "?");
     std::exit(1);

@@ -1,24 +1,18 @@
 #pragma once
-// The commands of the command library's core: new workbook, start-up, instructions, and the
-// four methods that dispatch on the type code. Each attaches to the host itself.
+// The commands of the core: new workbook, start-up, the instructions and help. Each attaches to
+// the host itself. The method table (library/commands) gives them their interface names.
 
-#include "library/core/method_table.h"
+#include "library/core/outcome.h"
 
 namespace core {
 
-// Reserved positions: no operation.
-Outcome reserved();
-// A method whose subsystem is not built yet: returns NotBuilt and does nothing else.
-Outcome notBuilt();
-
-Outcome xinjian();
-Outcome qidongshiyincangcanshubiao();
-Outcome bzsm();
-Outcome 帮助();
-
-Outcome xuanzhongshebeidigao();
-Outcome shengchengjiqishebeidigao();
-Outcome shengchengshebeiyucheliangdigao();
-Outcome qingkongjiqishebeidigao();
+// "xinjian": a new appraisal workbook from the template.
+Outcome newWorkbook();
+// "qidongshiyincangcanshubiao": start-up of a system workbook, the parameter sheets hidden.
+Outcome startUp();
+// "bzsm": shows the instructions sheet.
+Outcome showInstructions();
+// "帮助": help.
+Outcome help();
 
 }  // namespace core

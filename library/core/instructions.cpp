@@ -22,15 +22,15 @@ constexpr int kHelpStyle = 43;
 }  // namespace
 
 // Brings up the built-in instructions sheet.
-Outcome bzsm() {
+Outcome showInstructions() {
   host::Application& app = host::attach();
   if (!passesMarkerCheck(app, Marker::Message)) return Outcome::Done;
-  skipFailure([&] { app.worksheets(model::kInstructionsSheet).select(); });
+  ignoreFailure([&] { app.worksheets(model::kInstructionsSheet).select(); });
   return Outcome::Done;
 }
 
 // How papers are made, in one message. Needs no workbook.
-Outcome 帮助() {
+Outcome help() {
   ui::messageBox(kHelpText, kHelpStyle, kHelpTitle);
   return Outcome::Done;
 }

@@ -7,11 +7,11 @@ namespace core {
 
 // A new appraisal workbook from the template beside the library. A missing template makes the
 // open fail; that step is skipped and the host is shown all the same.
-Outcome xinjian() {
+Outcome newWorkbook() {
   host::Application& app = host::attach();
   const auto file = templatePath();
-  skipFailure([&] { app.open(file); });
-  skipFailure([&] { app.setVisible(true); });
+  ignoreFailure([&] { app.open(file); });
+  ignoreFailure([&] { app.setVisible(true); });
   return Outcome::Done;
 }
 

@@ -18,7 +18,7 @@ bool isSystemWorkbook(host::Application& app) {
 bool passesMarkerCheck(host::Application& app, Marker marker) {
   if (marker == Marker::None || isSystemWorkbook(app)) return true;
   if (marker == Marker::Message)
-    ui::messageBox(kRefusalText, host::style::kExclamation + host::style::kOkOnly, kRefusalTitle);
+    ui::messageBox(kRefusalText, ui::style::kExclamation + ui::style::kOkOnly, kRefusalTitle);
   return false;
 }
 

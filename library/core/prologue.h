@@ -2,7 +2,7 @@
 // The common prologue of the commands: attach to the host, then check that the active workbook
 // is a system workbook, refusing a foreign one as the method's marker kind says.
 
-#include "library/core/method_table.h"
+#include "library/core/outcome.h"
 #include "library/host/host.h"
 
 namespace core {

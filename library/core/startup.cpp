@@ -8,7 +8,7 @@ namespace core {
 
 // Hides the three parameter sheets when a system workbook opens. No step is skipped: the first
 // failure ends the method and reaches its caller.
-Outcome qidongshiyincangcanshubiao() {
+Outcome startUp() {
   host::Application& app = host::attach();
   const std::string password = protectionPassword();
   app.setScreenUpdating(false);

@@ -5,10 +5,11 @@
 
 namespace core {
 
-// Runs one step whose failing host call is skipped: a host::Error ends the step and the command
-// goes on with its next one. Returns whether the step went through.
+// Runs one step whose failing host call is ignored: a host::Error ends the step, nothing is
+// remembered, and the command goes on with its next one. Returns whether the step went through.
+// A batch that must report what it skipped uses papers::SkippedSteps::skipFailure instead.
 template <class Step>
-bool skipFailure(Step&& step) {
+bool ignoreFailure(Step&& step) {
   try {
     step();
     return true;

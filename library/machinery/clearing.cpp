@@ -1,11 +1,10 @@
 #include "library/core/prologue.h"
 #include "library/core/steps.h"
 #include "library/host/attach.h"
+#include "library/layout/pages.h"
 #include "library/machinery/machinery.h"
 #include "library/machinery/parameter_sheet.h"
-#include "library/machinery/survey_layout.h"
 #include "library/machinery/texts.h"
-#include "library/machinery/working_paper_layout.h"
 #include "library/papers/confirmations.h"
 #include "library/papers/directory.h"
 #include "library/papers/message.h"
@@ -22,30 +21,30 @@ namespace {
 
 // Rows of a generated sheet that clearing deletes.
 constexpr std::string_view kGeneratedRowsToDelete = "1:50000";
-constexpr std::string_view kNoPapersYetCell = "A3";
-constexpr std::string_view kNoSurveysYetCell = "B1";
+constexpr const layout::PageLayout& kPaper = layout::kMachineryPaper;
+constexpr const layout::PageLayout& kSurvey = layout::kDomesticSurvey;
 
 // Empties the survey sheet and hides it. Every failing step here is skipped.
 void clearSurveySheet(host::Application& app) {
-  using core::skipFailure;
-  papers::NamedSheet surveySheet(app, survey::kSurveySheet);
-  skipFailure([&] { app.setScreenUpdating(false); });
-  skipFailure([&] { papers::unprotectStructure(app.activeWorkbook()); });
-  skipFailure([&] {
+  using core::ignoreFailure;
+  papers::NamedSheet surveySheet(app, kSurvey.generatedSheet);
+  ignoreFailure([&] { app.setScreenUpdating(false); });
+  ignoreFailure([&] { papers::unprotectStructure(app.activeWorkbook()); });
+  ignoreFailure([&] {
     surveySheet().setVisible(true);
     surveySheet().select();
   });
-  skipFailure([&] { papers::unprotect(app.activeSheet()); });
-  skipFailure([&] {
+  ignoreFailure([&] { papers::unprotect(app.activeSheet()); });
+  ignoreFailure([&] {
     surveySheet().rows(kGeneratedRowsToDelete).select();
     surveySheet().rows(kGeneratedRowsToDelete).remove(host::Shift::Up);
   });
-  skipFailure([&] { surveySheet().range(kNoSurveysYetCell).setFormula(texts::kNoSurveysYet); });
-  skipFailure([&] {
+  ignoreFailure([&] { surveySheet().range(kSurvey.placeholderCell).setFormula(kSurvey.placeholder); });
+  ignoreFailure([&] {
     papers::unprotectStructure(app.activeWorkbook());
     surveySheet().setVisible(false);
   });
-  skipFailure([&] { app.setScreenUpdating(true); });
+  ignoreFailure([&] { app.setScreenUpdating(true); });
 }
 
 }  // namespace
@@ -54,7 +53,7 @@ void clearSurveySheet(host::Application& app) {
 // placeholder on each generated sheet, hides both and resets their directory rows. No trap:
 // the first failing call ends the command and is returned to the caller, except in the part
 // that clears the survey sheet.
-core::Outcome qkgcdg1() {
+core::Outcome clearPapers() {
   host::Application& app = host::attach();
   if (!core::passesMarkerCheck(app, core::Marker::Silent)) return core::Outcome::Done;
   if (papers::startedAwayFrom(app, kTypeCode, kParameterSheet))
@@ -79,7 +78,7 @@ core::Outcome qkgcdg1() {
   papers::protectPlain(app.activeSheet());
 
   // The working papers go, down to the placeholder.
-  host::Worksheet& paperSheet = app.worksheets(working_paper::kPaperSheet);
+  host::Worksheet& paperSheet = app.worksheets(kPaper.generatedSheet);
   papers::unprotectStructure(app.activeWorkbook());
   paperSheet.setVisible(true);
   paperSheet.select();
@@ -90,7 +89,7 @@ core::Outcome qkgcdg1() {
   paperSheet.rows(kGeneratedRowsToDelete).remove(host::Shift::Up);
   paperSheet.cells().select();
   paperSheet.cells().setInteriorColorIndex(host::kColorIndexNone);
-  paperSheet.range(kNoPapersYetCell).setFormula(texts::kNoPapersYet);
+  paperSheet.range(kPaper.placeholderCell).setFormula(kPaper.placeholder);
   paperSheet.cells().setFontColorIndex(core::model::kColorCleared);
 
   clearSurveySheet(app);
@@ -102,7 +101,7 @@ core::Outcome qkgcdg1() {
   host::Worksheet& home = app.worksheets(core::model::kHomeSheet);
   papers::unprotectStructure(app.activeWorkbook());
   papers::unprotect(home);
-  papers::listAsCleared(home, working_paper::kDirectoryRow, survey::kDirectoryRow);
+  papers::listAsCleared(home, kPaper.directoryRow, kSurvey.directoryRow);
 
   papers::protectStructure(app.activeWorkbook());
   app.setScreenUpdating(true);

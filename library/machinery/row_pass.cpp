@@ -55,15 +55,15 @@ RowPassEnd runRowPass(host::Application& app) {
   }
   host::Worksheet& p = *sheet;
   return papers::visitRows(app, p, kRowPass, [&](int row) {
-    app.cells(row, kColumnA).select();  // the cursor follows the pass
-    p.cells(row, kColumnB).setFormula(kSelectedMark);
-    p.cells(row, kColumnA).setFormula(n.toText());
-    if (papers::isBlank(p.cells(row, kColumnI).value()) && !continueWithoutStartDate()) return false;
+    app.cells(row, kNumberColumn).select();  // the cursor follows the pass
+    p.cells(row, kMarkColumn).setFormula(kSelectedMark);
+    p.cells(row, kNumberColumn).setFormula(n.toText());
+    if (papers::isBlank(p.cells(row, kStartOfUseColumn).value()) && !continueWithoutStartDate()) return false;
     n = nextNumber(n);
-    p.cells(row, kColumnAI).setFormulaR1C1(kReplacementCost);
-    p.cells(row, kColumnAJ).setFormulaR1C1(kNewnessRate);
-    keepMinimumNewness(p.cells(row, kColumnAJ), row);
-    p.cells(row, kColumnAK).setFormulaR1C1(kAppraisedValue);
+    p.cells(row, kReplacementCostColumn).setFormulaR1C1(kReplacementCost);
+    p.cells(row, kNewnessRateColumn).setFormulaR1C1(kNewnessRate);
+    keepMinimumNewness(p.cells(row, kNewnessRateColumn), row);
+    p.cells(row, kAppraisedValueColumn).setFormulaR1C1(kAppraisedValue);
     return true;
   });
 }
@@ -83,9 +83,9 @@ RowPassEnd numberSurveys(host::Application& app, const std::string& startNumber)
   }
   host::Worksheet& p = *sheet;
   const RowPassEnd end = papers::visitRows(app, p, kSurveyNumbering, [&](int row) {
-    app.cells(row + 3, kColumnA).select();  // the cursor runs three rows below the row worked on
-    p.cells(row, kColumnB).setFormula(kSelectedMark);
-    p.cells(row, kColumnA).setFormula(n.toText());
+    app.cells(row + 3, kNumberColumn).select();  // the cursor runs three rows below the row worked on
+    p.cells(row, kMarkColumn).setFormula(kSelectedMark);
+    p.cells(row, kNumberColumn).setFormula(n.toText());
     n = nextNumber(n);
     return true;
   });

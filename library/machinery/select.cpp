@@ -15,14 +15,14 @@
 
 namespace machinery {
 
-using core::skipFailure;
+using core::ignoreFailure;
 using papers::compose;
 using papers::LF;
 
 // "选中底稿": asks for the start number, then numbers every filled row, marks it and writes its
 // valuation formulas. Failing steps of the command are skipped; the row pass stops at its
 // first failure, and the user is told where and why.
-core::Outcome xzgcsb() {
+core::Outcome selectPapers() {
   host::Application& app = host::attach();
   if (!core::passesMarkerCheck(app, core::Marker::Silent)) return core::Outcome::Done;
   papers::NamedSheet parameters(app, kParameterSheet);
@@ -31,17 +31,17 @@ core::Outcome xzgcsb() {
     ui::messageBox(compose({texts::kNeedsParameterSheet, LF, LF, texts::kJumpToSelect, LF, LF,
                             texts::kReadHelpSelect}),
                    papers::kInformationStyle, texts::kNoticeTitle);
-  skipFailure([&] { parameters().select(); });
+  ignoreFailure([&] { parameters().select(); });
 
   // A start number that is not a whole number is refused before anything is written.
   const auto startNumber = papers::askStartNumber();
   if (!startNumber) return core::Outcome::Done;
-  skipFailure([&] { papers::unprotect(app.activeSheet()); });
-  skipFailure([&] { parameters().range(kStartNumberCell).setFormula(*startNumber); });
+  ignoreFailure([&] { papers::unprotect(app.activeSheet()); });
+  ignoreFailure([&] { parameters().range(kStartNumberCell).setFormula(*startNumber); });
 
   const papers::RowPassEnd pass = runRowPass(app);
 
-  skipFailure([&] { papers::protectFull(app.activeSheet()); });
+  ignoreFailure([&] { papers::protectFull(app.activeSheet()); });
   if (pass.failed())
     ui::messageBox(papers::passStopped(pass, papers::kSelectionPass), papers::kExclamationStyle,
                    texts::kNoticeTitle);
@@ -50,7 +50,7 @@ core::Outcome xzgcsb() {
 
 // The row pass alone, on whatever sheet is active. It has no trap: a failure inside the pass
 // is returned to the caller, saying at which row and why.
-core::Outcome xzgcsb1() {
+core::Outcome runSelectionPass() {
   host::Application& app = host::attach();
   const papers::RowPassEnd pass = runRowPass(app);
   if (pass.failed()) throw host::Error(papers::passStopped(pass, papers::kSelectionPass));

@@ -12,34 +12,34 @@
 
 namespace machinery {
 
-using core::skipFailure;
+using core::ignoreFailure;
 using papers::compose;
 using papers::LF;
 
 // Shows the parameter sheet, records machinery as the current type and greets the user with
 // how to fill it. Every failing step is skipped.
-core::Outcome xspapergencs() {
+core::Outcome showParameterSheet() {
   host::Application& app = host::attach();
   if (!core::passesMarkerCheck(app, core::Marker::Message)) return core::Outcome::Done;
   papers::NamedSheet settings(app, core::model::kSettingsSheet);
   papers::NamedSheet parameters(app, kParameterSheet);
 
-  skipFailure([&] { app.setScreenUpdating(false); });
+  ignoreFailure([&] { app.setScreenUpdating(false); });
 
   // The type code, between unprotecting and protecting the settings sheet.
-  skipFailure([&] { papers::unprotect(settings()); });
-  skipFailure([&] { settings().range(core::model::kTypeCodeCell).setValue(host::Variant(kTypeCode)); });
-  skipFailure([&] { papers::protectPlain(settings()); });
+  ignoreFailure([&] { papers::unprotect(settings()); });
+  ignoreFailure([&] { settings().range(core::model::kTypeCodeCell).setValue(host::Variant(kTypeCode)); });
+  ignoreFailure([&] { papers::protectPlain(settings()); });
 
   // The sheet shown and active, the cursor on C4, everything protected again.
-  skipFailure([&] { papers::unprotectStructure(app.activeWorkbook()); });
-  skipFailure([&] { parameters().setVisible(true); });
-  skipFailure([&] { parameters().select(); });
-  skipFailure([&] { app.range(kCursorCell).select(); });
-  skipFailure([&] { papers::protectFull(app.activeSheet()); });
-  skipFailure([&] { papers::protectStructure(app.activeWorkbook()); });
+  ignoreFailure([&] { papers::unprotectStructure(app.activeWorkbook()); });
+  ignoreFailure([&] { parameters().setVisible(true); });
+  ignoreFailure([&] { parameters().select(); });
+  ignoreFailure([&] { app.range(kCursorCell).select(); });
+  ignoreFailure([&] { papers::protectFull(app.activeSheet()); });
+  ignoreFailure([&] { papers::protectStructure(app.activeWorkbook()); });
 
-  skipFailure([&] { app.setScreenUpdating(true); });
+  ignoreFailure([&] { app.setScreenUpdating(true); });
 
   ui::messageBox(compose({texts::kWelcome1, LF, LF, texts::kWelcome2, LF, LF, texts::kWelcome3, LF,
                           LF, texts::kWelcome4, LF, LF, texts::kWelcome5}),

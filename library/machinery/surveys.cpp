@@ -1,45 +1,44 @@
-#include <string>
-
 #include "library/core/prologue.h"
 #include "library/core/steps.h"
 #include "library/host/attach.h"
+#include "library/layout/pages.h"
 #include "library/machinery/machinery.h"
 #include "library/machinery/parameter_sheet.h"
 #include "library/machinery/row_pass.h"
-#include "library/machinery/survey_layout.h"
 #include "library/machinery/texts.h"
 #include "library/papers/batch_report.h"
 #include "library/papers/confirmations.h"
-#include "library/papers/directory.h"
 #include "library/papers/message.h"
 #include "library/papers/named_sheet.h"
-#include "library/papers/page_blocks.h"
+#include "library/papers/page_stack.h"
 #include "library/papers/protection.h"
+#include "library/papers/row_pass.h"
 #include "library/papers/skipped_steps.h"
 #include "library/papers/start_number.h"
-#include "library/papers/row_pass.h"
-#include "library/papers/value_copy.h"
 #include "platform/ui/prompter.h"
 
 namespace machinery {
 
-using namespace survey;
+namespace {
+constexpr const layout::PageLayout& kForm = layout::kDomesticSurvey;
+}
+
 using papers::compose;
 using papers::LF;
 
 // "生成调查表": asks for a start number and renumbers the rows, then builds one condition
 // survey per row marked "√" on "国产设备状况调查表" from the page template "状况调查表".
 // Every failing step is skipped and remembered; the closing message says what was built.
-core::Outcome sczkdcb() {
+core::Outcome generateSurveys() {
   host::Application& app = host::attach();
   papers::SkippedSteps steps;
   papers::BatchTally tally;
   papers::NamedSheet parameters(app, kParameterSheet);
-  papers::NamedSheet formTemplate(app, kPageTemplate);
-  papers::NamedSheet surveySheet(app, kSurveySheet);
+  papers::NamedSheet formTemplate(app, kForm.pageTemplate);
+  papers::NamedSheet surveySheet(app, kForm.generatedSheet);
   papers::NamedSheet home(app, core::model::kHomeSheet);
 
-  int r = 1;  // where the next form starts on the survey sheet
+  papers::PageStack forms(app, surveySheet, kForm);
   int lastRow = 0;
   steps.skipFailure([&] { lastRow = papers::lastRowWithValue(parameters()); });
   if (!core::passesMarkerCheck(app, core::Marker::Silent)) return core::Outcome::Done;
@@ -80,9 +79,7 @@ core::Outcome sczkdcb() {
   steps.skipFailure([&] { formTemplate().setVisible(true); });
 
   // The directory lists the survey sheet as shown.
-  steps.skipFailure([&] { papers::unprotect(home()); });
-  steps.skipFailure([&] { papers::listAsShown(home(), kDirectoryRow); });
-  steps.skipFailure([&] { papers::protectPlain(home()); });
+  papers::listGeneratedSheetAsShown(steps, home, kForm);
   steps.skipFailure([&] { surveySheet().setVisible(true); });
 
   host::Variant progress;
@@ -92,83 +89,51 @@ core::Outcome sczkdcb() {
   // The forms of the last run go, every cell with them.
   steps.skipFailure([&] { surveySheet().select(); });
   steps.skipFailure([&] { papers::unprotect(surveySheet()); });
-  steps.skipFailure([&] { surveySheet().cells().select(); });
-  steps.skipFailure([&] { surveySheet().cells().remove(host::Shift::Up); });
-  steps.skipFailure([&] { surveySheet().cells().setInteriorColorIndex(host::kColorIndexNone); });
-  steps.skipFailure([&] {
-    surveySheet().columns(kMarginColumns).setInteriorColorIndex(core::model::kColorMarginGrey);
-    surveySheet().columns(kMarginColumns).setInteriorPattern(host::kPatternSolid);
-  });
-  steps.skipFailure([&] { surveySheet().range(kRestCell).select(); });
+  papers::clearPages(steps, surveySheet, kForm);
+  steps.skipFailure([&] { surveySheet().range(kForm.restCell).select(); });
   steps.skipFailure([&] { app.setScreenUpdating(false); });
-  steps.skipFailure([&] { surveySheet().cells().select(); });
-  steps.skipFailure([&] { surveySheet().cells().setRowHeight(kRowHeight); });
-  steps.skipFailure([&] { papers::setColumnWidths(surveySheet(), kColumnWidths); });
+  papers::setSheetFormats(steps, surveySheet, kForm);
   steps.skipFailure([&] { app.setScreenUpdating(true); });
   steps.skipFailure([&] { surveySheet().select(); });
   steps.skipFailure([&] { app.setScreenUpdating(false); });
 
   for (int i = core::model::kFirstAssetRow; i <= lastRow; ++i) {
     host::Variant mark;
-    if (!steps.skipFailure(i, [&] { mark = parameters().cells(i, kColumnB).value(); })) continue;
+    if (!steps.skipFailure(i, [&] { mark = parameters().cells(i, kMarkColumn).value(); })) continue;
     if (!(mark == host::Variant(kSelectedMark))) continue;
     tally.rowSelected();
 
-    steps.skipFailure(i, [&] { papers::copyRowValues(parameters(), i, formTemplate(), kCellMap, steps); });
+    papers::fillPageTemplate(steps, i, parameters, formTemplate, kForm);
     steps.skipFailure(i, [&] { app.setScreenUpdating(true); });
-    steps.skipFailure(i, [&] {
-      formTemplate().range(kNumberCell).setFormula(compose({kNumberPrefix, parameters().cells(i, kColumnA).value()}));
-    });
+    papers::writeNumberText(steps, i, parameters, kNumberColumn, formTemplate, kForm);
 
     // Each block is copied through a selection on the form template.
     steps.skipFailure(i, [&] { app.setScreenUpdating(false); });
-    const bool firstBlock =
-        steps.skipFailure(i, [&] {
-          formTemplate().select();
-          formTemplate().range(kBlock1).select();
-        }) &&
-        steps.skipFailure(i, [&] { formTemplate().range(kBlock1).copy(); }) &&
-        steps.skipFailure(i, [&] { papers::pasteAt(surveySheet(), r); });
-    steps.skipFailure(i, [&] { papers::setRowHeights(surveySheet(), r, kFormRowHeights); });
+    const bool firstBlock = forms.putBlock(steps, i, formTemplate, kForm.block1, papers::BlockCopy::ThroughSelection);
+    forms.setPageHeights(steps, i);
     steps.skipFailure(i, [&] { app.setScreenUpdating(true); });
     steps.skipFailure(i, [&] {
       surveySheet().select();
-      surveySheet().cells(r, 1).select();
+      surveySheet().cells(forms.pageRow(), 1).select();
     });
 
-    r += kBlock1Rows;
     steps.skipFailure(i, [&] { app.setScreenUpdating(false); });
-    const bool secondBlock =
-        steps.skipFailure(i, [&] {
-          formTemplate().select();
-          formTemplate().range(kBlock2).select();
-        }) &&
-        steps.skipFailure(i, [&] { formTemplate().range(kBlock2).copy(); }) &&
-        steps.skipFailure(i, [&] { papers::pasteAt(surveySheet(), r); });
-    r += kBlock2Rows;
-    if (firstBlock && secondBlock) tally.pageBuilt();
-
-    try {
-      papers::addPageBreakAbove(app, surveySheet().rows(std::to_string(r)));
-    } catch (const host::Error& e) {
-      tally.breakMissing(tally.selectedRows(), e.what());
-    }
+    const bool secondBlock = forms.putBlock(steps, i, formTemplate, kForm.block2, papers::BlockCopy::ThroughSelection);
+    forms.endPage(tally, firstBlock && secondBlock);
   }
 
   steps.skipFailure([&] { formTemplate().setVisible(false); });
   steps.skipFailure([&] { app.setScreenUpdating(true); });
   steps.skipFailure([&] { papers::protectFull(parameters()); });
   steps.skipFailure([&] { surveySheet().select(); });
-  steps.skipFailure([&] { surveySheet().range(kRestCell).select(); });
+  steps.skipFailure([&] { surveySheet().range(kForm.restCell).select(); });
   steps.skipFailure([&] { papers::protectFull(app.activeSheet()); });
 
   steps.skipFailure([&] { count = parameters().range(kCountCell).value(); });
-  if (tally.complete(steps))
-    ui::messageBox(compose({texts::kGenerated, count, texts::kSurveysGenerated, LF, LF, texts::kSurveysLocked}),
-                   papers::kInformationStyle, texts::kNoticeTitle);
-  else
-    ui::messageBox(tally.report(steps, texts::kSurveysUnit), papers::kExclamationStyle, papers::kShortfallTitle);
-  core::skipFailure([&] { app.resetStatusBar(); });
+  papers::closeBatch(app, tally, steps,
+                     {compose({texts::kGenerated, count, texts::kSurveysGenerated, LF, LF, texts::kSurveysLocked}),
+                      papers::kInformationStyle, texts::kNoticeTitle},
+                     texts::kSurveysUnit);
   return core::Outcome::Done;
 }
 

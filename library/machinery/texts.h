@@ -66,14 +66,12 @@ inline constexpr std::string_view kSurveysGenerated = "份状况调查表，没�
 inline constexpr std::string_view kSurveysLocked = "为了底稿数据的安全，我们已将本页锁定。您可以根据需要取消对本页的保护后进行修改，但应注意内设的公式，一旦破坏将影响整个底稿的评估结果。";
 inline constexpr std::string_view kSurveysUnit = "份状况调查表";
 
-// ---- clearing
+// ---- clearing (the placeholders of the cleared sheets are layout facts: library/layout/pages.h)
 inline constexpr std::string_view kClearTitle = "清空底稿";
 inline constexpr std::string_view kClear1 = "本操作将删除过去录入的全部参数表基础信息及已经生成的底稿包括所有已经生成的设备调查表，";
 inline constexpr std::string_view kClear2 = "如果这些底稿对您已经无用，您可以进行删除以便重新录入新的信息。";
 inline constexpr std::string_view kClear3 = "但一经删除，将无法恢复！确定删除吗？";
 inline constexpr std::string_view kOkToClear = "点“确定”删除，点“取消”返回。 ";
-inline constexpr std::string_view kNoPapersYet = "您目前尚未生成设备底稿，请返回“机器设备参数表”页录入基本信息后制作此底稿";
-inline constexpr std::string_view kNoSurveysYet = "您目前尚未生成设备调查表，请返回“机器设备参数表”页录入基本信息后制作此底稿";
 inline constexpr std::string_view kCleared = "根据您的指令，已全部清空过去录入的机器设备参数及设备调查表！您可以重新录入啦......";
 
 }  // namespace machinery::texts

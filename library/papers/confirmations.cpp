@@ -5,7 +5,7 @@
 namespace papers {
 
 bool confirmed(std::string_view text, std::string_view title) {
-  return ui::messageBox(text, kConfirmationStyle, title) == host::Answer::Ok;
+  return ui::messageBox(text, kConfirmationStyle, title) == ui::Answer::Ok;
 }
 
 bool confirmBatch(const host::Variant& count, const Confirmation& first, const Confirmation& second) {

@@ -7,14 +7,11 @@
 #include <span>
 
 #include "library/host/host.h"
+#include "library/layout/types.h"
 
 namespace papers {
 
-// A height in points for the row `offset` rows below a page's first row.
-struct RowHeight {
-  int offset;
-  double points;
-};
+using layout::RowHeight;
 
 // The manual page breaks one sheet can hold. The host refuses more, as desktop spreadsheets
 // do, so a batch of more pages than this needs splitting to print page by page.

@@ -9,15 +9,11 @@
 #include <string_view>
 
 #include "library/host/host.h"
+#include "library/layout/types.h"
 
 namespace papers {
 
-struct RowPassBounds {
-  int firstRow;
-  int lastRow;                     // the last row the pass may visit
-  int lookAhead;                   // empty rows looked at below an empty row
-  std::string_view endOfDataCell;  // selected on the active sheet when the data ends
-};
+using layout::RowPassBounds;  // the bounds are layout facts (library/layout/parameter_sheets.h)
 
 struct RowPassEnd {
   enum class How {

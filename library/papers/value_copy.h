@@ -9,34 +9,17 @@
 #include <string_view>
 
 #include "library/host/host.h"
+#include "library/layout/types.h"
 #include "library/papers/skipped_steps.h"
 
 namespace papers {
 
+// The cell maps are layout facts (library/layout/pages.h).
+using layout::CellCopy;
+using layout::cellCopy;
+using layout::column;
+
 void copyValue(const host::Range& from, const host::Range& to);
-
-// One line of a cell map: the parameter column of the row, the cell of the page template.
-struct CellCopy {
-  int fromColumn;
-  int toRow;
-  int toColumn;
-};
-
-// "AH" -> 34, at compile time.
-consteval int column(std::string_view letters) {
-  int c = 0;
-  for (char ch : letters) c = c * 26 + (ch - 'A' + 1);
-  return c;
-}
-
-// cellCopy("AJ", "G23"): column AJ of the row into G23 of the page template.
-consteval CellCopy cellCopy(std::string_view fromColumn, std::string_view toCell) {
-  std::size_t digits = 0;
-  while (digits < toCell.size() && (toCell[digits] < '0' || toCell[digits] > '9')) ++digits;
-  int row = 0;
-  for (char ch : toCell.substr(digits)) row = row * 10 + (ch - '0');
-  return {column(fromColumn), row, column(toCell.substr(0, digits))};
-}
 
 // Copies row `row` of `parameters` into `pageTemplate`, one cell after another in the map's
 // order. A copy that fails is skipped and noted against the row; the next one still runs.

@@ -16,23 +16,23 @@ std::string lower(std::string_view s) {
   return r;
 }
 
-std::string buttonList(const host::BoxStyle& style) {
+std::string buttonList(const ui::BoxStyle& style) {
   std::string s;
-  for (host::Answer a : style.answers()) {
+  for (ui::Answer a : style.answers()) {
     if (!s.empty()) s += "/";
-    s += host::answerName(a);
+    s += ui::answerName(a);
   }
   return s;
 }
 
 }  // namespace
 
-std::optional<host::Answer> parseAnswer(std::string_view text) {
-  using host::Answer;
+std::optional<ui::Answer> parseAnswer(std::string_view text) {
+  using ui::Answer;
   const std::string t = lower(text);
   for (Answer a : {Answer::Ok, Answer::Cancel, Answer::Abort, Answer::Retry, Answer::Ignore,
                    Answer::Yes, Answer::No}) {
-    if (t == lower(host::answerName(a)) || text == host::answerCaption(a) ||
+    if (t == lower(ui::answerName(a)) || text == ui::answerCaption(a) ||
         t == std::to_string(static_cast<int>(a)))
       return a;
   }
@@ -49,9 +49,9 @@ std::optional<std::string> ConsolePrompter::nextQueued() {
   return a;
 }
 
-host::Answer ConsolePrompter::ask(const host::BoxStyle& style) {
+ui::Answer ConsolePrompter::ask(const ui::BoxStyle& style) {
   for (;;) {
-    out_ << buttonList(style) << " [" << host::answerName(style.defaultAnswer()) << "]? "
+    out_ << buttonList(style) << " [" << ui::answerName(style.defaultAnswer()) << "]? "
          << std::flush;
     std::string line;
     if (!std::getline(in_, line) || line.empty()) return style.defaultAnswer();
@@ -60,12 +60,12 @@ host::Answer ConsolePrompter::ask(const host::BoxStyle& style) {
   }
 }
 
-host::Answer ConsolePrompter::messageBox(const host::MessageBox& box) {
-  const auto style = host::BoxStyle::decode(box.style);
-  out_ << "=== " << box.title << " (style " << box.style << ": " << host::iconName(style.icon)
+ui::Answer ConsolePrompter::messageBox(const ui::MessageBox& box) {
+  const auto style = ui::BoxStyle::decode(box.style);
+  out_ << "=== " << box.title << " (style " << box.style << ": " << ui::iconName(style.icon)
        << ", " << buttonList(style) << ") ===\n"
        << box.text << "\n";
-  host::Answer answer = style.defaultAnswer();
+  ui::Answer answer = style.defaultAnswer();
   if (auto queued = nextQueued()) {
     const auto parsed = parseAnswer(*queued);
     if (!parsed || !style.offers(*parsed))
@@ -73,7 +73,7 @@ host::Answer ConsolePrompter::messageBox(const host::MessageBox& box) {
                         "\", which offers " + buttonList(style));
     answer = *parsed;
   } else if (options_.policy != Policy::Default) {
-    using host::Answer;
+    using ui::Answer;
     static constexpr Answer kYes[] = {Answer::Ok, Answer::Yes};
     static constexpr Answer kNo[] = {Answer::Cancel, Answer::No};
     for (Answer a : options_.policy == Policy::Yes ? kYes : kNo)
@@ -81,11 +81,11 @@ host::Answer ConsolePrompter::messageBox(const host::MessageBox& box) {
   } else if (options_.interactive) {
     answer = ask(style);
   }
-  out_ << "--> " << host::answerName(answer) << "\n" << std::flush;
+  out_ << "--> " << ui::answerName(answer) << "\n" << std::flush;
   return answer;
 }
 
-std::string ConsolePrompter::inputBox(const host::InputBox& box) {
+std::string ConsolePrompter::inputBox(const ui::InputBox& box) {
   out_ << "=== " << box.title << " (input, default \"" << box.defaultText << "\") ===\n"
        << box.prompt << "\n";
   std::string answer = box.defaultText;

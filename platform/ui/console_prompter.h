@@ -22,7 +22,7 @@ public:
 
 // "ok", "cancel", "yes", "no", "abort", "retry", "ignore" (any case), the Chinese captions
 // ("确定", "取消", "是", "否", ...) and the host's answer codes ("1", "2", "6", "7", ...).
-std::optional<host::Answer> parseAnswer(std::string_view text);
+std::optional<ui::Answer> parseAnswer(std::string_view text);
 
 class ConsolePrompter : public Prompter {
 public:
@@ -35,12 +35,12 @@ public:
 
   ConsolePrompter(std::istream& in, std::ostream& out, Options options);
 
-  host::Answer messageBox(const host::MessageBox& box) override;
-  std::string inputBox(const host::InputBox& box) override;
+  ui::Answer messageBox(const ui::MessageBox& box) override;
+  std::string inputBox(const ui::InputBox& box) override;
 
 private:
   std::optional<std::string> nextQueued();
-  host::Answer ask(const host::BoxStyle& style);
+  ui::Answer ask(const ui::BoxStyle& style);
 
   std::istream& in_;
   std::ostream& out_;

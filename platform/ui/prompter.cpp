@@ -12,7 +12,7 @@ namespace {
 Prompter* installed = nullptr;
 
 std::string titleOrProgram(std::string_view title) {
-  return std::string(title.empty() ? host::kProgramTitle : title);
+  return std::string(title.empty() ? ui::kProgramTitle : title);
 }
 }  // namespace
 
@@ -24,7 +24,7 @@ Prompter& prompter() {
 
 void installPrompter(Prompter* p) { installed = p; }
 
-host::Answer messageBox(std::string_view text, int style, std::string_view title) {
+ui::Answer messageBox(std::string_view text, int style, std::string_view title) {
   return prompter().messageBox({std::string(text), titleOrProgram(title), style});
 }
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "library/host/message_box.h"
+#include "platform/ui/message_box.h"
 
 namespace ui {
 
@@ -16,9 +16,9 @@ public:
   virtual ~Prompter() = default;
   // Shows the box (its title is already filled in) and returns the button pressed; the answer
   // is always one of the buttons of the box's style.
-  virtual host::Answer messageBox(const host::MessageBox& box) = 0;
+  virtual ui::Answer messageBox(const ui::MessageBox& box) = 0;
   // Shows the input box and returns the text entered, or "" when cancelled.
-  virtual std::string inputBox(const host::InputBox& box) = 0;
+  virtual std::string inputBox(const ui::InputBox& box) = 0;
 };
 
 // The prompter of this process: the one installed, else a console prompter on the standard
@@ -28,7 +28,7 @@ Prompter& prompter();
 void installPrompter(Prompter* p);
 
 // MsgBox(text, style, title): an empty title shows the program title "鹿岗评估".
-host::Answer messageBox(std::string_view text, int style = 0, std::string_view title = {});
+ui::Answer messageBox(std::string_view text, int style = 0, std::string_view title = {});
 // InputBox(prompt, title, default): an empty title shows the program title.
 std::string inputBox(std::string_view prompt, std::string_view title = {},
                      std::string_view defaultText = {});

@@ -7,7 +7,7 @@ namespace ui {
 ScriptedPrompter::ScriptedPrompter(std::function<void(const std::string&)> onUnexpected)
     : onUnexpected_(std::move(onUnexpected)) {}
 
-ScriptedPrompter& ScriptedPrompter::answer(host::Answer a) {
+ScriptedPrompter& ScriptedPrompter::answer(ui::Answer a) {
   queue_.emplace_back(a);
   return *this;
 }
@@ -27,27 +27,27 @@ void ScriptedPrompter::unexpected(const std::string& what) {
   else throw std::logic_error(what);
 }
 
-host::Answer ScriptedPrompter::messageBox(const host::MessageBox& box) {
-  const auto style = host::BoxStyle::decode(box.style);
+ui::Answer ScriptedPrompter::messageBox(const ui::MessageBox& box) {
+  const auto style = ui::BoxStyle::decode(box.style);
   Shown s{Shown::Kind::Message, box.text, box.title, box.style, {}, style.defaultAnswer(), {}};
   shown_.push_back(s);
-  if (queue_.empty() || !std::holds_alternative<host::Answer>(queue_.front())) {
+  if (queue_.empty() || !std::holds_alternative<ui::Answer>(queue_.front())) {
     unexpected("unexpected message box \"" + box.title + "\": " + box.text);
     return shown_.back().answer;
   }
-  const host::Answer a = std::get<host::Answer>(queue_.front());
+  const ui::Answer a = std::get<ui::Answer>(queue_.front());
   queue_.pop_front();
   if (!style.offers(a)) {
     unexpected("the box \"" + box.title + "\" (style " + std::to_string(box.style) +
-               ") has no button " + std::string(host::answerName(a)));
+               ") has no button " + std::string(ui::answerName(a)));
     return shown_.back().answer;
   }
   shown_.back().answer = a;
   return a;
 }
 
-std::string ScriptedPrompter::inputBox(const host::InputBox& box) {
-  shown_.push_back({Shown::Kind::Input, box.prompt, box.title, 0, box.defaultText, host::Answer::Ok,
+std::string ScriptedPrompter::inputBox(const ui::InputBox& box) {
+  shown_.push_back({Shown::Kind::Input, box.prompt, box.title, 0, box.defaultText, ui::Answer::Ok,
                     box.defaultText});
   if (queue_.empty() || !std::holds_alternative<std::string>(queue_.front())) {
     unexpected("unexpected input box \"" + box.title + "\": " + box.prompt);

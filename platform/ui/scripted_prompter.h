@@ -23,20 +23,20 @@ public:
     std::string title;
     int style = 0;      // message boxes only
     std::string defaultText;  // input boxes only
-    host::Answer answer = host::Answer::Ok;  // message boxes
+    ui::Answer answer = ui::Answer::Ok;  // message boxes
     std::string typed;                       // input boxes: "" when cancelled
   };
 
   explicit ScriptedPrompter(std::function<void(const std::string&)> onUnexpected = {});
 
   // The next message box is answered with `a`.
-  ScriptedPrompter& answer(host::Answer a);
+  ScriptedPrompter& answer(ui::Answer a);
   // The next input box receives `text`; cancel() is the same as typing "".
   ScriptedPrompter& type(std::string text);
   ScriptedPrompter& cancel() { return type(""); }
 
-  host::Answer messageBox(const host::MessageBox& box) override;
-  std::string inputBox(const host::InputBox& box) override;
+  ui::Answer messageBox(const ui::MessageBox& box) override;
+  std::string inputBox(const ui::InputBox& box) override;
 
   const std::vector<Shown>& shown() const { return shown_; }
   // Answers queued but not used: a box the test expected did not appear.
@@ -47,7 +47,7 @@ private:
   void unexpected(const std::string& what);
 
   std::function<void(const std::string&)> onUnexpected_;
-  std::deque<std::variant<host::Answer, std::string>> queue_;
+  std::deque<std::variant<ui::Answer, std::string>> queue_;
   std::vector<Shown> shown_;
 };
 

@@ -8,6 +8,7 @@
 #include <array>
 #include <string>
 
+#include "library/layout/pages.h"
 #include "template/builder/kit.h"
 #include "template/builder/sheets.h"
 
@@ -36,16 +37,7 @@ constexpr std::array<Component, 9> kComponents = {{
 
 void buildDomesticSurveyPage(engine::Worksheet& sheet) {
   Paper p(sheet);
-  p.widths("A", {4.75, 13, 5.5, 8.25, 6.25, 6.75, 4, 7.88, 12, 8.75, 5});
-  p.heights(1, 27, 28);
-  p.height(1, 12);
-  p.height(2, 30);
-  p.height(3, 16.5);
-  p.height(4, 17);
-  p.height(12, 51);
-  p.height(25, 112.5);
-  p.height(26, 22);
-  p.height(27, 22);
+  p.pageSizes(layout::kDomesticSurvey);
 
   const Look label = Look().size(9).center().wrap();
   const Look value = Look().size(9.5).center().wrap();

@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "library/layout/pages.h"
 #include "template/builder/kit.h"
 #include "template/builder/sheets.h"
 
@@ -15,18 +16,7 @@ namespace xlt {
 
 void buildImportedPage(engine::Worksheet& sheet) {
   Paper p(sheet);
-  p.widths("A", {3.38, 5, 2.13, 18.75, 3.63, 12.63, 11.38, 3.5, 5.63, 12});
-  p.heights(1, 39, 17);
-  p.height(1, 33);
-  p.height(2, 15);
-  p.height(3, 15);
-  p.height(4, 25);
-  p.height(5, 25);
-  p.height(6, 23);
-  p.height(7, 23);
-  p.height(8, 25);
-  p.height(9, 15);
-  p.height(23, 25.5);
+  p.pageSizes(layout::kImportedPaper);
 
   const Look label = Look().size(9).center().wrap();
   const Look item = Look().size(9).left().wrap();

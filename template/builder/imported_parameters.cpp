@@ -6,12 +6,14 @@
 
 #include <string>
 
+#include "library/layout/parameter_sheets.h"
 #include "template/builder/parameter_sheet.h"
 #include "template/builder/sheets.h"
 
 namespace xlt {
 
 void buildImportedParameters(engine::Worksheet& sheet) {
+  namespace cells = layout::imported_parameters;
   Paper p(sheet);
   const ParameterSheet layout{
       "进口设备评估参数表",
@@ -64,7 +66,7 @@ void buildImportedParameters(engine::Worksheet& sheet) {
   layoutParameterSheet(p, layout);
 
   placeStartNumberAndBaseDate(p);
-  p.formula("B1", "=COUNTIF($B$5:$B$65536,\"√\")", fixed::number());
+  p.formula(cells::kCountCell, "=COUNTIF($B$5:$B$65536,\"√\")", fixed::number());
   p.text("B2", "选中份数", fixed::caption());
 
   // The summary and the batches sit right of the data columns.
@@ -72,9 +74,9 @@ void buildImportedParameters(engine::Worksheet& sheet) {
   sheet.setColumnWidth(36, 36, 34);  // AJ
   sheet.setColumnWidth(37, 37, 9);   // AK
   p.text("AJ1", "建议分批数", fixed::caption().right());
-  p.formula("AK1", "=ROUNDUP(B1/500,0)", fixed::number());
+  p.formula(cells::kBatchesCell, "=ROUNDUP(B1/500,0)", fixed::number());
   p.text("AJ2", "选中汇总（生成底稿前提示）", fixed::caption().left());
-  p.formula("AJ3:AK4",
+  p.formula(cells::kSummaryBlock,
             "=\"本系统将为您生成\"&B1&\"份进口设备评估工作底稿，所选设备重置全价合计\"&"
             "TEXT(SUM($AE$5:$AE$65536),\"#,##0\")&\"元，评估值合计\"&TEXT(SUM($AG$5:$AG$65536),\"#,##0\")&"
             "\"元（按最近一次“选中底稿”计算）。\"",

@@ -135,6 +135,10 @@ void Paper::lineAbove(std::string_view where, BorderStyle s) {
 }
 
 void Paper::widths(std::string_view firstColumn, const std::vector<double>& ws) {
+  widths(firstColumn, std::span<const double>(ws));
+}
+
+void Paper::widths(std::string_view firstColumn, std::span<const double> ws) {
   auto col = engine::parseColumnName(firstColumn);
   if (!col) throw std::invalid_argument("not a column: " + std::string(firstColumn));
   int c = *col;
@@ -142,6 +146,12 @@ void Paper::widths(std::string_view firstColumn, const std::vector<double>& ws) 
     sheet_.setColumnWidth(c, c, w);
     ++c;
   }
+}
+
+void Paper::pageSizes(const layout::PageLayout& page) {
+  widths("A", page.columnWidths);
+  heights(1, page.pageRows(), page.rowHeight);
+  for (const layout::RowHeight& h : page.pageRowHeights) height(1 + h.offset, h.points);
 }
 
 void Paper::width(std::string_view columns, double w) {

@@ -6,12 +6,14 @@
 //
 // Everything goes through the engine's public model; this file knows no sheet of the workbook.
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/model/style.h"
 #include "engine/model/worksheet.h"
+#include "library/layout/types.h"
 
 namespace xlt {
 
@@ -77,9 +79,13 @@ public:
   // ---- sizes
   // Widths of consecutive columns starting at `firstColumn` ("A").
   void widths(std::string_view firstColumn, const std::vector<double>& widths);
+  void widths(std::string_view firstColumn, std::span<const double> widths);
   void width(std::string_view columns, double width);  // "C" or "P:U"
   void height(int row, double points);
   void heights(int firstRow, int lastRow, double points);
+  // The sizes of a page template as its generated sheet gives every page: the page's column
+  // widths, the sheet's row height on every row of the page, and the page's own row heights.
+  void pageSizes(const layout::PageLayout& page);
 
   // ---- printing: A4, the given margins in centimetres, one page wide (and `pagesTall` pages
   // tall; 0 lets the height run over as many pages as the content needs).

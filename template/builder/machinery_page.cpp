@@ -10,6 +10,7 @@
 
 #include <string>
 
+#include "library/layout/pages.h"
 #include "template/builder/kit.h"
 #include "template/builder/sheets.h"
 
@@ -17,13 +18,7 @@ namespace xlt {
 
 void buildMachineryPage(engine::Worksheet& sheet) {
   Paper p(sheet);
-  p.widths("A", {3.75, 5.88, 6.38, 9.25, 8, 1.75, 12.38, 2.38, 5.5, 3, 4.38, 9.13});
-  p.heights(1, 26, 20);
-  p.height(2, 35);
-  p.height(10, 66);
-  p.height(14, 11.25);
-  p.height(24, 25);
-  p.height(25, 137.25);
+  p.pageSizes(layout::kMachineryPaper);
 
   const Look label = Look().size(9.5).center().wrap();
   const Look value = Look().size(9.5).center().wrap();

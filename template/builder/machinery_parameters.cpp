@@ -8,12 +8,14 @@
 
 #include <string>
 
+#include "library/layout/parameter_sheets.h"
 #include "template/builder/parameter_sheet.h"
 #include "template/builder/sheets.h"
 
 namespace xlt {
 
 void buildMachineryParameters(engine::Worksheet& sheet) {
+  namespace cells = layout::machinery_parameters;
   Paper p(sheet);
   const ParameterSheet layout{
       "机器设备评估参数表",
@@ -62,20 +64,20 @@ void buildMachineryParameters(engine::Worksheet& sheet) {
   layoutParameterSheet(p, layout);
 
   placeStartNumberAndBaseDate(p);
-  p.formula("B1", "=COUNTIF($B$5:$B$65536,\"√\")", fixed::number());
+  p.formula(cells::kCountCell, "=COUNTIF($B$5:$B$65536,\"√\")", fixed::number());
   p.text("B2", "选中份数", fixed::caption());
 
-  p.formula("J1:L2",
+  p.formula(cells::kSummaryBlock,
             "=\"本系统将为您生成\"&B1&\"份机器设备评估工作底稿，所选设备重置全价合计\"&"
             "TEXT(SUM($AI$5:$AI$65536),\"#,##0\")&\"元，评估值合计\"&TEXT(SUM($AK$5:$AK$65536),\"#,##0\")&"
             "\"元（按最近一次“选中底稿”计算）。\"",
             fixed::summary());
-  p.formula("M1", "=ROUNDUP(B1/500,0)", fixed::number());
+  p.formula(cells::kBatchesCell, "=ROUNDUP(B1/500,0)", fixed::number());
   p.text("M2", "建议分批数", fixed::caption());
 
   // Surveys are made for the same selection; the status bar shows this count while they are.
   p.text("A3", "调查份数", fixed::caption().right());
-  p.formula("B3", "=B1", fixed::number().size(10));
+  p.formula(cells::kSurveyCountCell, "=B1", fixed::number().size(10));
 }
 
 }  // namespace xlt

@@ -9,6 +9,7 @@
 #include <array>
 #include <string>
 
+#include "library/layout/pages.h"
 #include "template/builder/kit.h"
 #include "template/builder/sheets.h"
 
@@ -39,12 +40,7 @@ constexpr std::array<Inspection, 9> kInspections = {{
 
 void buildVehiclePage(engine::Worksheet& sheet) {
   Paper p(sheet);
-  p.widths("A", {11.13, 6.75, 6.75, 6.75, 6.75, 6.75, 4.38, 8.38, 2.75, 5.75, 8.88});
-  p.heights(1, 34, 21);
-  p.height(1, 33);
-  p.height(2, 16.5);
-  p.height(3, 16.5);
-  p.height(32, 43.5);
+  p.pageSizes(layout::kVehiclePaper);
 
   const Look label = Look().size(9).center().wrap();
   const Look value = Look().size(9).center().wrap();

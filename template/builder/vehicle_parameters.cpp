@@ -7,12 +7,14 @@
 
 #include <string>
 
+#include "library/layout/parameter_sheets.h"
 #include "template/builder/parameter_sheet.h"
 #include "template/builder/sheets.h"
 
 namespace xlt {
 
 void buildVehicleParameters(engine::Worksheet& sheet) {
+  namespace cells = layout::vehicle_parameters;
   Paper p(sheet);
   const ParameterSheet layout{
       "交通车辆评估参数表",
@@ -68,23 +70,23 @@ void buildVehicleParameters(engine::Worksheet& sheet) {
   placeStartNumberAndBaseDate(p);
   // The row pass visits rows 5 to this number plus 500: the count of entered vehicles keeps
   // the last row in reach as long as the gaps between them add up to fewer than 500 rows.
-  p.formula("B1", "=COUNTA($C$5:$C$65536)", fixed::number());
+  p.formula(cells::kEnteredCountCell, "=COUNTA($C$5:$C$65536)", fixed::number());
   p.text("B2", "已录车辆", fixed::caption());
   // The survey numbering writes its own start number here.
-  p.number("A3", 1, fixed::number().size(10).format("\"调查\"0"));
+  p.number(cells::kSurveyStartNumberCell, 1, fixed::number().size(10).format("\"调查\"0"));
 
   sheet.setColumnWidth(34, 34, 2);   // AH
   sheet.setColumnWidth(35, 36, 30);  // AI, AJ
-  p.formula("AI1", "=COUNTIF($B$5:$B$65536,\"√\")", fixed::number());
+  p.formula(cells::kCountCell, "=COUNTIF($B$5:$B$65536,\"√\")", fixed::number());
   p.text("AI2", "选中份数", fixed::caption());
-  p.formula("AJ1", "=ROUNDUP(AI1/500,0)", fixed::number());
+  p.formula(cells::kBatchesCell, "=ROUNDUP(AI1/500,0)", fixed::number());
   p.text("AJ2", "建议分批数", fixed::caption());
-  p.formula("AI3:AI4",
+  p.formula(cells::kSummaryBlock,
             "=\"本系统将为您生成\"&AI1&\"份交通车辆评估工作底稿，所选车辆重置全价合计\"&"
             "TEXT(SUM($AD$5:$AD$65536),\"#,##0\")&\"元，评估值合计\"&TEXT(SUM($AF$5:$AF$65536),\"#,##0\")&"
             "\"元（按最近一次“选中底稿”计算）。\"",
             fixed::summary());
-  p.formula("AJ3:AJ4",
+  p.formula(cells::kSurveySummaryBlock,
             "=\"本系统将为您创建\"&AI1&\"份运输车辆状况调查表，请检查车辆名称、牌照、里程、"
             "年限等基本信息是否录入完整。\"",
             fixed::summary());

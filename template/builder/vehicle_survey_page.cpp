@@ -8,6 +8,7 @@
 #include <array>
 #include <string>
 
+#include "library/layout/pages.h"
 #include "template/builder/kit.h"
 #include "template/builder/sheets.h"
 
@@ -37,21 +38,7 @@ constexpr std::array<Inspection, 9> kInspections = {{
 
 void buildVehicleSurveyPage(engine::Worksheet& sheet) {
   Paper p(sheet);
-  p.widths("A", {3, 3.75, 10.5, 8.38, 9.63, 9.38, 8.38, 9.25, 9.13, 6.75});
-  p.heights(1, 27, 25.5);
-  p.height(1, 12);
-  p.height(2, 21);
-  p.height(3, 13.5);
-  p.height(4, 23.25);
-  p.height(5, 32.25);
-  p.height(6, 32.25);
-  p.height(11, 15);
-  p.height(14, 24.75);
-  p.height(18, 36.75);
-  p.height(21, 35.25);
-  p.height(22, 35.25);
-  p.height(23, 35.25);
-  p.height(27, 15.75);
+  p.pageSizes(layout::kVehicleSurvey);
 
   const Look label = Look().size(9).center().wrap();
   const Look value = Look().size(9).center().wrap();

@@ -11,7 +11,7 @@
 
 #include "engine/xlsx/xlsx.h"
 #include "library/core/commands.h"
-#include "library/core/method_table.h"
+#include "library/commands/method_table.h"
 #include "library/core/workbook_model.h"
 
 namespace fs = std::filesystem;
@@ -138,8 +138,8 @@ TEST_F(Cli, FailedAndRefusedCommandsExitWithOneAndLeaveTheFileAlone) {
   };
   std::vector<Case> all(std::begin(cases), std::end(cases));
   // A method whose subsystem is not built yet, while there is one: it does nothing and says so.
-  for (const core::Method& m : core::kMethods) {
-    if (m.run != &core::notBuilt) continue;
+  for (const commands::Method& m : commands::kMethods) {
+    if (m.run != &commands::notBuilt) continue;
     all.push_back({{"run", system_.string(), std::to_string(m.position)},
                    std::string(m.name) + " (position " + std::to_string(m.position) + ") is not built yet", ""});
     break;

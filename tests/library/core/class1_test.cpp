@@ -4,11 +4,11 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "library/core/class1.h"
+#include "library/commands/class1.h"
 #include "library/core/commands.h"
-#include "library/core/exports.h"
+#include "library/commands/exports.h"
 #include "library/core/library_files.h"
-#include "library/core/method_table.h"
+#include "library/commands/method_table.h"
 #include "platform/com/create_object.h"
 #include "platform/com/error_info.h"
 #include "tests/library/fixtures.h"
@@ -88,15 +88,15 @@ protected:
 };
 
 TEST_F(Class1, TableHoldsEveryMethodAtItsFixedPosition) {
-  ASSERT_EQ(core::kMethods.size(), std::size(kTable));
+  ASSERT_EQ(commands::kMethods.size(), std::size(kTable));
   for (const Row& row : kTable) {
-    const core::Method* m = core::methodAt(row.position);
+    const commands::Method* m = commands::methodAt(row.position);
     ASSERT_TRUE(m) << row.position;
     EXPECT_EQ(m->name, row.name) << row.position;
     EXPECT_EQ(m->marker, row.marker) << row.position;
   }
-  EXPECT_FALSE(core::methodAt(6));
-  EXPECT_FALSE(core::methodAt(45));
+  EXPECT_FALSE(commands::methodAt(6));
+  EXPECT_FALSE(commands::methodAt(45));
 }
 
 // As the launcher does: CreateObject, one call by position, release. Late-bound callers reach
@@ -105,7 +105,7 @@ TEST_F(Class1, EachPositionReachesItsMethodThroughCreateObject) {
   ASSERT_EQ(DllRegisterServer(), com::kOk);
   for (const Row& row : kTable) {
     SCOPED_TRACE("position " + std::to_string(row.position));
-    const bool built = core::methodAt(row.position)->run != &core::notBuilt;
+    const bool built = commands::methodAt(row.position)->run != &commands::notBuilt;
     const Effect effect = built ? row.onForeignWorkbook : Effect::Unchecked;
     fixtures::processHostWith(fixtures::foreignWorkbook());
     std::vector<std::string> unexpected;
@@ -115,7 +115,7 @@ TEST_F(Class1, EachPositionReachesItsMethodThroughCreateObject) {
       ~Uninstall() { ui::installPrompter(nullptr); }
     } uninstall;  // also when an assertion ends the test early
     if (effect == Effect::RefusalBox || effect == Effect::HelpBox)
-      boxes.answer(host::Answer::Ok).answer(host::Answer::Ok);  // by position, then by name
+      boxes.answer(ui::Answer::Ok).answer(ui::Answer::Ok);  // by position, then by name
 
     com::ObjectRef object = com::createObject("papergen.Class1");
     const com::Status byPosition = com::callByPosition(object.get(), row.position);
@@ -164,7 +164,7 @@ TEST_F(Class1, EachPositionReachesItsMethodThroughCreateObject) {
 }
 
 TEST_F(Class1, LateBindingMatchesNamesInAnyCaseAndRefusesOthers) {
-  com::ObjectRef object = com::createObject(&DllGetClassObject, core::kClsid);
+  com::ObjectRef object = com::createObject(&DllGetClassObject, commands::kClsid);
   std::int32_t id = 0;
   EXPECT_EQ(com::idOfName(object.get(), "XinJian", &id), com::kOk);
   EXPECT_EQ(id, 9);
@@ -175,7 +175,7 @@ TEST_F(Class1, LateBindingMatchesNamesInAnyCaseAndRefusesOthers) {
   com::ExceptionInfo exception;
   EXPECT_EQ(com::invoke(object.get(), 45, &exception), com::kMemberNotFound);
   com::Interface* other = nullptr;
-  EXPECT_EQ(com::queryInterface(object.get(), core::kIid, &other), com::kOk);
+  EXPECT_EQ(com::queryInterface(object.get(), commands::kIid, &other), com::kOk);
   EXPECT_EQ(other, object.get());
   com::release(other);
   EXPECT_EQ(com::queryInterface(object.get(), com::kIidClassFactory, &other), com::kNoInterface);
@@ -185,7 +185,7 @@ TEST_F(Class1, ReservedPositionsChangeNothing) {
   auto& app = fixtures::processHostWith(fixtures::systemWorkbook());
   app.worksheets("cs").select();
   fixtures::ScriptedBoxes boxes;
-  com::ObjectRef object = com::createObject(&DllGetClassObject, core::kClsid);
+  com::ObjectRef object = com::createObject(&DllGetClassObject, commands::kClsid);
   for (int position : {7, 20, 44}) EXPECT_EQ(com::callByPosition(object.get(), position), com::kOk);
   EXPECT_TRUE(boxes->shown().empty());
   EXPECT_TRUE(app.activeWorkbook().saved());
@@ -224,12 +224,12 @@ TEST_F(Class1, RegistrationWritesAndRemovesItsKeysOnly) {
 
 TEST_F(Class1, LibraryCanUnloadOnlyWhenNoObjectIsAlive) {
   {
-    com::ObjectRef object = com::createObject(&DllGetClassObject, core::kClsid);
+    com::ObjectRef object = com::createObject(&DllGetClassObject, commands::kClsid);
     EXPECT_EQ(DllCanUnloadNow(), com::kFalse);
   }
   EXPECT_EQ(DllCanUnloadNow(), com::kOk);
   com::Interface* none = nullptr;
-  EXPECT_EQ(DllGetClassObject(&core::kIid, &com::kIidClassFactory, &none), com::kClassNotAvailable);
+  EXPECT_EQ(DllGetClassObject(&commands::kIid, &com::kIidClassFactory, &none), com::kClassNotAvailable);
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "library/core/class1.h"
+#include "library/commands/class1.h"
 #include "library/core/library_files.h"
 #include "library/core/protection_password.h"
 #include "platform/com/error_info.h"
@@ -31,8 +31,8 @@ const char* const kHelpText =
 TEST(Instructions, HelpShowsItsMessageEvenWithNoWorkbookOpen) {
   fixtures::processHostWith(nullptr);
   fixtures::ScriptedBoxes boxes;
-  boxes->answer(host::Answer::Ok);
-  EXPECT_EQ(core::callPosition(43), com::kOk);
+  boxes->answer(ui::Answer::Ok);
+  EXPECT_EQ(commands::callPosition(43), com::kOk);
   ASSERT_EQ(boxes->shown().size(), 1u);
   EXPECT_EQ(boxes->shown()[0].text, kHelpText);
   EXPECT_EQ(boxes->shown()[0].title, "如何生成底稿提示");
@@ -42,7 +42,7 @@ TEST(Instructions, HelpShowsItsMessageEvenWithNoWorkbookOpen) {
 TEST(Instructions, BzsmSelectsTheInstructionsSheetOfASystemWorkbook) {
   auto& app = fixtures::processHostWith(fixtures::systemWorkbook());
   fixtures::ScriptedBoxes boxes;
-  EXPECT_EQ(core::callPosition(22), com::kOk);
+  EXPECT_EQ(commands::callPosition(22), com::kOk);
   EXPECT_EQ(app.activeSheet().name(), "说明");
 
   // Without the sheet nothing happens, and nobody is told.
@@ -51,7 +51,7 @@ TEST(Instructions, BzsmSelectsTheInstructionsSheetOfASystemWorkbook) {
   withoutInstructions->addSheet("首页");
   withoutInstructions->addSheet("cs").setValue({1, 4}, engine::Value::text(core::model::kWorkbookMarker));
   again.adopt(std::move(withoutInstructions));
-  EXPECT_EQ(core::callPosition(22), com::kOk);
+  EXPECT_EQ(commands::callPosition(22), com::kOk);
   EXPECT_EQ(again.activeSheet().name(), "首页");
   EXPECT_TRUE(boxes->shown().empty());
 }
@@ -62,7 +62,7 @@ TEST(Startup, HidesTheParameterSheetsAndProtectsTheStructureWhateverSheetIsActiv
     auto& app = fixtures::processHostWith(fixtures::systemWorkbook());
     app.worksheets(active).select();
     fixtures::ScriptedBoxes boxes;
-    ASSERT_EQ(core::callPosition(8), com::kOk);
+    ASSERT_EQ(commands::callPosition(8), com::kOk);
     host::Workbook& book = app.activeWorkbook();
     for (auto sheet : kParameterSheets) EXPECT_FALSE(book.worksheet(sheet).visible()) << sheet;
     EXPECT_TRUE(book.protectStructure());
@@ -80,7 +80,7 @@ TEST(Startup, StopsAtTheFirstMissingSheetAndReturnsTheFailure) {
   partial->addSheet("机器设备参数表");
   partial->addSheet("交通车辆参数表");
   app.adopt(std::move(partial));
-  EXPECT_EQ(core::callPosition(8), com::kFail);
+  EXPECT_EQ(commands::callPosition(8), com::kFail);
   const auto error = com::takeErrorInfo();
   ASSERT_TRUE(error);
   EXPECT_EQ(error->source, "papergen.Class1.qidongshiyincangcanshubiao");
@@ -94,7 +94,7 @@ TEST(Startup, StopsAtTheFirstMissingSheetAndReturnsTheFailure) {
 TEST(Startup, ProtectsWithThePasswordSetting) {
   ::setenv("PAPERGEN_PROTECTION_PASSWORD", "另一个口令", 1);
   auto& app = fixtures::processHostWith(fixtures::systemWorkbook());
-  const com::Status status = core::callPosition(8);
+  const com::Status status = commands::callPosition(8);
   ::unsetenv("PAPERGEN_PROTECTION_PASSWORD");
   ASSERT_EQ(status, com::kOk);
   EXPECT_THROW(app.activeWorkbook().unprotect(core::protectionPassword()), host::Error);
@@ -117,8 +117,8 @@ TEST(NewWorkbook, OpensTheTemplateBesideTheLibraryAsANewWorkbook) {
   fixtures::ScriptedBoxes boxes;
   const bool haveTemplate = fs::exists(core::templatePath());
   const std::string before = haveTemplate ? bytesOf(core::templatePath()) : "";
-  EXPECT_EQ(core::callPosition(9), com::kOk);
-  EXPECT_EQ(core::callPosition(9), com::kOk);
+  EXPECT_EQ(commands::callPosition(9), com::kOk);
+  EXPECT_EQ(commands::callPosition(9), com::kOk);
   EXPECT_TRUE(app.visible());
   if (!haveTemplate) {
     EXPECT_EQ(app.workbookCount(), 0u);

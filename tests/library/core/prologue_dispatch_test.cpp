@@ -2,9 +2,9 @@
 
 #include <functional>
 
-#include "library/core/class1.h"
+#include "library/commands/class1.h"
 #include "library/core/prologue.h"
-#include "library/core/type_dispatch.h"
+#include "library/commands/type_dispatch.h"
 #include "platform/com/error_info.h"
 #include "tests/library/fixtures.h"
 
@@ -40,7 +40,7 @@ TEST(Prologue, AMessageMethodRefusesAForeignWorkbookWithTheBoxAndASilentOneSaysN
     SCOPED_TRACE(w.what);
     auto& app = fixtures::processHostWith(w.make());
     fixtures::ScriptedBoxes boxes;
-    boxes->answer(host::Answer::Ok);
+    boxes->answer(ui::Answer::Ok);
     EXPECT_FALSE(core::passesMarkerCheck(app, core::Marker::Message));
     ASSERT_EQ(boxes->shown().size(), 1u);
     EXPECT_EQ(boxes->shown()[0].text, "非法的设备底稿表格！  ");
@@ -81,10 +81,10 @@ TEST(TypeDispatch, ComparesTheTypeCodeWithOneTwoThreeAsTextOrNumber) {
       {"1.5", Variant(1.5), {}, {}, {}, {}},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(core::dispatchTarget(23, c.typeCode), c.selection) << c.what;
-    EXPECT_EQ(core::dispatchTarget(24, c.typeCode), c.papers) << c.what;
-    EXPECT_EQ(core::dispatchTarget(25, c.typeCode), c.surveys) << c.what;
-    EXPECT_EQ(core::dispatchTarget(26, c.typeCode), c.clearing) << c.what;
+    EXPECT_EQ(commands::dispatchTarget(23, c.typeCode), c.selection) << c.what;
+    EXPECT_EQ(commands::dispatchTarget(24, c.typeCode), c.papers) << c.what;
+    EXPECT_EQ(commands::dispatchTarget(25, c.typeCode), c.surveys) << c.what;
+    EXPECT_EQ(commands::dispatchTarget(26, c.typeCode), c.clearing) << c.what;
   }
 }
 
@@ -95,21 +95,21 @@ TEST(TypeDispatch, ReachesTheRoutineOfTheTypeOrDoesNothing) {
     for (const auto& code : {engine::Value::number(4), engine::Value::text("abc"), engine::Value()}) {
       auto& app = fixtures::processHostWith(fixtures::systemWorkbook(code));
       fixtures::ScriptedBoxes boxes;
-      EXPECT_EQ(core::callPosition(position), com::kOk);
+      EXPECT_EQ(commands::callPosition(position), com::kOk);
       EXPECT_TRUE(app.activeWorkbook().saved());
       EXPECT_TRUE(boxes->shown().empty());
     }
     for (const auto& code : {engine::Value::text("1"), engine::Value::number(1), engine::Value::text("3")}) {
       fixtures::processHostWith(fixtures::systemWorkbook(code));
-      const int target = *core::dispatchTarget(position, Variant(code.isText() ? Variant(code.asText()) : Variant(code.asNumber())));
-      const com::Status dispatched = core::callPosition(position);
+      const int target = *commands::dispatchTarget(position, Variant(code.isText() ? Variant(code.asText()) : Variant(code.asNumber())));
+      const com::Status dispatched = commands::callPosition(position);
       const auto why = com::takeErrorInfo();
       fixtures::processHostWith(fixtures::systemWorkbook(code));
-      EXPECT_EQ(dispatched, core::callPosition(target)) << "dispatching runs what position " << target << " runs";
+      EXPECT_EQ(dispatched, commands::callPosition(target)) << "dispatching runs what position " << target << " runs";
       com::takeErrorInfo();
       if (dispatched == com::kNotImplemented) {
         ASSERT_TRUE(why);
-        EXPECT_NE(why->description.find(std::string(core::methodAt(target)->name) + " (position " +
+        EXPECT_NE(why->description.find(std::string(commands::methodAt(target)->name) + " (position " +
                                         std::to_string(target) + ")"),
                   std::string::npos)
             << why->description;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "library/core/class1.h"
+#include "library/commands/class1.h"
 #include "platform/com/error_info.h"
 #include "tests/library/machinery/machinery_fixture.h"
 
@@ -20,11 +20,11 @@ protected:
   void makeEverything(int rows) {
     putAssets(5, 4 + rows);
     select("3");
-    boxes_->answer(host::Answer::Ok).answer(host::Answer::Ok);
-    ASSERT_EQ(machinery::scgcsbdg(), core::Outcome::Done);
+    boxes_->answer(ui::Answer::Ok).answer(ui::Answer::Ok);
+    ASSERT_EQ(machinery::generateWorkingPapers(), core::Outcome::Done);
     onParameterSheet();
-    boxes_->answer(host::Answer::Ok).type("3").answer(host::Answer::Ok);
-    ASSERT_EQ(machinery::sczkdcb(), core::Outcome::Done);
+    boxes_->answer(ui::Answer::Ok).type("3").answer(ui::Answer::Ok);
+    ASSERT_EQ(machinery::generateSurveys(), core::Outcome::Done);
     boxes_->clear();
     onParameterSheet();
   }
@@ -41,8 +41,8 @@ TEST_F(Clearing, EmptiesTheRowsAndBothGeneratedSheetsAndResetsTheDirectory) {
     setFixed("A1", 3);
     if (rows > 0) makeEverything(rows);
     putAsset(50001, {.name = "第50001行的留存"});
-    boxes_->answer(host::Answer::Ok).answer(host::Answer::Ok);
-    ASSERT_EQ(core::callPosition(34), com::kOk);
+    boxes_->answer(ui::Answer::Ok).answer(ui::Answer::Ok);
+    ASSERT_EQ(commands::callPosition(34), com::kOk);
 
     ASSERT_EQ(shown().size(), 2u);
     EXPECT_EQ(shown()[0], kClearQuestion);
@@ -83,8 +83,8 @@ TEST_F(Clearing, EmptiesTheRowsAndBothGeneratedSheetsAndResetsTheDirectory) {
 TEST_F(Clearing, CancelErasesNothingAndLeavesTheParameterSheetOpen) {
   makeEverything(2);
   sheet(kHome).select();
-  boxes_->answer(host::Answer::Ok).answer(host::Answer::Cancel);
-  ASSERT_EQ(machinery::qkgcdg1(), core::Outcome::Done);
+  boxes_->answer(ui::Answer::Ok).answer(ui::Answer::Cancel);
+  ASSERT_EQ(machinery::clearPapers(), core::Outcome::Done);
   ASSERT_EQ(shown().size(), 2u);
   EXPECT_EQ(shown()[0], (Box{"经检查，本功能需要在“机器设备参数表”激活的状态下才能使用！\n\n"
                              "单击“确定”系统将跳转目标参数页并自动清空底稿。\n\n"
@@ -104,8 +104,8 @@ TEST_F(Clearing, StopsAtTheFirstFailureAndReturnsIt) {
   makeEverything(2);
   sheet(kPapers).unprotect(core::protectionPassword());
   sheet(kPapers).protect("another password");
-  boxes_->answer(host::Answer::Ok);
-  EXPECT_EQ(core::callPosition(34), com::kFail);
+  boxes_->answer(ui::Answer::Ok);
+  EXPECT_EQ(commands::callPosition(34), com::kFail);
   const auto error = com::takeErrorInfo();
   ASSERT_TRUE(error);
   EXPECT_NE(error->description.find(kPapers), std::string::npos) << error->description;

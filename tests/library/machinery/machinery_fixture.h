@@ -48,8 +48,8 @@ protected:
     app_ = &fixtures::processHostWith(nullptr);
     app_->open(core::templatePath());
     // The machinery sheet shown as the user first meets it.
-    boxes_->answer(host::Answer::Ok);
-    ASSERT_EQ(machinery::xspapergencs(), core::Outcome::Done);
+    boxes_->answer(ui::Answer::Ok);
+    ASSERT_EQ(machinery::showParameterSheet(), core::Outcome::Done);
     boxes_->clear();
     setFixed("C1", host::Variant::date(kBaseDate));
   }
@@ -96,7 +96,7 @@ protected:
   void select(const std::string& startNumber = "1") {
     onParameterSheet();
     boxes_->type(startNumber);
-    ASSERT_EQ(machinery::xzgcsb(), core::Outcome::Done);
+    ASSERT_EQ(machinery::selectPapers(), core::Outcome::Done);
   }
 
   std::vector<Box> shown() {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "library/core/class1.h"
-#include "library/core/method_table.h"
+#include "library/commands/class1.h"
+#include "library/commands/method_table.h"
 #include "platform/com/error_info.h"
 #include "tests/library/machinery/machinery_fixture.h"
 
@@ -34,8 +34,8 @@ TEST_F(Show, RecordsTheTypeShowsTheSheetProtectedAndGreetsTheUser) {
     cs.protect(core::protectionPassword());
   }
   sheet(kHome).select();
-  boxes_->answer(host::Answer::Ok);
-  ASSERT_EQ(core::callPosition(27), com::kOk);
+  boxes_->answer(ui::Answer::Ok);
+  ASSERT_EQ(commands::callPosition(27), com::kOk);
 
   EXPECT_EQ(value("cs", "F1"), host::Variant("1"));
   EXPECT_TRUE(sheet("cs").protectContents());
@@ -93,7 +93,7 @@ TEST_F(Select, NumbersFilledRowsOverAGapAndWritesTheirFormulas) {
 TEST_F(Select, AnEmptyAnswerOrCancelNumbersFromOne) {
   putAssets({5, 6});
   boxes_->cancel();
-  ASSERT_EQ(machinery::xzgcsb(), core::Outcome::Done);
+  ASSERT_EQ(machinery::selectPapers(), core::Outcome::Done);
   EXPECT_EQ(value(kParameters, "A1"), host::Variant(1));
   EXPECT_EQ(value(kParameters, "A5"), host::Variant(1));
   EXPECT_EQ(value(kParameters, "A6"), host::Variant(2));
@@ -105,8 +105,8 @@ TEST_F(Select, RefusesAStartNumberThatIsNotAWholeNumberBeforeWritingAnything) {
   for (const char* typed : {"abc", "7.5", "七"}) {
     SCOPED_TRACE(typed);
     boxes_->clear();
-    boxes_->type(typed).answer(host::Answer::Ok);
-    ASSERT_EQ(machinery::xzgcsb(), core::Outcome::Done);
+    boxes_->type(typed).answer(ui::Answer::Ok);
+    ASSERT_EQ(machinery::selectPapers(), core::Outcome::Done);
     ASSERT_EQ(shown().size(), 2u);
     EXPECT_EQ(shown()[1].title, "提示");
     EXPECT_EQ(shown()[1].style, 48);
@@ -137,20 +137,20 @@ TEST_F(Select, LooksSixtyRowsAheadOfAnEmptyRow) {
 }
 
 TEST_F(Select, WarnsOfAMissingStartOfUseDateAndStopsOnCancel) {
-  for (const host::Answer answer : {host::Answer::Ok, host::Answer::Cancel}) {
-    SCOPED_TRACE(host::answerName(answer));
+  for (const ui::Answer answer : {ui::Answer::Ok, ui::Answer::Cancel}) {
+    SCOPED_TRACE(ui::answerName(answer));
     SetUp();
     putAsset(5);
     putAsset(6, {.startOfUse = std::nullopt});
     putAsset(7);
     boxes_->type("1").answer(answer);
-    ASSERT_EQ(machinery::xzgcsb(), core::Outcome::Done);
+    ASSERT_EQ(machinery::selectPapers(), core::Outcome::Done);
 
     ASSERT_EQ(shown().size(), 2u);
     EXPECT_EQ(shown()[1], kMissingDateBox);
     EXPECT_EQ(value(kParameters, "A6"), host::Variant(2));
     EXPECT_EQ(value(kParameters, "B6"), host::Variant("√"));
-    if (answer == host::Answer::Ok) {
+    if (answer == ui::Answer::Ok) {
       EXPECT_EQ(cell(kParameters, "AK6").formulaR1C1(), kAkFormula);
       EXPECT_EQ(value(kParameters, "A7"), host::Variant(3));
     } else {
@@ -200,8 +200,8 @@ TEST_F(Select, WeighsAConditionRatingAtSixtyPercent) {
 TEST_F(Select, StartedFromAnotherSheetSaysSoAndSelectsOnTheParameterSheet) {
   putAssets({5});
   sheet(kHome).select();
-  boxes_->answer(host::Answer::Ok).type("1");
-  ASSERT_EQ(machinery::xzgcsb(), core::Outcome::Done);
+  boxes_->answer(ui::Answer::Ok).type("1");
+  ASSERT_EQ(machinery::selectPapers(), core::Outcome::Done);
   ASSERT_EQ(shown().size(), 2u);
   EXPECT_EQ(shown()[0], (Box{"经检查，本功能需要在“机器设备参数表”激活的状态下才能使用！\n\n"
                              "单击“确定”系统将跳转目标参数页并自动选中底稿。\n\n"
@@ -219,8 +219,8 @@ TEST_F(Select, TellsWhereAndWhyThePassStopped) {
   // Row 6: no years in use and no remaining life: 0/0.
   putAsset(6, {.startOfUse = kBaseDate, .remainingLife = 0});
   boxes_->clear();
-  boxes_->type("20").answer(host::Answer::Ok);
-  ASSERT_EQ(machinery::xzgcsb(), core::Outcome::Done);
+  boxes_->type("20").answer(ui::Answer::Ok);
+  ASSERT_EQ(machinery::selectPapers(), core::Outcome::Done);
 
   ASSERT_EQ(shown().size(), 2u);
   EXPECT_EQ(shown()[1].title, "提示");
@@ -241,7 +241,7 @@ TEST_F(Select, FormulasAloneReturnTheirFailureToTheCaller) {
   setFixed("A1", host::Variant("'abc"));
   sheet(kParameters).unprotect(core::protectionPassword());
   try {
-    machinery::xzgcsb1();
+    machinery::runSelectionPass();
     ADD_FAILURE() << "no failure";
   } catch (const host::Error& e) {
     EXPECT_NE(std::string(e.what()).find("第5行"), std::string::npos) << e.what();
@@ -249,7 +249,7 @@ TEST_F(Select, FormulasAloneReturnTheirFailureToTheCaller) {
   }
   EXPECT_EQ(value(kParameters, "A5"), host::Variant("abc"));
   EXPECT_TRUE(cell(kParameters, "AI5").formula().empty());
-  EXPECT_EQ(core::callPosition(31), com::kFail);
+  EXPECT_EQ(commands::callPosition(31), com::kFail);
   EXPECT_TRUE(com::takeErrorInfo());
 }
 
@@ -266,8 +266,8 @@ TEST_F(Select, TheTypeDispatchRunsTheMachineryCommands) {
     SCOPED_TRACE(c.position);
     boxes_->clear();
     if (c.position == 23) boxes_->cancel();
-    else boxes_->answer(host::Answer::Cancel);
-    ASSERT_EQ(core::callPosition(c.position), com::kOk);
+    else boxes_->answer(ui::Answer::Cancel);
+    ASSERT_EQ(commands::callPosition(c.position), com::kOk);
     ASSERT_EQ(shown().size(), 1u);
     EXPECT_EQ(shown()[0].title, c.firstTitle);
   }

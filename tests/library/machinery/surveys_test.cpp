@@ -20,8 +20,8 @@ protected:
   Box generate(const std::string& startNumber) {
     onParameterSheet();
     boxes_->clear();
-    boxes_->answer(host::Answer::Ok).type(startNumber).answer(host::Answer::Ok);
-    EXPECT_EQ(machinery::sczkdcb(), core::Outcome::Done);
+    boxes_->answer(ui::Answer::Ok).type(startNumber).answer(ui::Answer::Ok);
+    EXPECT_EQ(machinery::generateSurveys(), core::Outcome::Done);
     return shown().empty() ? Box{} : shown().back();
   }
   engine::Worksheet& model(const char* name) { return *app().model(app().activeWorkbook()).findSheet(name); }
@@ -31,8 +31,8 @@ TEST_F(Surveys, RenumbersFromTheirOwnStartAndStacksOneFormPerMarkedRow) {
   putAsset(5, {.name = "数控车床", .model = "CK6150"});
   putAsset(6, {.name = "空气压缩机", .model = "W-3/7"});
   select("1");
-  boxes_->answer(host::Answer::Ok).answer(host::Answer::Ok);
-  ASSERT_EQ(machinery::scgcsbdg(), core::Outcome::Done);
+  boxes_->answer(ui::Answer::Ok).answer(ui::Answer::Ok);
+  ASSERT_EQ(machinery::generateWorkingPapers(), core::Outcome::Done);
   std::vector<std::optional<std::string>> status;
   app().onStatusBar([&](const std::optional<std::string>& s) { status.push_back(s); });
   const Box closing = generate("20");
@@ -126,8 +126,8 @@ TEST_F(Surveys, TellTheUserWhenTheirNumberingCouldNotRun) {
 }
 
 TEST_F(Surveys, NothingSelectedIsAnsweredWithTheStyle43Box) {
-  boxes_->answer(host::Answer::Ok);
-  ASSERT_EQ(machinery::sczkdcb(), core::Outcome::Done);
+  boxes_->answer(ui::Answer::Ok);
+  ASSERT_EQ(machinery::generateSurveys(), core::Outcome::Done);
   ASSERT_EQ(shown().size(), 1u);
   EXPECT_EQ(shown()[0], (Box{"抱歉！您尚未录入拟生成状况调查表的任何基本信息！请先录入机器设备基本信息，"
                              "然后点击“选中底稿”按钮，才能生成设备调查表！ \n",
@@ -140,8 +140,8 @@ TEST_F(Surveys, RefuseAStartNumberThatIsNotAWholeNumberBeforeWritingAnything) {
   const auto file = std::filesystem::temp_directory_path() / ("papergen-surveys-" + std::to_string(::getpid()) + ".xlsx");
   app().activeWorkbook().saveAs(file);
   boxes_->clear();
-  boxes_->answer(host::Answer::Ok).type("1,5").answer(host::Answer::Ok);
-  ASSERT_EQ(machinery::sczkdcb(), core::Outcome::Done);
+  boxes_->answer(ui::Answer::Ok).type("1,5").answer(ui::Answer::Ok);
+  ASSERT_EQ(machinery::generateSurveys(), core::Outcome::Done);
   ASSERT_EQ(shown().size(), 3u);
   EXPECT_NE(shown()[2].text.find("“1,5”不是整数"), std::string::npos) << shown()[2].text;
   EXPECT_TRUE(app().activeWorkbook().saved());
@@ -158,10 +158,10 @@ TEST_F(MachineryTest, ABatchAsksTwiceAboveFiveHundredAndCancelWritesNothing) {
     std::string secondText;
   };
   const Command commands[] = {
-      {"working papers", machinery::scgcsbdg, "确定生成设备底稿吗？",
+      {"working papers", machinery::generateWorkingPapers, "确定生成设备底稿吗？",
        "您确定生成501份设备底稿吗？一次性生成这么多设备底稿，将占有大量内存，如果您的电脑内存较少的话，"
        "可能会在中途死机。建议您分2批来生成设备底稿。确定生成吗？\n\n点“确定”生成设备底稿，点“取消”返回。 \n"},
-      {"surveys", machinery::sczkdcb, "确定生成设备调查表吗？",
+      {"surveys", machinery::generateSurveys, "确定生成设备调查表吗？",
        "您已确定生成501份设备调查表。一次性生成这么多设备调查表，将占有大量内存，如果您的电脑内存较少的话，"
        "可能会在中途死机。建议您分2批来生成设备调查表。确定生成吗？\n\n点“确定”生成设备调查表，点“取消”返回。 \n"},
   };
@@ -177,7 +177,7 @@ TEST_F(MachineryTest, ABatchAsksTwiceAboveFiveHundredAndCancelWritesNothing) {
     // 501: asked twice; Cancel in the second writes nothing.
     onParameterSheet();
     boxes_->clear();
-    boxes_->answer(host::Answer::Ok).answer(host::Answer::Cancel);
+    boxes_->answer(ui::Answer::Ok).answer(ui::Answer::Cancel);
     ASSERT_EQ(c.run(), core::Outcome::Done);
     ASSERT_EQ(shown().size(), 2u);
     EXPECT_EQ(shown()[1], (Box{c.secondText, c.secondTitle, 289}));
@@ -185,7 +185,7 @@ TEST_F(MachineryTest, ABatchAsksTwiceAboveFiveHundredAndCancelWritesNothing) {
 
     // Cancel in the first writes nothing either.
     boxes_->clear();
-    boxes_->answer(host::Answer::Cancel);
+    boxes_->answer(ui::Answer::Cancel);
     ASSERT_EQ(c.run(), core::Outcome::Done);
     EXPECT_EQ(shown().size(), 1u);
     EXPECT_TRUE(app().activeWorkbook().saved());
@@ -193,15 +193,31 @@ TEST_F(MachineryTest, ABatchAsksTwiceAboveFiveHundredAndCancelWritesNothing) {
     // 500: asked once, then the batch is made.
     setFixed("B1", 500);
     boxes_->clear();
-    boxes_->answer(host::Answer::Ok);
+    boxes_->answer(ui::Answer::Ok);
     if (std::string(c.name) == "surveys") boxes_->type("1");
-    boxes_->answer(host::Answer::Ok);
+    boxes_->answer(ui::Answer::Ok);
     ASSERT_EQ(c.run(), core::Outcome::Done);
     ASSERT_FALSE(shown().empty());
     EXPECT_NE(shown().back().text.find("恭喜！本系统已按您的要求生成了"), std::string::npos) << shown().back();
     for (const auto& box : shown()) EXPECT_NE(box.title, c.secondTitle);
   }
   std::filesystem::remove(file);
+}
+
+// The template builder lays the page template out and the generator formats the pages, each
+// from the one layout: a page prints as its template does, whatever the layout says.
+TEST_F(Surveys, EveryPageHasTheSizesOfItsPageTemplate) {
+  putAsset(5);
+  putAsset(6);
+  select("1");
+  generate("1");
+  const char* pageTemplate = "状况调查表";
+  for (int c = 1; c <= 11; ++c)
+    EXPECT_EQ(sheet(kSurveys).cells(1, c).columnWidth(), sheet(pageTemplate).cells(1, c).columnWidth()) << c;
+  for (int page = 0; page < 2; ++page)
+    for (int r = 1; r <= 27; ++r)
+      EXPECT_EQ(sheet(kSurveys).cells(page * 27 + r, 1).rowHeight(), sheet(pageTemplate).cells(r, 1).rowHeight())
+          << "page " << page << ", row " << r;
 }
 
 }  // namespace

@@ -20,8 +20,8 @@ protected:
   Box generate() {
     onParameterSheet();
     boxes_->clear();
-    boxes_->answer(host::Answer::Ok).answer(host::Answer::Ok);
-    EXPECT_EQ(machinery::scgcsbdg(), core::Outcome::Done);
+    boxes_->answer(ui::Answer::Ok).answer(ui::Answer::Ok);
+    EXPECT_EQ(machinery::generateWorkingPapers(), core::Outcome::Done);
     return shown().empty() ? Box{} : shown().back();
   }
   const std::vector<int>& breaks() {
@@ -139,8 +139,8 @@ TEST_F(WorkingPapers, ASecondRunWithFewerRowsLeavesNoTraceOfTheFirst) {
 TEST_F(WorkingPapers, NothingSelectedIsAnsweredWithTheStyle43Box) {
   const auto file = std::filesystem::temp_directory_path() / ("papergen-machinery-" + std::to_string(::getpid()) + ".xlsx");
   app().activeWorkbook().saveAs(file);
-  boxes_->answer(host::Answer::Ok);
-  ASSERT_EQ(machinery::scgcsbdg(), core::Outcome::Done);
+  boxes_->answer(ui::Answer::Ok);
+  ASSERT_EQ(machinery::generateWorkingPapers(), core::Outcome::Done);
   ASSERT_EQ(shown().size(), 1u);
   EXPECT_EQ(shown()[0], (Box{"抱歉！您尚未录入拟生成设备底稿的任何基本信息！请先录入机器设备基本信息；"
                              "如果所有基本信息已经录入完毕，必须先点击“选中底稿”按钮，才能生成设备底稿！ \n",
@@ -193,8 +193,8 @@ TEST_F(WorkingPapers, PastTheLastPageBreakTheClosingMessageSuggestsBatches) {
   select("1");
   onParameterSheet();
   boxes_->clear();
-  boxes_->answer(host::Answer::Ok).answer(host::Answer::Ok).answer(host::Answer::Ok);
-  ASSERT_EQ(machinery::scgcsbdg(), core::Outcome::Done);
+  boxes_->answer(ui::Answer::Ok).answer(ui::Answer::Ok).answer(ui::Answer::Ok);
+  ASSERT_EQ(machinery::generateWorkingPapers(), core::Outcome::Done);
   ASSERT_EQ(shown().size(), 3u);
   EXPECT_EQ(shown()[1].title, "确定生成设备底稿吗？");
   const Box closing = shown()[2];
@@ -204,6 +204,22 @@ TEST_F(WorkingPapers, PastTheLastPageBreakTheClosingMessageSuggestsBatches) {
   EXPECT_NE(closing.text.find("建议您分2批生成"), std::string::npos) << closing.text;
   EXPECT_EQ(breaks().size(), 1023u);
   EXPECT_EQ(value(kPapers, at("C", 26 * (kRows - 1) + 5)), host::Variant("数控车床"));
+}
+
+// The template builder lays the page template out and the generator formats the pages, each
+// from the one layout: a page prints as its template does, whatever the layout says.
+TEST_F(WorkingPapers, EveryPageHasTheSizesOfItsPageTemplate) {
+  putAsset(5);
+  putAsset(6);
+  select("1");
+  generate();
+  const char* pageTemplate = "设备";
+  for (int c = 1; c <= 12; ++c)
+    EXPECT_EQ(sheet(kPapers).cells(1, c).columnWidth(), sheet(pageTemplate).cells(1, c).columnWidth()) << c;
+  for (int page = 0; page < 2; ++page)
+    for (int r = 1; r <= 26; ++r)
+      EXPECT_EQ(sheet(kPapers).cells(page * 26 + r, 1).rowHeight(), sheet(pageTemplate).cells(r, 1).rowHeight())
+          << "page " << page << ", row " << r;
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include "platform/ui/console_prompter.h"
 #include "platform/ui/scripted_prompter.h"
 
-using host::Answer;
+using ui::Answer;
 using ui::ConsolePrompter;
 using ui::ScriptedPrompter;
 

@@ -14,6 +14,8 @@
 #include "engine/xlsx/xlsx.h"
 #include "library/core/protection_password.h"
 #include "library/core/workbook_model.h"
+#include "library/layout/pages.h"
+#include "library/layout/parameter_sheets.h"
 
 namespace {
 
@@ -485,14 +487,14 @@ void pastePage(const Worksheet& page, std::string_view block1, std::string_view 
 }
 
 
-// The machinery row pass's formulas, as it writes them into row 5.
-constexpr std::string_view kMachineryCost =
-    "=ROUND((RC[-20]*(1+RC[-19]+RC[-18]+RC[-17]+RC[-16]+RC[-14])+RC[-20]*(1+RC[-19]+RC[-18]+"
-    "RC[-17]+RC[-16]+RC[-14])*RC[-15]/2),0)*RC[-29]";
-constexpr std::string_view kMachineryNewness =
-    "=IF(RC[-14]<>0,ROUND((RC[-13]/((R1C3-RC[-27])/360+RC[-13])*100)*0.4+RC[-14]*0.6*100,0),"
-    "ROUND(RC[-13]/((R1C3-RC[-27])/360+RC[-13])*100,0))";
-constexpr std::string_view kMachineryValue = "=ROUND(RC[-2]*RC[-1]/100,0)";
+// The row pass's formulas, as it writes them into row 5: the one source the generators use.
+// The worked examples below are the independent expectation.
+namespace machinery_sheet = layout::machinery_parameters;
+namespace imported_sheet = layout::imported_parameters;
+namespace vehicle_sheet = layout::vehicle_parameters;
+constexpr std::string_view kMachineryCost = machinery_sheet::kReplacementCost;
+constexpr std::string_view kMachineryNewness = machinery_sheet::kNewnessRate;
+constexpr std::string_view kMachineryValue = machinery_sheet::kAppraisedValue;
 
 struct MachineryCase {
   const char* price;
@@ -546,7 +548,7 @@ TEST(Template, MachineryPageComputesTheParameterSheetsFiguresFromItsOwnCells) {
 
     // Page 1 in the template itself, page 2 pasted 26 rows down on the generated sheet.
     Worksheet& papers = sheetOf(*book, model::kMachineryPapers);
-    pastePage(page, "A1:L9", "A10:L26", papers, 27);
+    pastePage(page, layout::kMachineryPaper.block1.range, layout::kMachineryPaper.block2.range, papers, 27);
     for (auto [ws, top] : {std::pair<Worksheet*, int>{&page, 0}, {&papers, 26}}) {
       auto cell = [top](const char* col, int r) { return std::string(col) + std::to_string(r + top); };
       EXPECT_EQ(num(*ws, cell("J", 18)), num(params, "AI5"));    // 重置全价
@@ -559,16 +561,8 @@ TEST(Template, MachineryPageComputesTheParameterSheetsFiguresFromItsOwnCells) {
   }
 }
 
-constexpr std::string_view kImportedUnitCost =
-    "=(RC[-21]*RC[-20]/100+(RC[-21]+RC[-21]*RC[-20]/100)*RC[-19]/100+RC[-21])*RC[-18]+(RC[-21]*"
-    "RC[-20]/100+(RC[-21]+RC[-21]*RC[-20]/100)*RC[-19]/100+RC[-21])*RC[-18]*RC[-17]/100+((RC[-21]"
-    "*RC[-20]/100+(RC[-21]+RC[-21]*RC[-20]/100)*RC[-19]/100+RC[-21])*RC[-18]+(RC[-21]*RC[-20]/100"
-    "+(RC[-21]+RC[-21]*RC[-20]/100)*RC[-19]/100+RC[-21])*RC[-18]*RC[-17]/100)*RC[-16]/100+(RC[-21]"
-    "*RC[-18]/100+RC[-21]*RC[-15]/100)+RC[-13]+((RC[-21]*RC[-20]/100+(RC[-21]+RC[-21]*RC[-20]/100)"
-    "*RC[-19]/100+RC[-21])*RC[-18])*RC[-14]/100";
-constexpr std::string_view kImportedCost =
-    "=ROUND((RC[3]+RC[3]*RC[-9]/100+RC[3]*RC[-8]/100+(RC[3]+(RC[3]*RC[-9]/100+RC[3]*RC[-8]/100)+"
-    "RC[-5]+RC[-4])*RC[-7]/100*RC[-6]/2+RC[-5]+RC[-4])*RC[-25],0)";
+constexpr std::string_view kImportedUnitCost = imported_sheet::kUnitCost;
+constexpr std::string_view kImportedCost = imported_sheet::kReplacementCost;
 
 TEST(Template, ImportedPageComputesTheParameterSheetsFiguresFromItsOwnCells) {
   struct Case {
@@ -605,7 +599,7 @@ TEST(Template, ImportedPageComputesTheParameterSheetsFiguresFromItsOwnCells) {
     }
     type(page, "H36", "68");
     Worksheet& papers = sheetOf(*book, model::kImportedPapers);
-    pastePage(page, "A1:J8", "A9:J39", papers, 40);
+    pastePage(page, layout::kImportedPaper.block1.range, layout::kImportedPaper.block2.range, papers, 40);
     for (auto [ws, top] : {std::pair<Worksheet*, int>{&page, 0}, {&papers, 39}}) {
       auto cell = [top](const char* col, int r) { return std::string(col) + std::to_string(r + top); };
       EXPECT_EQ(num(*ws, cell("H", 20)), num(params, "AH5"));  // 到岸完税价
@@ -639,7 +633,7 @@ TEST(Template, VehiclePageComputesTheParameterSheetsFiguresAndAddsUpTheScores) {
     const std::pair<const char*, const char*> values[] = {
         {"M5", c.m}, {"N5", c.n}, {"O5", c.o}, {"P5", c.p}, {"F5", c.f}};
     for (const auto& [a1, text] : values) type(params, a1, text);
-    type(params, "AD5", "=ROUND(RC[-17]+RC[-17]*10/100*RC[-16]+RC[-15]+RC[-17]*RC[-14],0)*RC[-24]");
+    type(params, "AD5", vehicle_sheet::kReplacementCost);
     if (c.cost) {
       EXPECT_EQ(num(params, "AD5"), c.cost);
     }
@@ -653,7 +647,7 @@ TEST(Template, VehiclePageComputesTheParameterSheetsFiguresAndAddsUpTheScores) {
     type(page, "K24", "72");
 
     Worksheet& papers = sheetOf(*book, model::kVehiclePapers);
-    pastePage(page, "A1:K8", "A9:K34", papers, 35);
+    pastePage(page, layout::kVehiclePaper.block1.range, layout::kVehiclePaper.block2.range, papers, 35);
     for (auto [ws, top] : {std::pair<Worksheet*, int>{&page, 0}, {&papers, 34}}) {
       auto cell = [top](const char* col, int r) { return std::string(col) + std::to_string(r + top); };
       EXPECT_EQ(num(*ws, cell("J", 30)), num(params, "AD5"));  // 重置全价

@@ -1,17 +1,22 @@
-#include "library/core/method_table.h"
+#include "library/commands/method_table.h"
 
 #include <utility>
 
+#include "library/commands/type_dispatch.h"
 #include "library/core/commands.h"
 #include "library/machinery/machinery.h"
+// ---- the modules of the commands, one include each, as they join the table:
+// #include "library/navigation/navigation.h"
+// #include "library/imported/imported.h"
+// #include "library/vehicles/vehicles.h"
 
-namespace core {
+namespace commands {
 
-// Subsystems join the table by replacing `notBuilt` with their routine.
+// One line per position. A module joins the table by replacing `notBuilt` with its command.
 constexpr std::array<Method, kMethodCount> kMethods = {{
     {7, "", Marker::None, reserved},
-    {8, "qidongshiyincangcanshubiao", Marker::None, qidongshiyincangcanshubiao},
-    {9, "xinjian", Marker::None, xinjian},
+    {8, "qidongshiyincangcanshubiao", Marker::None, core::startUp},
+    {9, "xinjian", Marker::None, core::newWorkbook},
     {10, "kuaisutiaozhuan", Marker::Message, notBuilt},
     {11, "qbxzdg", Marker::Message, notBuilt},
     {12, "xzdg", Marker::Message, notBuilt},
@@ -24,19 +29,19 @@ constexpr std::array<Method, kMethodCount> kMethods = {{
     {19, "biaogehuanzhi", Marker::Message, notBuilt},
     {20, "", Marker::None, reserved},
     {21, "baohu", Marker::None, notBuilt},
-    {22, "bzsm", Marker::Message, bzsm},
-    {23, "xuanzhongshebeidigao", Marker::Silent, xuanzhongshebeidigao},
-    {24, "shengchengjiqishebeidigao", Marker::Silent, shengchengjiqishebeidigao},
-    {25, "shengchengshebeiyucheliangdigao", Marker::Silent, shengchengshebeiyucheliangdigao},
-    {26, "qingkongjiqishebeidigao", Marker::Silent, qingkongjiqishebeidigao},
-    {27, "xspapergencs", Marker::Message, machinery::xspapergencs},
+    {22, "bzsm", Marker::Message, core::showInstructions},
+    {23, "xuanzhongshebeidigao", Marker::Silent, selectForCurrentType},
+    {24, "shengchengjiqishebeidigao", Marker::Silent, generatePapersForCurrentType},
+    {25, "shengchengshebeiyucheliangdigao", Marker::Silent, generateSurveysForCurrentType},
+    {26, "qingkongjiqishebeidigao", Marker::Silent, clearForCurrentType},
+    {27, "xspapergencs", Marker::Message, machinery::showParameterSheet},
     {28, "xsjksbdgcs", Marker::Message, notBuilt},
     {29, "xsjtdgcs", Marker::Message, notBuilt},
-    {30, "xzgcsb", Marker::Silent, machinery::xzgcsb},
-    {31, "xzgcsb1", Marker::None, machinery::xzgcsb1},
-    {32, "scgcsbdg", Marker::Silent, machinery::scgcsbdg},
-    {33, "sczkdcb", Marker::Silent, machinery::sczkdcb},
-    {34, "qkgcdg1", Marker::Silent, machinery::qkgcdg1},
+    {30, "xzgcsb", Marker::Silent, machinery::selectPapers},
+    {31, "xzgcsb1", Marker::None, machinery::runSelectionPass},
+    {32, "scgcsbdg", Marker::Silent, machinery::generateWorkingPapers},
+    {33, "sczkdcb", Marker::Silent, machinery::generateSurveys},
+    {34, "qkgcdg1", Marker::Silent, machinery::clearPapers},
     {35, "xzjksbdg", Marker::Silent, notBuilt},
     {36, "scjksbdg", Marker::Silent, notBuilt},
     {37, "qkjkdg", Marker::Silent, notBuilt},
@@ -45,7 +50,7 @@ constexpr std::array<Method, kMethodCount> kMethods = {{
     {40, "xzcedcb", Marker::None, notBuilt},
     {41, "Asccldcb", Marker::Silent, notBuilt},
     {42, "Aqkjtdg", Marker::Silent, notBuilt},
-    {43, "帮助", Marker::None, 帮助},
+    {43, "帮助", Marker::None, core::help},
     {44, "", Marker::None, reserved},
 }};
 
@@ -106,4 +111,4 @@ int takeNotBuiltPosition() { return std::exchange(notBuiltAt, 0); }
 Outcome reserved() { return Outcome::Done; }
 Outcome notBuilt() { return Outcome::NotBuilt; }
 
-}  // namespace core
+}  // namespace commands

@@ -1,8 +1,8 @@
-#include "library/host/message_box.h"
+#include "platform/ui/message_box.h"
 
 #include <algorithm>
 
-namespace host {
+namespace ui {
 
 BoxStyle BoxStyle::decode(int value) {
   BoxStyle s;
@@ -80,4 +80,4 @@ std::string_view iconName(Icon i) {
   return "none";
 }
 
-}  // namespace host
+}  // namespace ui

@@ -4,10 +4,10 @@
 
 #include <optional>
 
-#include "library/core/method_table.h"
+#include "library/commands/method_table.h"
 #include "library/host/variant.h"
 
-namespace core {
+namespace commands {
 
 // The per-type position that a dispatching position (23 to 26) runs for the type code in cs F1,
 // compared with "1", "2" and "3" in that order, as text or as number. Nullopt when no code
@@ -17,4 +17,10 @@ std::optional<int> dispatchTarget(int dispatchingPosition, const host::Variant& 
 // The silent prologue, then the per-type method of the type code, if any.
 Outcome dispatchOnType(int dispatchingPosition);
 
-}  // namespace core
+// The four dispatching methods.
+Outcome selectForCurrentType();
+Outcome generatePapersForCurrentType();
+Outcome generateSurveysForCurrentType();
+Outcome clearForCurrentType();
+
+}  // namespace commands

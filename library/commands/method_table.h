@@ -2,24 +2,19 @@
 // The methods of Class1 in their fixed positions: the one table that the object layer, the
 // CLI's `methods` listing and the tests read. Callers bind by position, so an entry never
 // moves; reserved positions keep their place as no-ops so that every later position keeps
-// its number.
+// its number. The names in the table's name column are the interface's; the functions it
+// runs are named for what they do.
 
 #include <array>
 #include <string_view>
 
-namespace core {
+#include "library/core/outcome.h"
 
-// What a method does when the active workbook is not a system workbook: Message shows the
-// refusal box and ends, Silent ends without a word, None does not check.
-enum class Marker { Message, Silent, None };
+namespace commands {
 
-// How a method ended. A failure that reaches the caller is an exception instead.
-enum class Outcome {
-  Done,
-  NotBuilt,  // the method's subsystem is not built yet: nothing was done
-};
-
-using Command = Outcome (*)();
+using core::Command;
+using core::Marker;
+using core::Outcome;
 
 struct Method {
   int position;
@@ -48,4 +43,9 @@ Outcome run(int position);
 // dispatching method, the per-type routine it reached), once; 0 when none did.
 int takeNotBuiltPosition();
 
-}  // namespace core
+// Reserved positions: no operation.
+Outcome reserved();
+// A method whose command is not available yet: returns NotBuilt and does nothing else.
+Outcome notBuilt();
+
+}  // namespace commands

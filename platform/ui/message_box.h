@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-namespace host {
+namespace ui {
 
 // The program title that a box shown without a title carries.
 inline constexpr std::string_view kProgramTitle = "鹿岗评估";
@@ -77,4 +77,4 @@ std::string_view answerName(Answer a);
 std::string_view answerCaption(Answer a);
 std::string_view iconName(Icon i);
 
-}  // namespace host
+}  // namespace ui

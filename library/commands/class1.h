@@ -5,7 +5,7 @@
 
 #include "platform/com/automation_server.h"
 
-namespace core {
+namespace commands {
 
 inline constexpr std::string_view kProgId = "papergen.Class1";
 inline constexpr com::Guid kClsid = com::guid("{31C04369-805A-404C-9C08-D1E4B2E47375}");
@@ -16,7 +16,7 @@ const com::ClassInfo& class1();
 
 // Runs the method at `position` for a caller of the object: kOk when it is done (also when
 // it refused a foreign workbook, as the commands never report that), kNotImplemented when its
-// subsystem is not built, and a failure status with the thread's error info set when it failed.
+// command is not available yet, and a failure status with the thread's error info set when it failed.
 com::Status callPosition(int position);
 
-}  // namespace core
+}  // namespace commands

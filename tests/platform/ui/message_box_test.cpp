@@ -2,11 +2,11 @@
 
 #include <vector>
 
-#include "library/host/message_box.h"
+#include "platform/ui/message_box.h"
 
-using host::Answer;
-using host::BoxStyle;
-using host::Icon;
+using ui::Answer;
+using ui::BoxStyle;
+using ui::Icon;
 
 namespace {
 

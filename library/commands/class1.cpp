@@ -1,12 +1,12 @@
-#include "library/core/class1.h"
+#include "library/commands/class1.h"
 
 #include <exception>
 #include <string>
 
-#include "library/core/method_table.h"
+#include "library/commands/method_table.h"
 #include "platform/com/error_info.h"
 
-namespace core {
+namespace commands {
 
 namespace {
 
@@ -51,4 +51,4 @@ const com::ClassInfo& class1() {
   return info;
 }
 
-}  // namespace core
+}  // namespace commands

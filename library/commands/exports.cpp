@@ -1,8 +1,8 @@
-#include "library/core/exports.h"
+#include "library/commands/exports.h"
 
 #include <exception>
 
-#include "library/core/class1.h"
+#include "library/commands/class1.h"
 #include "platform/com/error_info.h"
 #include "platform/com/module_path.h"
 
@@ -13,11 +13,11 @@ const char anchor = 0;  // lies inside this library
 com::Status registration(bool add) {
   try {
     com::RegistryStore store(com::RegistryStore::defaultFile());
-    if (add) com::registerServer(core::class1(), com::modulePath(&anchor), store);
-    else com::unregisterServer(core::class1(), store);
+    if (add) com::registerServer(commands::class1(), com::modulePath(&anchor), store);
+    else com::unregisterServer(commands::class1(), store);
     return com::kOk;
   } catch (const std::exception& e) {
-    com::setErrorInfo({std::string(core::kProgId), e.what()});
+    com::setErrorInfo({std::string(commands::kProgId), e.what()});
     return com::kRegisterClassFailed;
   }
 }
@@ -32,7 +32,7 @@ com::Status DllUnregisterServer() { return registration(false); }
 
 com::Status DllGetClassObject(const com::Guid* clsid, const com::Guid* iid, com::Interface** out) {
   if (!clsid || !iid || !out) return com::kPointer;
-  return com::getClassObject(core::class1(), *clsid, *iid, out);
+  return com::getClassObject(commands::class1(), *clsid, *iid, out);
 }
 
 com::Status DllCanUnloadNow() { return com::canUnloadNow(); }
