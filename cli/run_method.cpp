@@ -100,7 +100,7 @@ void runMethod(const Args& args) {
   std::string why;
   const com::Status status = call(*method, !allDigits(methodArg), why);
   if (status == com::kNotImplemented)
-    throw CommandFailed("run: " + label(*method) + " is not built yet; nothing was done");
+    throw CommandFailed("run: " + label(*method) + " is a command not available yet; nothing was done");
   if (com::failed(status)) throw CommandFailed("run: " + label(*method) + " failed: " + why);
   if (method->marker != core::Marker::None && !core::isSystemWorkbook(app))
     throw CommandFailed("run: " + label(*method) + " refused " + a.operands[0] +

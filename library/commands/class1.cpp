@@ -32,7 +32,7 @@ com::Status callPosition(int position) {
     const Method* missing = methodAt(takeNotBuiltPosition());
     if (!missing) missing = m;
     std::string why = std::string(missing->name) + " (position " + std::to_string(missing->position) +
-                      ") is not built yet";
+                      ") is a command not available yet";
     if (missing != m) why += ", reached from " + std::string(m->name);
     com::setErrorInfo({sourceOf(*m), why});
     return com::kNotImplemented;

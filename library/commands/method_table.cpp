@@ -101,7 +101,7 @@ Outcome run(int position) {
   const Method* m = methodAt(position);
   if (!m) return Outcome::NotBuilt;
   const Outcome outcome = m->run();
-  // The innermost routine that is not built is the one to name.
+  // The innermost command not available yet is the one to name.
   if (outcome == Outcome::NotBuilt && notBuiltAt == 0) notBuiltAt = position;
   return outcome;
 }

@@ -13,6 +13,7 @@
 #include "library/core/commands.h"
 #include "library/commands/method_table.h"
 #include "library/core/workbook_model.h"
+#include "tests/support/files.h"
 
 namespace fs = std::filesystem;
 
@@ -24,19 +25,9 @@ struct Result {
   std::string err;
 };
 
-std::string read(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 class Cli : public ::testing::Test {
 protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("papergen-cli-" + std::to_string(::getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
     system_ = dir_ / "appraisal.xlsx";
     foreign_ = dir_ / "foreign.xlsx";
     engine::Workbook appraisal;
@@ -57,7 +48,6 @@ protected:
     other.findSheet("数据")->setValue({2, 2}, engine::Value::text("x\ty"));
     engine::xlsx::save(other, foreign_);
   }
-  void TearDown() override { fs::remove_all(dir_); }
 
   // Runs papergen with no terminal, its own registry, and the given arguments.
   Result papergen(const std::vector<std::string>& args) {
@@ -81,12 +71,13 @@ protected:
     int status = 0;
     ::waitpid(pid, &status, 0);
     r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.out = read(out);
-    r.err = read(err);
+    r.out = test_support::readFile(out);
+    r.err = test_support::readFile(err);
     return r;
   }
 
-  fs::path dir_, system_, foreign_;
+  test_support::TempFolder folder_{"papergen-cli"};
+  fs::path dir_ = folder_.path(), system_, foreign_;
 };
 
 TEST_F(Cli, BadUsageExitsWithTwoAndSaysWhatIsWrong) {
@@ -114,7 +105,7 @@ TEST_F(Cli, BadUsageExitsWithTwoAndSaysWhatIsWrong) {
 }
 
 TEST_F(Cli, FailedAndRefusedCommandsExitWithOneAndLeaveTheFileAlone) {
-  const std::string systemBytes = read(system_), foreignBytes = read(foreign_);
+  const std::string systemBytes = test_support::readFile(system_), foreignBytes = test_support::readFile(foreign_);
   fs::path badCsv = dir_ / "bad.csv", goodCsv = dir_ / "good.csv";
   std::ofstream(badCsv) << "a,b\n\"open,c\n";
   std::ofstream(goodCsv) << "a,b\n";
@@ -137,11 +128,11 @@ TEST_F(Cli, FailedAndRefusedCommandsExitWithOneAndLeaveTheFileAlone) {
       {{"new", system_.string()}, "already exists", ""},
   };
   std::vector<Case> all(std::begin(cases), std::end(cases));
-  // A method whose subsystem is not built yet, while there is one: it does nothing and says so.
+  // A command not available yet, while there is one: it does nothing and says so.
   for (const commands::Method& m : commands::kMethods) {
     if (m.run != &commands::notBuilt) continue;
     all.push_back({{"run", system_.string(), std::to_string(m.position)},
-                   std::string(m.name) + " (position " + std::to_string(m.position) + ") is not built yet", ""});
+                   std::string(m.name) + " (position " + std::to_string(m.position) + ") is a command not available yet", ""});
     break;
   }
   for (const auto& c : all) {
@@ -152,8 +143,8 @@ TEST_F(Cli, FailedAndRefusedCommandsExitWithOneAndLeaveTheFileAlone) {
       EXPECT_NE(r.out.find(c.shown), std::string::npos) << r.out;
     }
   }
-  EXPECT_EQ(read(system_), systemBytes);
-  EXPECT_EQ(read(foreign_), foreignBytes);
+  EXPECT_EQ(test_support::readFile(system_), systemBytes);
+  EXPECT_EQ(test_support::readFile(foreign_), foreignBytes);
 }
 
 TEST_F(Cli, ListsTheMethodTable) {
@@ -170,7 +161,7 @@ TEST_F(Cli, RunsAMethodShowsItsBoxesAndWritesTheTranscript) {
   const Result r = papergen({"run", foreign_.string(), "43", "--transcript", transcript.string()});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out.rfind("=== 如何生成底稿提示 (style 43: question, OK) ===\n       \n    第一步：", 0), 0u) << r.out;
-  const std::string line = read(transcript);
+  const std::string line = test_support::readFile(transcript);
   EXPECT_EQ(line.rfind("{\"kind\":\"message\",\"title\":\"如何生成底稿提示\",\"style\":43,\"text\":\"       \\n    第一步", 0), 0u) << line;
   EXPECT_NE(line.find("\"answer\":\"OK\"}\n"), std::string::npos);
   EXPECT_EQ(std::count(line.begin(), line.end(), '\n'), 1);

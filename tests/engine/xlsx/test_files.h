@@ -1,39 +1,20 @@
 #pragma once
 // Temporary folders and small packages for the reader's tests.
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
 
 #include "engine/xlsx/zip_writer.h"
+#include "tests/support/files.h"
 
 namespace engine::xlsx::testing {
 
 // A folder removed with everything in it when the test ends.
-class TempDir {
-public:
-  TempDir() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "papergen-xlsx-XXXXXX").string();
-    path_ = ::mkdtemp(tmpl.data());
-  }
-  ~TempDir() { std::filesystem::remove_all(path_); }
-  const std::filesystem::path& path() const { return path_; }
-  std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+using TempDir = test_support::TempFolder;
 
-private:
-  std::filesystem::path path_;
-};
-
-inline void writeBytes(const std::filesystem::path& file, const std::string& bytes) {
-  std::ofstream(file, std::ios::binary) << bytes;
-}
-
-inline std::string readBytes(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+inline void writeBytes(const std::filesystem::path& file, const std::string& bytes) { test_support::writeFile(file, bytes); }
+inline std::string readBytes(const std::filesystem::path& file) { return test_support::readFile(file); }
 
 // The smallest package of one sheet; tests replace or add parts to break it in one place.
 inline std::map<std::string, std::string> minimalPackage(const std::string& sheetData = "") {

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "library/commands/class1.h"
+#include "tests/support/files.h"
 #include "library/core/commands.h"
 #include "library/commands/exports.h"
 #include "library/core/library_files.h"
@@ -75,16 +76,10 @@ const Row kTable[] = {
 // Each test gets a registry file of its own.
 class Class1 : public ::testing::Test {
 protected:
-  void SetUp() override {
-    registry_ = fs::temp_directory_path() / ("papergen-class1-" + std::to_string(::getpid()));
-    ::setenv("PAPERGEN_REGISTRY", registry_.c_str(), 1);
-  }
-  void TearDown() override {
-    ::unsetenv("PAPERGEN_REGISTRY");
-    fs::remove(registry_);
-    fs::remove(registry_.string() + ".lock");
-  }
-  fs::path registry_;
+  void SetUp() override { ::setenv("PAPERGEN_REGISTRY", registry_.c_str(), 1); }
+  void TearDown() override { ::unsetenv("PAPERGEN_REGISTRY"); }
+  test_support::TempFolder folder_{"papergen-class1"};
+  fs::path registry_ = folder_ / "registry";
 };
 
 TEST_F(Class1, TableHoldsEveryMethodAtItsFixedPosition) {
@@ -100,7 +95,7 @@ TEST_F(Class1, TableHoldsEveryMethodAtItsFixedPosition) {
 }
 
 // As the launcher does: CreateObject, one call by position, release. Late-bound callers reach
-// the same method by its name. A method whose subsystem is not built yet answers so, by name.
+// the same method by its name. A command not available yet answers so, by name.
 TEST_F(Class1, EachPositionReachesItsMethodThroughCreateObject) {
   ASSERT_EQ(DllRegisterServer(), com::kOk);
   for (const Row& row : kTable) {
@@ -126,7 +121,7 @@ TEST_F(Class1, EachPositionReachesItsMethodThroughCreateObject) {
       EXPECT_EQ(byPosition, com::kNotImplemented);
       ASSERT_TRUE(error);
       EXPECT_EQ(error->description, std::string(row.name) + " (position " +
-                                        std::to_string(row.position) + ") is not built yet");
+                                        std::to_string(row.position) + ") is a command not available yet");
       EXPECT_EQ(shownByPosition, 0u);
     } else if (effect == Effect::Fails) {
       EXPECT_EQ(byPosition, com::kFail);

@@ -8,6 +8,7 @@
 
 #include "engine/xlsx/xlsx.h"
 #include "library/host/embedded/embedded_host.h"
+#include "tests/support/files.h"
 
 namespace fs = std::filesystem;
 using host::Variant;
@@ -23,12 +24,6 @@ std::string bytesOf(const fs::path& file) {
 
 class EmbeddedHost : public ::testing::Test {
 protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("papergen-host-" + std::to_string(::getpid()));
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   // Two sheets, "数据" with A1 = 1 and B2 = "x", and "其他".
   static std::unique_ptr<engine::Workbook> twoSheets() {
     auto book = std::make_unique<engine::Workbook>();
@@ -39,7 +34,8 @@ protected:
     return book;
   }
 
-  fs::path dir_;
+  test_support::TempFolder folder_{"papergen-host"};
+  fs::path dir_ = folder_.path();
   host::embedded::EmbeddedApplication app_;
 };
 

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "tests/library/machinery/machinery_fixture.h"
+#include "tests/support/files.h"
 
 namespace machinery_test {
 namespace {
@@ -137,7 +138,8 @@ TEST_F(Surveys, NothingSelectedIsAnsweredWithTheStyle43Box) {
 TEST_F(Surveys, RefuseAStartNumberThatIsNotAWholeNumberBeforeWritingAnything) {
   putAssets({5});
   select("4");
-  const auto file = std::filesystem::temp_directory_path() / ("papergen-surveys-" + std::to_string(::getpid()) + ".xlsx");
+  const test_support::TempFolder folder("papergen-surveys");
+  const auto file = folder / "book.xlsx";
   app().activeWorkbook().saveAs(file);
   boxes_->clear();
   boxes_->answer(ui::Answer::Ok).type("1,5").answer(ui::Answer::Ok);
@@ -145,7 +147,6 @@ TEST_F(Surveys, RefuseAStartNumberThatIsNotAWholeNumberBeforeWritingAnything) {
   ASSERT_EQ(shown().size(), 3u);
   EXPECT_NE(shown()[2].text.find("“1,5”不是整数"), std::string::npos) << shown()[2].text;
   EXPECT_TRUE(app().activeWorkbook().saved());
-  std::filesystem::remove(file);
 }
 
 // The questions before a batch, for the working papers and the surveys alike: a second one above
@@ -165,7 +166,8 @@ TEST_F(MachineryTest, ABatchAsksTwiceAboveFiveHundredAndCancelWritesNothing) {
        "您已确定生成501份设备调查表。一次性生成这么多设备调查表，将占有大量内存，如果您的电脑内存较少的话，"
        "可能会在中途死机。建议您分2批来生成设备调查表。确定生成吗？\n\n点“确定”生成设备调查表，点“取消”返回。 \n"},
   };
-  const auto file = std::filesystem::temp_directory_path() / ("papergen-batches-" + std::to_string(::getpid()) + ".xlsx");
+  const test_support::TempFolder folder("papergen-batches");
+  const auto file = folder / "book.xlsx";
   for (const Command& c : commands) {
     SCOPED_TRACE(c.name);
     SetUp();
@@ -201,7 +203,6 @@ TEST_F(MachineryTest, ABatchAsksTwiceAboveFiveHundredAndCancelWritesNothing) {
     EXPECT_NE(shown().back().text.find("恭喜！本系统已按您的要求生成了"), std::string::npos) << shown().back();
     for (const auto& box : shown()) EXPECT_NE(box.title, c.secondTitle);
   }
-  std::filesystem::remove(file);
 }
 
 // The template builder lays the page template out and the generator formats the pages, each

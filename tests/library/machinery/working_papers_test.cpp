@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "tests/library/machinery/machinery_fixture.h"
+#include "tests/support/files.h"
 
 namespace machinery_test {
 namespace {
@@ -137,7 +138,8 @@ TEST_F(WorkingPapers, ASecondRunWithFewerRowsLeavesNoTraceOfTheFirst) {
 }
 
 TEST_F(WorkingPapers, NothingSelectedIsAnsweredWithTheStyle43Box) {
-  const auto file = std::filesystem::temp_directory_path() / ("papergen-machinery-" + std::to_string(::getpid()) + ".xlsx");
+  const test_support::TempFolder folder("papergen-machinery");
+  const auto file = folder / "book.xlsx";
   app().activeWorkbook().saveAs(file);
   boxes_->answer(ui::Answer::Ok);
   ASSERT_EQ(machinery::generateWorkingPapers(), core::Outcome::Done);
@@ -146,7 +148,6 @@ TEST_F(WorkingPapers, NothingSelectedIsAnsweredWithTheStyle43Box) {
                              "如果所有基本信息已经录入完毕，必须先点击“选中底稿”按钮，才能生成设备底稿！ \n",
                              "基本参数不全通知", 43}));
   EXPECT_TRUE(app().activeWorkbook().saved());
-  std::filesystem::remove(file);
 }
 
 // A step that fails is skipped, and the closing message says what was built instead of success.

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "platform/com/create_object.h"
+#include "tests/support/files.h"
 
 namespace fs = std::filesystem;
 
@@ -21,7 +22,8 @@ com::Status createStatus(const com::RegistryStore& registry, std::string_view pr
 
 // What a caller gets when the registry does not lead to a loadable class.
 TEST(CreateObject, SaysWhyAnObjectCannotBeMade) {
-  const fs::path file = fs::temp_directory_path() / ("papergen-create-" + std::to_string(::getpid()));
+  const test_support::TempFolder folder("papergen-create");
+  const fs::path file = folder / "registry";
   com::RegistryStore registry(file);
   EXPECT_EQ(createStatus(registry, "papergen.Class1"), com::kInvalidClassString);
   registry.update([](com::RegistryKey& r) {
@@ -36,8 +38,6 @@ TEST(CreateObject, SaysWhyAnObjectCannotBeMade) {
   EXPECT_EQ(createStatus(registry, "no.Library"), com::kClassNotRegistered);
   EXPECT_EQ(createStatus(registry, "gone.Library", &message), com::kFail);
   EXPECT_NE(message.find("cannot load /nonexistent/libgone.so"), std::string::npos) << message;
-  fs::remove(file);
-  fs::remove(file.string() + ".lock");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "platform/com/registry_store.h"
+#include "tests/support/files.h"
 
 namespace fs = std::filesystem;
 using com::RegistryError;
@@ -16,12 +17,8 @@ namespace {
 
 class Registry : public ::testing::Test {
 protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("papergen-registry-" + std::to_string(::getpid()));
-    fs::remove_all(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-  fs::path dir_;
+  test_support::TempFolder folder_{"papergen-registry"};
+  fs::path dir_ = folder_.path();
 };
 
 TEST_F(Registry, KeepsKeysAndValuesAcrossWritesWithoutRegardToCase) {
