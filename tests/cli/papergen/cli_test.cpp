@@ -219,9 +219,11 @@ TEST_F(Cli, PutsTheCursorRunsTheCommandAndKeepsTheView) {
   ASSERT_EQ(papergen({"new", book}).status, 0);
   const std::string paper = dumpedCell(papergen({"dump", book, "--sheet", "首页"}).out, "C12");
   ASSERT_FALSE(paper.empty());
+  // The paper's "sheet" line: its visibility and protection.
   auto paperLine = [&] {
     const std::string d = papergen({"dump", book, "--formats", "--sheet", paper}).out;
-    return d.substr(d.find("\nsheet\t") + 1, d.find('\n', d.find("\nsheet\t") + 1) - d.find("\nsheet\t") - 1);
+    const auto start = d.find("\nsheet\t") + 1;
+    return d.substr(start, d.find('\n', start) - start);
   };
   ASSERT_EQ(paperLine(), "sheet\t" + paper + "\thidden\tprotected,formatting-cells");
 
