@@ -73,6 +73,13 @@ std::string protectionText(const engine::Worksheet& sheet) {
   return r;
 }
 
+// "\tC12", or "\tC12\tC12:E14" when more than the cursor's cell is selected.
+std::string cursorText(const engine::SheetView& v) {
+  std::string r = "\t" + engine::toA1(v.activeCell);
+  if (v.selection != engine::RangeAddr::cell(v.activeCell)) r += "\t" + engine::toA1(v.selection);
+  return r;
+}
+
 bool inRange(const DumpOptions& o, engine::CellAddr a) { return !o.range || o.range->contains(a); }
 
 void dumpSheet(engine::Worksheet& sheet, const DumpOptions& o, std::ostream& out) {
@@ -93,6 +100,8 @@ void dumpSheet(engine::Worksheet& sheet, const DumpOptions& o, std::ostream& out
     }
   }
   if (!o.formats) return;
+  out << "cursor" << cursorText(sheet.view()) << "\n";
+  if (!sheet.view().showHeadings) out << "no-headings\n";
   auto rowWanted = [&](int r) { return !o.range || (r >= o.range->first.row && r <= o.range->last.row); };
   auto colWanted = [&](int c) { return !o.range || (c >= o.range->first.col && c <= o.range->last.col); };
   out << "default-height\t" << engine::formatGeneralNumber(sheet.defaultRowHeight()) << "\n";
@@ -117,9 +126,11 @@ void dumpSheet(engine::Worksheet& sheet, const DumpOptions& o, std::ostream& out
 }  // namespace
 
 void dumpWorkbook(engine::Workbook& book, const DumpOptions& o, std::ostream& out) {
-  if (o.formats)
-    out << "workbook\t" << (book.isStructureProtected() ? "structure-protected" : "unprotected")
-        << "\tactive\t" << escaped(book.activeSheet().name()) << "\n";
+  // Where the workbook opens: its active sheet, the cursor there, and the selection when it is
+  // more than the cursor's cell.
+  out << "workbook";
+  if (o.formats) out << "\t" << (book.isStructureProtected() ? "structure-protected" : "unprotected");
+  out << "\tactive\t" << escaped(book.activeSheet().name()) << cursorText(book.activeSheet().view()) << "\n";
   for (std::size_t i = 0; i < book.sheetCount(); ++i) {
     engine::Worksheet& sheet = book.sheet(i);
     if (o.sheet && sheet.name() != *o.sheet) continue;

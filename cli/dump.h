@@ -1,8 +1,9 @@
 #pragma once
-// The text dump of a workbook: one line per cell that holds something, tab-separated, texts
-// escaped (\t, \n, \\) so that a line is always one cell. With formats, also each cell's
-// colours, number format and lock, and each sheet's widths, heights, hidden rows and columns,
-// page breaks, visibility and protection. Diffable, and the same workbook always dumps the same.
+// The text dump of a workbook: first the active sheet and its cursor, then one line per cell
+// that holds something, tab-separated, texts escaped (\t, \n, \\) so that a line is always
+// one cell. With formats, also each cell's colours, number format and lock, and each sheet's
+// widths, heights, hidden rows and columns, page breaks, visibility, protection, cursor and
+// headings. Diffable, and the same workbook always dumps the same.
 
 #include <iosfwd>
 #include <optional>

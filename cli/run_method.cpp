@@ -55,22 +55,64 @@ com::Status call(const commands::Method& m, bool byName, std::string& why) {
   return status;
 }
 
+// The reserved positions, the instructions, and the new workbook (which makes its own) need no
+// workbook to start from.
+bool worksWithoutWorkbook(const commands::Method& m) {
+  return m.reserved() || m.name == "帮助" || m.name == "xinjian";
+}
+
+void runWithoutWorkbook(const commands::Method& m, bool byName) {
+  auto& app = host::embedded::processApplication();
+  std::string why;
+  const com::Status status = call(m, byName, why);
+  if (status == com::kNotImplemented) throw CommandFailed("run: " + why + "; nothing was done");
+  if (com::failed(status)) throw CommandFailed("run: " + label(m) + " failed: " + why);
+  if (app.hasActiveWorkbook())
+    std::cerr << "papergen: " << app.activeWorkbook().name()
+              << " was made in memory only and is gone; `papergen new BOOK.xlsx` makes one on disk\n";
+}
+
+// The active sheet with its active cell and selection: what a person sees of the view.
+struct Cursor {
+  std::string sheet, cell, selection;
+  friend bool operator==(const Cursor&, const Cursor&) = default;
+};
+
+Cursor cursorOf(host::Application& app) {
+  Cursor c;
+  try {
+    c.sheet = app.activeSheet().name();
+    c.cell = app.activeCell().address();
+    c.selection = app.selection().address();
+  } catch (const host::Error&) {
+    // No workbook open: no cursor.
+  }
+  return c;
+}
+
 }  // namespace
 
-// papergen run BOOK.xlsx METHOD [--sheet NAME] [--cell REF] [--answer TEXT]... [--yes|--no]
-//                               [--transcript FILE]
+// papergen run [BOOK.xlsx] METHOD [--sheet NAME] [--cell REF] [--answer TEXT]... [--yes|--no]
+//                                 [--transcript FILE]
 void runMethod(const Args& args) {
   const Arguments a = parseArguments(
       "run", args,
       {{"--sheet", true}, {"--cell", true}, {"--answer", true, true}, {"--yes"}, {"--no"},
        {"--transcript", true}},
-      2, 2);
+      1, 2);
   if (a.has("--yes") && a.has("--no")) throw UsageError("run: --yes and --no exclude each other");
-  const std::string& methodArg = a.operands[1];
+  const bool withBook = a.operands.size() == 2;
+  const std::string& methodArg = a.operands.back();
   const commands::Method* method = allDigits(methodArg) ? commands::methodAt(std::stoi(methodArg))
                                                     : commands::findMethod(methodArg);
-  if (!method)
+  if (!method) {
+    if (!withBook) throw UsageError("run: missing operand (needs BOOK.xlsx METHOD, or a METHOD that needs no workbook)");
     throw UsageError("run: no method " + methodArg + " in Class1 (positions 7 to 44; `papergen methods` lists them)");
+  }
+  if (!withBook && !worksWithoutWorkbook(*method))
+    throw UsageError("run: " + label(*method) + " works on a workbook: papergen run BOOK.xlsx " + methodArg);
+  if (!withBook && (a.has("--sheet") || a.has("--cell")))
+    throw UsageError("run: --sheet and --cell put the cursor in a workbook; name the workbook first");
 
   ui::ConsolePrompter::Options options;
   options.interactive = ::isatty(STDIN_FILENO) != 0;
@@ -89,23 +131,30 @@ void runMethod(const Args& args) {
   app.onStatusBar([](const std::optional<std::string>& text) {
     if (text) std::cerr << "progress: " << *text << "\n" << std::flush;
   });
+  if (!withBook) {
+    runWithoutWorkbook(*method, !allDigits(methodArg));
+    return;
+  }
   host::Workbook& book = openWorkbook("run", a.operands[0]);
+  // The cursor is put as a person puts it: the sheet first, then the cell or range on it.
   try {
     if (auto sheet = a.value("--sheet")) book.worksheet(*sheet).select();
     if (auto cell = a.value("--cell")) app.range(*cell).select();
   } catch (const host::Error& e) {
     throw CommandFailed("run: cannot put the cursor: " + std::string(e.what()));
   }
+  const Cursor before = cursorOf(app);
 
   std::string why;
   const com::Status status = call(*method, !allDigits(methodArg), why);
-  if (status == com::kNotImplemented)
-    throw CommandFailed("run: " + label(*method) + " is a command not available yet; nothing was done");
+  if (status == com::kNotImplemented) throw CommandFailed("run: " + why + "; nothing was done");
   if (com::failed(status)) throw CommandFailed("run: " + label(*method) + " failed: " + why);
   if (method->marker != core::Marker::None && !core::isSystemWorkbook(app))
     throw CommandFailed("run: " + label(*method) + " refused " + a.operands[0] +
                         ": it is not an appraisal workbook (the sheet \"cs\" lacks the workbook marker)");
-  if (saveIfChanged("run", book)) std::cerr << "papergen: saved " << book.path().string() << "\n";
+  // Where the command left the cursor belongs to the workbook as much as its cells do.
+  const bool moved = cursorOf(app) != before;
+  if (saveIfChanged("run", book, moved)) std::cerr << "papergen: saved " << book.path().string() << "\n";
 }
 
 }  // namespace cli

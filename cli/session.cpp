@@ -23,8 +23,8 @@ host::Workbook& openWorkbook(const std::string& command, const std::filesystem::
   return *book;
 }
 
-bool saveIfChanged(const std::string& command, host::Workbook& book) {
-  if (book.saved()) return false;
+bool saveIfChanged(const std::string& command, host::Workbook& book, bool viewChanged) {
+  if (book.saved() && !viewChanged) return false;
   try {
     book.saveAs(book.path());
   } catch (const host::Error& e) {

@@ -13,7 +13,9 @@ namespace cli {
 // give a new workbook, not the file named. Throws CommandFailed naming `command` and the file.
 host::Workbook& openWorkbook(const std::string& command, const std::filesystem::path& file);
 
-// Writes the workbook back to its file when it changed; returns whether it did.
-bool saveIfChanged(const std::string& command, host::Workbook& book);
+// Writes the workbook back to its file when it changed, or when `viewChanged` says the active
+// sheet, cell or selection moved (the host counts only changes of contents); returns whether it
+// did.
+bool saveIfChanged(const std::string& command, host::Workbook& book, bool viewChanged = false);
 
 }  // namespace cli

@@ -6,7 +6,7 @@
 #include "library/core/commands.h"
 #include "library/machinery/machinery.h"
 // ---- the modules of the commands, one include each, as they join the table:
-// #include "library/navigation/navigation.h"
+#include "library/navigation/navigation.h"
 // #include "library/imported/imported.h"
 // #include "library/vehicles/vehicles.h"
 
@@ -17,18 +17,18 @@ constexpr std::array<Method, kMethodCount> kMethods = {{
     {7, "", Marker::None, reserved},
     {8, "qidongshiyincangcanshubiao", Marker::None, core::startUp},
     {9, "xinjian", Marker::None, core::newWorkbook},
-    {10, "kuaisutiaozhuan", Marker::Message, notBuilt},
+    {10, "kuaisutiaozhuan", Marker::Message, navigation::jumpBetweenHomeAndPaper},
     {11, "qbxzdg", Marker::Message, notBuilt},
-    {12, "xzdg", Marker::Message, notBuilt},
-    {13, "yincanghz", Marker::None, notBuilt},
+    {12, "xzdg", Marker::Message, navigation::toggleDirectoryPaper},
+    {13, "yincanghz", Marker::None, navigation::guardSettingsSheet},
     {14, "sdlk", Marker::Message, notBuilt},
-    {15, "quxiaobaohao", Marker::Message, notBuilt},
-    {16, "quxiaobaohao1", Marker::Message, notBuilt},
+    {15, "quxiaobaohao", Marker::Message, navigation::unprotectActiveSheet},
+    {16, "quxiaobaohao1", Marker::Message, navigation::unprotectWorkbook},
     {17, "tddg", Marker::Message, notBuilt},
     {18, "tiaozhengliekuan", Marker::Silent, notBuilt},
-    {19, "biaogehuanzhi", Marker::Message, notBuilt},
+    {19, "biaogehuanzhi", Marker::Message, navigation::jumpBetweenHomeAndPaper},
     {20, "", Marker::None, reserved},
-    {21, "baohu", Marker::None, notBuilt},
+    {21, "baohu", Marker::None, navigation::protectOrUnprotectAllPapers},
     {22, "bzsm", Marker::Message, core::showInstructions},
     {23, "xuanzhongshebeidigao", Marker::Silent, selectForCurrentType},
     {24, "shengchengjiqishebeidigao", Marker::Silent, generatePapersForCurrentType},

@@ -8,6 +8,7 @@
 #include "engine/model/typed_input.h"
 #include "library/host/embedded/embedded_objects.h"
 #include "library/host/embedded/translate.h"
+#include "library/host/sheet_activation.h"
 
 namespace host::embedded {
 
@@ -91,16 +92,23 @@ void EmbeddedWorksheet::requireActive(const Area& a, const char* action) const {
 Workbook& EmbeddedWorksheet::workbook() { return book_; }
 
 void EmbeddedWorksheet::setVisible(bool visible) {
+  const engine::Worksheet* activeBefore = &book_.model().activeSheet();
   guarded([&] {
     book_.model().setSheetVisibility(sheet_, visible ? engine::Visibility::Visible
                                                      : engine::Visibility::Hidden);
   });
   changed();
+  // Hiding the active sheet makes the next visible one active.
+  engine::Worksheet& activeAfter = book_.model().activeSheet();
+  if (&activeAfter != activeBefore && book_.application().isActive(book_))
+    raiseSheetActivated(book_.application(), book_.wrap(activeAfter));
 }
 
 void EmbeddedWorksheet::select() {
+  const bool wasActive = isActive();
   guarded([&] { book_.model().activateSheet(sheet_); });
   book_.application().activate(book_);
+  if (!wasActive) raiseSheetActivated(book_.application(), *this);
 }
 
 void EmbeddedWorksheet::protect(std::string_view password) {

@@ -187,11 +187,102 @@ TEST_F(Cli, TypesAndPastesIntoUnlockedCells) {
   const Result d = papergen({"dump", system_.string(), "--sheet", "机器设备参数表", "--range", "C5:F6"});
   EXPECT_EQ(d.status, 0) << d.err;
   EXPECT_EQ(d.out,
+            "workbook\tactive\t首页\tA1\n"
             "sheet\t机器设备参数表\n"
             "C5\t车床\nD5\t1\nE5\t42064\nF5\ta,\"b\"\n"
             "C6\t铣床\nE6\t2\nF6\t0.15\n");
   const Result f = papergen({"dump", foreign_.string(), "--formulas"});
-  EXPECT_EQ(f.out, "sheet\t数据\nA1\t1\nB2\tx\\ty\n");
+  EXPECT_EQ(f.out, "workbook\tactive\t数据\tA1\nsheet\t数据\nA1\t1\nB2\tx\\ty\n");
+}
+
+// The value of one cell in a dump of one sheet, or "" when the cell is empty.
+std::string dumpedCell(const std::string& dump, const std::string& address) {
+  const std::string key = "\n" + address + "\t";
+  const auto at = dump.find(key);
+  if (at == std::string::npos) return "";
+  const auto start = at + key.size();
+  return dump.substr(start, dump.find_first_of("\t\n", start) - start);
+}
+
+// Tried as a new user would: a workbook from the template, Ctrl+D on row 12 twice, a jump home.
+TEST_F(Cli, PutsTheCursorRunsTheCommandAndKeepsTheView) {
+  const std::string book = (dir_ / "项目.xlsx").string();
+  ASSERT_EQ(papergen({"new", book}).status, 0);
+  const std::string paper = dumpedCell(papergen({"dump", book, "--sheet", "首页"}).out, "C12");
+  ASSERT_FALSE(paper.empty());
+  // The paper's "sheet" line: its visibility and protection.
+  auto paperLine = [&] {
+    const std::string d = papergen({"dump", book, "--formats", "--sheet", paper}).out;
+    const auto start = d.find("\nsheet\t") + 1;
+    return d.substr(start, d.find('\n', start) - start);
+  };
+  ASSERT_EQ(paperLine(), "sheet\t" + paper + "\thidden\tprotected,formatting-cells");
+
+  Result r = papergen({"run", book, "xzdg", "--sheet", "首页", "--cell", "C12"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.err.find("saved"), std::string::npos) << r.err;
+  Result d = papergen({"dump", book, "--sheet", "首页"});
+  EXPECT_EQ(d.out.rfind("workbook\tactive\t首页\tC12\n", 0), 0u) << d.out;
+  EXPECT_EQ(dumpedCell(d.out, "D12"), "√");
+  EXPECT_EQ(paperLine(), "sheet\t" + paper + "\tvisible\tprotected,formatting-cells");
+
+  // A range as the selection: the cursor takes its first cell, and the workbook keeps both.
+  r = papergen({"run", book, "xzdg", "--sheet", "首页", "--cell", "C12:E14"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  d = papergen({"dump", book, "--sheet", "首页"});
+  EXPECT_EQ(d.out.rfind("workbook\tactive\t首页\tC12\tC12:E14\n", 0), 0u) << d.out;
+  EXPECT_EQ(dumpedCell(d.out, "D12"), "");
+  EXPECT_EQ(paperLine(), "sheet\t" + paper + "\thidden\tprotected,formatting-cells");
+
+  // From a paper, the quick jump lands on "首页", and the workbook opens there next time.
+  r = papergen({"run", book, "kuaisutiaozhuan", "--sheet", "评估结果汇总表", "--cell", "B7"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  d = papergen({"dump", book, "--formats", "--sheet", "评估结果汇总表"});
+  EXPECT_EQ(d.out.rfind("workbook\tstructure-protected\tactive\t首页\tC12\tC12:E14\n", 0), 0u) << d.out;
+  EXPECT_NE(d.out.find("\ncursor\tB7\n"), std::string::npos) << d.out;
+
+  // Out of the directory: refused with its box, and the file is not written.
+  const std::string bytes = test_support::readFile(book);
+  r = papergen({"run", book, "xzdg", "--sheet", "首页", "--cell", "C3"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("选择超出范围！"), std::string::npos) << r.out;
+  EXPECT_EQ(test_support::readFile(book), bytes);
+}
+
+TEST_F(Cli, RunsWhatNeedsNoWorkbookWithoutOne) {
+  Result r = papergen({"run", "帮助"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out.rfind("=== 如何生成底稿提示 (style 43: question, OK) ===\n", 0), 0u) << r.out;
+  r = papergen({"run", "xzdg"});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("run: xzdg (position 12) works on a workbook: papergen run BOOK.xlsx xzdg"),
+            std::string::npos) << r.err;
+}
+
+// Position 23 with cs F1 "2" reaches the imported selection, which is the method to name.
+TEST_F(Cli, NamesTheMissingMethodADispatchReaches) {
+  const fs::path book = dir_ / "imported.xlsx";
+  engine::Workbook w;
+  w.addSheet(core::model::kHomeSheet);
+  auto& cs = w.addSheet(core::model::kSettingsSheet);
+  cs.setValue({1, 4}, engine::Value::text(core::model::kWorkbookMarker));
+  cs.setValue({1, 6}, engine::Value::text("2"));
+  engine::xlsx::save(w, book);
+  const Result r = papergen({"run", book.string(), "23"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("run: xzjksbdg (position 35) is a command not available yet, reached from xuanzhongshebeidigao"),
+            std::string::npos) << r.err;
+}
+
+// None of the navigation and protection commands writes a workbook that is not an appraisal one.
+TEST_F(Cli, LeavesAForeignWorkbookByteIdentical) {
+  const std::string bytes = test_support::readFile(foreign_);
+  for (const char* method : {"kuaisutiaozhuan", "xzdg", "yincanghz", "quxiaobaohao", "quxiaobaohao1",
+                             "biaogehuanzhi", "baohu"}) {
+    const Result r = papergen({"run", foreign_.string(), method, "--yes"});
+    EXPECT_EQ(r.err.find("saved"), std::string::npos) << method << "\n" << r.err;
+    EXPECT_EQ(test_support::readFile(foreign_), bytes) << method;
+  }
 }
 
 }  // namespace

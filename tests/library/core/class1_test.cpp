@@ -22,7 +22,7 @@ namespace {
 // What a method does on a workbook that is not a system workbook, once it is built: a message
 // method refuses with the box, a silent one ends without a word; the methods that do not check
 // do their own work (Unchecked: nothing this test can tell in general).
-enum class Effect { Nothing, RefusalBox, HelpBox, Fails, Unchecked };
+enum class Effect { Nothing, RefusalBox, HelpBox, Fails, FailsWithoutSettings, Unchecked };
 
 struct Row {
   int position;
@@ -38,7 +38,7 @@ const Row kTable[] = {
     {9, "xinjian", Marker::None, Effect::Nothing},
     {10, "kuaisutiaozhuan", Marker::Message, Effect::RefusalBox},
     {11, "qbxzdg", Marker::Message, Effect::RefusalBox},
-    {12, "xzdg", Marker::Message, Effect::RefusalBox},
+    {12, "xzdg", Marker::Message, Effect::FailsWithoutSettings},  // its read of cs B3 comes first
     {13, "yincanghz", Marker::None, Effect::Unchecked},
     {14, "sdlk", Marker::Message, Effect::RefusalBox},
     {15, "quxiaobaohao", Marker::Message, Effect::RefusalBox},
@@ -127,6 +127,11 @@ TEST_F(Class1, EachPositionReachesItsMethodThroughCreateObject) {
       EXPECT_EQ(byPosition, com::kFail);
       ASSERT_TRUE(error);
       EXPECT_NE(error->description.find("机器设备参数表"), std::string::npos) << error->description;
+    } else if (effect == Effect::FailsWithoutSettings) {
+      EXPECT_EQ(byPosition, com::kFail);
+      ASSERT_TRUE(error);
+      EXPECT_NE(error->description.find("'cs'"), std::string::npos) << error->description;
+      EXPECT_EQ(shownByPosition, 0u);
     } else if (effect != Effect::Unchecked) {
       EXPECT_EQ(byPosition, com::kOk);
       EXPECT_EQ(shownByPosition, effect == Effect::Nothing ? 0u : 1u);
@@ -178,13 +183,13 @@ TEST_F(Class1, LateBindingMatchesNamesInAnyCaseAndRefusesOthers) {
 
 TEST_F(Class1, ReservedPositionsChangeNothing) {
   auto& app = fixtures::processHostWith(fixtures::systemWorkbook());
-  app.worksheets("cs").select();
+  app.worksheets("说明").select();
   fixtures::ScriptedBoxes boxes;
   com::ObjectRef object = com::createObject(&DllGetClassObject, commands::kClsid);
   for (int position : {7, 20, 44}) EXPECT_EQ(com::callByPosition(object.get(), position), com::kOk);
   EXPECT_TRUE(boxes->shown().empty());
   EXPECT_TRUE(app.activeWorkbook().saved());
-  EXPECT_EQ(app.activeSheet().name(), "cs");
+  EXPECT_EQ(app.activeSheet().name(), "说明");
   EXPECT_EQ(app.workbookCount(), 1u);
 }
 
