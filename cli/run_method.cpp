@@ -10,6 +10,7 @@
 #include "cli/session.h"
 #include "cli/subcommands.h"
 #include "cli/transcript.h"
+#include "library/host/attach.h"
 #include "library/core/class1.h"
 #include "library/core/exports.h"
 #include "library/core/method_table.h"
@@ -57,7 +58,7 @@ com::Status call(const core::Method& m, bool byName, std::string& why) {
 
 }  // namespace
 
-// papergen run BOOK.xlsx METHOD [--sheet NAME] [--cell REF] [--answer TEXT]... [--yes|--no]
+// papergen run BOOK.xlsx|- METHOD [--sheet NAME] [--cell REF] [--answer TEXT]... [--yes|--no]
 //                               [--transcript FILE]
 void runMethod(const Args& args) {
   const Arguments a = parseArguments(
@@ -85,11 +86,12 @@ void runMethod(const Args& args) {
     ~Uninstall() { ui::installPrompter(nullptr); }
   } uninstall;
 
-  auto& app = host::embedded::processApplication();
-  app.onStatusBar([](const std::optional<std::string>& text) {
+  SessionEnd end;
+  host::Workbook& book = openWorkbook("run", a.operands[0]);
+  host::Application& app = host::attach();
+  host::onStatusBar([](const std::optional<std::string>& text) {
     if (text) std::cerr << "progress: " << *text << "\n" << std::flush;
   });
-  host::Workbook& book = openWorkbook("run", a.operands[0]);
   try {
     if (auto sheet = a.value("--sheet")) book.worksheet(*sheet).select();
     if (auto cell = a.value("--cell")) app.range(*cell).select();

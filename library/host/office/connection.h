@@ -1,0 +1,53 @@
+#pragma once
+// The pipe to a running office. Attaching tries the named pipe first; when no office answers,
+// it starts one with the accept string for that pipe (the same command makes an office that
+// already runs on that profile start listening), and waits until it answers.
+// An office this process started is stopped when the connection ends; one it found is left alone.
+
+#include <sys/types.h>
+
+#include <com/sun/star/frame/XDesktop2.hpp>
+#include <com/sun/star/uno/XComponentContext.hpp>
+
+#include <string>
+
+#include "library/host/office/uno.h"
+
+namespace host::office {
+
+// Settings, from the environment, each with its default.
+struct OfficeSettings {
+  std::string pipe = "papergen";  // PAPERGEN_OFFICE_PIPE
+  std::string profile;            // PAPERGEN_OFFICE_PROFILE: a folder; empty = the user's own
+  std::string program = "soffice";  // PAPERGEN_OFFICE_PROGRAM
+  bool headless = true;           // PAPERGEN_OFFICE_HEADLESS=0/1; default: 1 without a display
+  std::string printer;            // PAPERGEN_PRINTER: empty = the office's default printer
+
+  static OfficeSettings fromEnvironment();
+};
+
+class Connection {
+public:
+  explicit Connection(const OfficeSettings& settings);
+  ~Connection();
+  Connection(const Connection&) = delete;
+  Connection& operator=(const Connection&) = delete;
+
+  const Reference<css::frame::XDesktop2>& desktop() const { return desktop_; }
+  const Reference<css::uno::XComponentContext>& context() const { return remote_; }
+  bool startedHere() const { return child_ > 0; }
+  // Stops an office this process started (nothing otherwise) and drops the pipe.
+  void close();
+
+private:
+  bool tryResolve();
+  void start();
+
+  OfficeSettings settings_;
+  Reference<css::uno::XComponentContext> local_;
+  Reference<css::uno::XComponentContext> remote_;
+  Reference<css::frame::XDesktop2> desktop_;
+  pid_t child_ = -1;
+};
+
+}  // namespace host::office
