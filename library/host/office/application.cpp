@@ -204,6 +204,9 @@ void OfficeApplication::closed(OfficeWorkbook& book) {
   std::erase_if(books_, [&](const auto& b) { return b.get() == &book; });
 }
 
+OwnOffice::OwnOffice(const OfficeSettings& settings) : connection_(std::make_unique<Connection>(settings)) {}
+OwnOffice::~OwnOffice() = default;
+
 namespace {
 std::unique_ptr<OfficeApplication>& processInstance() {
   static std::unique_ptr<OfficeApplication> app;

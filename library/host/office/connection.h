@@ -11,20 +11,10 @@
 
 #include <string>
 
+#include "library/host/office/settings.h"
 #include "library/host/office/uno.h"
 
 namespace host::office {
-
-// Settings, from the environment, each with its default.
-struct OfficeSettings {
-  std::string pipe = "papergen";  // PAPERGEN_OFFICE_PIPE
-  std::string profile;            // PAPERGEN_OFFICE_PROFILE: a folder; empty = the user's own
-  std::string program = "soffice";  // PAPERGEN_OFFICE_PROGRAM
-  bool headless = true;           // PAPERGEN_OFFICE_HEADLESS=0/1; default: 1 without a display
-  std::string printer;            // PAPERGEN_PRINTER: empty = the office's default printer
-
-  static OfficeSettings fromEnvironment();
-};
 
 class Connection {
 public:

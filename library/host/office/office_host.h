@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "library/host/host.h"
+#include "library/host/office/settings.h"
 
 namespace host::office {
 
 class OfficeWorkbook;
 class Connection;
-struct OfficeSettings;
 
 class OfficeApplication final : public Application {
 public:
@@ -80,6 +80,19 @@ private:
   bool visible_ = false;
   std::optional<std::string> statusBar_;
   std::function<void(const std::optional<std::string>&)> statusListener_;
+};
+
+// An office of one's own, for tests and benchmarks: started on the settings' pipe and profile
+// (or attached to, when one already answers there), and stopped when this goes if it was started.
+class OwnOffice {
+public:
+  explicit OwnOffice(const OfficeSettings& settings);
+  ~OwnOffice();
+  OwnOffice(const OwnOffice&) = delete;
+  OwnOffice& operator=(const OwnOffice&) = delete;
+
+private:
+  std::unique_ptr<Connection> connection_;
 };
 
 // The office host of this process, attached on first use with the settings of the environment.

@@ -193,7 +193,17 @@ void OfficeWorksheet::protect(std::string_view password, const ProtectOptions& o
   flushRowHeights();
   guarded("cannot protect the sheet '" + name_ + "'", [&] {
     Reference<css::util::XProtectable> p(sheet_, UNO_QUERY_THROW);
-    if (!p->isProtected()) p->protect(ou(password));
+    // A sheet the office already counts as protected is protected again with this password,
+    // so that the protection is the one asked for (block copies can leave a sheet flagged
+    // protected without a password, and such a flag does not reach the file).
+    if (p->isProtected()) {
+      try {
+        p->unprotect(ou(password));
+      } catch (const css::lang::IllegalArgumentException&) {
+        return;  // protected with another password: it stays as it is
+      }
+    }
+    p->protect(ou(password));
   });
   protected_ = true;
   allowFormatting_ = options.allowFormattingCells;
