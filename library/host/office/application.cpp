@@ -33,7 +33,7 @@ public:
   }
   void addPageBreak(const Range& before) override {
     auto& sheet = static_cast<OfficeWorksheet&>(app_.activeSheet());
-    guarded("cannot add a page break before row " + std::to_string(before.row()) + " of '" + sheet.name() + "'", [&] {
+    guarded("cannot add a page break on '" + sheet.name() + "' before row " + std::to_string(before.row()), [&] {
       auto rows = Reference<css::table::XColumnRowRange>(
                       sheet.uno()->getCellRangeByPosition(0, before.row() - 1, 0, before.row() - 1), UNO_QUERY_THROW)
                       ->getRows();

@@ -205,6 +205,18 @@ protected:
     EXPECT_EQ(e.out, o.out) << step;
   }
 
+  // Widths through the hosts: the office's file counts characters of its own default font.
+  static void expectSameColumnWidths(const fs::path& embeddedBook, const fs::path& officeBook, const std::string& sheet) {
+    auto e = engine::xlsx::load(embeddedBook).workbook;
+    host::office::OfficeApplication app(*settings_);
+    host::Workbook& book = app.open(officeBook);
+    host::Worksheet& o = book.worksheet(sheet);
+    for (int c = 1; c <= 12; ++c)
+      EXPECT_NEAR(o.cells(1, c).columnWidth(), e->findSheet(sheet)->columnWidth(c), 0.011) << sheet << " column " << c;
+    book.close();
+    app.disconnect();
+  }
+
   static inline fs::path* dir_ = nullptr;
   static inline host::office::OfficeSettings* settings_ = nullptr;
   static inline host::office::OwnOffice* office_ = nullptr;
@@ -238,6 +250,7 @@ TEST_F(Differential, MachineryScenarioGivesTheSameWorkbookOnBothHosts) {
   };
   for (const auto& step : steps) {
     onBoth(step, embeddedBook, officeBook);
+    if (step[2] == "shengchengjiqishebeidigao") expectSameColumnWidths(embeddedBook, officeBook, "机器设备评估工作底稿");
     const auto diffs = differences(embeddedBook, officeBook);
     std::string all;
     for (const auto& d : diffs) all += "  " + d + "\n";
