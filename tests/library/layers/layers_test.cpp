@@ -21,8 +21,8 @@ struct Rule {
 };
 
 const Rule kRules[] = {
-    {"library", {"library/host/embedded"}, {"\"engine/", "<Q"},
-     "commands see the host interface only; the engine is the embedded adapter's"},
+    {"library", {"library/host/embedded", "library/host/office"}, {"\"engine/", "<Q"},
+     "commands see the host interface only; the engine is the host adapters'"},
     {"library/host", {"library/host/embedded", "library/host/attach.cpp"}, {"\"platform/", "\"library/core/"},
      "the host interface stands on nothing but the standard library"},
     {"platform/com", {}, {"\"library/", "\"engine/", "<Q"}, "the object layer knows no command and no host"},
