@@ -25,6 +25,7 @@ void fillSheet(const Args& args) {
     throw CommandFailed(std::string("fill: ") + e.what());
   }
 
+  SessionEnd end;
   host::Workbook& book = openWorkbook("fill", a.operands[0]);
   const std::string& sheetName = a.operands[1];
   const std::string at = a.value("--at").value_or("A1");

@@ -17,6 +17,7 @@ const char* const kUsage =
     "usage: papergen COMMAND ...\n"
     "  new BOOK.xlsx                  make a new appraisal workbook from the template\n"
     "  run BOOK.xlsx METHOD           run a method of Class1 (name or position) on the workbook\n"
+    "                                 (BOOK \"-\": the workbook active in the host, left unsaved)\n"
     "      [--sheet NAME] [--cell REF]    put the cursor there first (REF: B3, B3:D9 or C:E)\n"
     "      [--answer TEXT]...             answer the next box (OK, Cancel, Yes, No, or input text)\n"
     "      [--yes | --no]                 answer every further question yes or no\n"

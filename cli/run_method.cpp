@@ -13,6 +13,8 @@
 #include "library/commands/class1.h"
 #include "library/commands/exports.h"
 #include "library/commands/method_table.h"
+#include "library/host/attach.h"
+#include "library/host/embedded/embedded_host.h"
 #include "library/core/prologue.h"
 #include "platform/com/create_object.h"
 #include "platform/com/error_info.h"
@@ -92,8 +94,8 @@ Cursor cursorOf(host::Application& app) {
 
 }  // namespace
 
-// papergen run [BOOK.xlsx] METHOD [--sheet NAME] [--cell REF] [--answer TEXT]... [--yes|--no]
-//                                 [--transcript FILE]
+// papergen run [BOOK.xlsx|-] METHOD [--sheet NAME] [--cell REF] [--answer TEXT]... [--yes|--no]
+//                               [--transcript FILE]
 void runMethod(const Args& args) {
   const Arguments a = parseArguments(
       "run", args,
@@ -127,8 +129,8 @@ void runMethod(const Args& args) {
     ~Uninstall() { ui::installPrompter(nullptr); }
   } uninstall;
 
-  auto& app = host::embedded::processApplication();
-  app.onStatusBar([](const std::optional<std::string>& text) {
+  SessionEnd end;
+  host::onStatusBar([](const std::optional<std::string>& text) {
     if (text) std::cerr << "progress: " << *text << "\n" << std::flush;
   });
   if (!withBook) {
@@ -136,6 +138,7 @@ void runMethod(const Args& args) {
     return;
   }
   host::Workbook& book = openWorkbook("run", a.operands[0]);
+  host::Application& app = host::attach();
   // The cursor is put as a person puts it: the sheet first, then the cell or range on it.
   try {
     if (auto sheet = a.value("--sheet")) book.worksheet(*sheet).select();

@@ -43,6 +43,7 @@ CellRef parseCellRef(const std::string& text) {
 void setCell(const Args& args) {
   const Arguments a = parseArguments("set", args, {}, 3, 3);
   const CellRef ref = parseCellRef(a.operands[1]);
+  SessionEnd end;
   host::Workbook& book = openWorkbook("set", a.operands[0]);
   try {
     book.worksheet(ref.sheet).range(ref.cell).setFormula(a.operands[2]);

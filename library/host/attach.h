@@ -3,6 +3,10 @@
 // Which host stands behind it is a setting (PAPERGEN_HOST, default "embedded"); commands never
 // know. No engine and no Qt header may be included here.
 
+#include <functional>
+#include <optional>
+#include <string>
+
 #include "library/host/application.h"
 
 namespace host {
@@ -13,5 +17,12 @@ Application& attach();
 // For front ends and tests that bring their own host: attach() answers `app` until it is
 // uninstalled with nullptr. The caller keeps `app` alive meanwhile.
 void installHost(Application* app);
+
+// For front ends: every change of the status bar of the host of this process.
+void onStatusBar(std::function<void(const std::optional<std::string>&)> listener);
+
+// For front ends, when they are done: whatever the host still holds back is handed over, and a
+// host reached over a pipe is let go (an office this process started is stopped).
+void detach();
 
 }  // namespace host

@@ -1,0 +1,43 @@
+#pragma once
+// The pipe to a running office. Attaching tries the named pipe first; when no office answers,
+// it starts one with the accept string for that pipe (the same command makes an office that
+// already runs on that profile start listening), and waits until it answers.
+// An office this process started is stopped when the connection ends; one it found is left alone.
+
+#include <sys/types.h>
+
+#include <com/sun/star/frame/XDesktop2.hpp>
+#include <com/sun/star/uno/XComponentContext.hpp>
+
+#include <string>
+
+#include "library/host/office/settings.h"
+#include "library/host/office/uno.h"
+
+namespace host::office {
+
+class Connection {
+public:
+  explicit Connection(const OfficeSettings& settings);
+  ~Connection();
+  Connection(const Connection&) = delete;
+  Connection& operator=(const Connection&) = delete;
+
+  const Reference<css::frame::XDesktop2>& desktop() const { return desktop_; }
+  const Reference<css::uno::XComponentContext>& context() const { return remote_; }
+  bool startedHere() const { return child_ > 0; }
+  // Stops an office this process started (nothing otherwise) and drops the pipe.
+  void close();
+
+private:
+  bool tryResolve();
+  void start();
+
+  OfficeSettings settings_;
+  Reference<css::uno::XComponentContext> local_;
+  Reference<css::uno::XComponentContext> remote_;
+  Reference<css::frame::XDesktop2> desktop_;
+  pid_t child_ = -1;
+};
+
+}  // namespace host::office
