@@ -14,6 +14,7 @@
 #include "library/core/exports.h"
 #include "library/core/method_table.h"
 #include "library/core/prologue.h"
+#include "library/core/unfinished.h"
 #include "platform/com/create_object.h"
 #include "platform/com/error_info.h"
 #include "platform/ui/console_prompter.h"
@@ -63,7 +64,7 @@ void runMethod(const Args& args) {
   const Arguments a = parseArguments(
       "run", args,
       {{"--sheet", true}, {"--cell", true}, {"--answer", true, true}, {"--yes"}, {"--no"},
-       {"--transcript", true}},
+       {"--transcript", true}, {"--force"}},
       2, 2);
   if (a.has("--yes") && a.has("--no")) throw UsageError("run: --yes and --no exclude each other");
   const std::string& methodArg = a.operands[1];
@@ -89,7 +90,7 @@ void runMethod(const Args& args) {
   app.onStatusBar([](const std::optional<std::string>& text) {
     if (text) std::cerr << "progress: " << *text << "\n" << std::flush;
   });
-  host::Workbook& book = openWorkbook("run", a.operands[0]);
+  host::Workbook& book = openWorkbook("run", a.operands[0], a.has("--force"));
   try {
     if (auto sheet = a.value("--sheet")) book.worksheet(*sheet).select();
     if (auto cell = a.value("--cell")) app.range(*cell).select();
@@ -98,6 +99,7 @@ void runMethod(const Args& args) {
   }
 
   std::string why;
+  core::takeUnfinished();
   const com::Status status = call(*method, !allDigits(methodArg), why);
   if (status == com::kNotImplemented)
     throw CommandFailed("run: " + label(*method) + " is not built yet; nothing was done");
@@ -105,6 +107,9 @@ void runMethod(const Args& args) {
   if (method->marker != core::Marker::None && !core::isSystemWorkbook(app))
     throw CommandFailed("run: " + label(*method) + " refused " + a.operands[0] +
                         ": it is not an appraisal workbook (the sheet \"cs\" lacks the workbook marker)");
+  if (auto unfinished = core::takeUnfinished())
+    throw CommandFailed("run: " + label(*method) + " did not finish: " + *unfinished +
+                        "; the workbook was not saved");
   if (saveIfChanged("run", book)) std::cerr << "papergen: saved " << book.path().string() << "\n";
 }
 

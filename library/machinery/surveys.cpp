@@ -2,6 +2,7 @@
 
 #include "library/core/prologue.h"
 #include "library/core/steps.h"
+#include "library/core/unfinished.h"
 #include "library/host/attach.h"
 #include "library/machinery/machinery.h"
 #include "library/machinery/parameter_sheet.h"
@@ -65,12 +66,18 @@ core::Outcome sczkdcb() {
           {compose({texts::kManySurveys1, count, texts::kManySurveys2, batches, texts::kManySurveys3,
                     LF, LF, texts::kOkToGenerateSurveys, LF}),
            texts::kManySurveysTitle}))
+  {
+    core::reportUnfinished("cancelled at the confirmation; nothing was made");
     return core::Outcome::Done;
+  }
 
   // Survey numbering from a start number of its own; one that is not a whole number ends the
   // command before anything is written.
   const auto startNumber = papers::askStartNumber();
-  if (!startNumber) return core::Outcome::Done;
+  if (!startNumber) {
+    core::reportUnfinished("no start number was given; nothing was made");
+    return core::Outcome::Done;
+  }
   papers::RowPassEnd numbering;
   steps.skipFailure([&] { numbering = numberSurveys(app, *startNumber); });
   if (numbering.failed()) tally.passFailed(numbering, papers::kSurveyNumbering);
@@ -166,8 +173,10 @@ core::Outcome sczkdcb() {
   if (tally.complete(steps))
     ui::messageBox(compose({texts::kGenerated, count, texts::kSurveysGenerated, LF, LF, texts::kSurveysLocked}),
                    papers::kInformationStyle, texts::kNoticeTitle);
-  else
+  else {
     ui::messageBox(tally.report(steps, texts::kSurveysUnit), papers::kExclamationStyle, papers::kShortfallTitle);
+    core::reportUnfinished(tally.shortfall(steps));
+  }
   core::skipFailure([&] { app.resetStatusBar(); });
   return core::Outcome::Done;
 }

@@ -2,6 +2,7 @@
 
 #include "library/core/prologue.h"
 #include "library/core/steps.h"
+#include "library/core/unfinished.h"
 #include "library/host/attach.h"
 #include "library/machinery/machinery.h"
 #include "library/machinery/parameter_sheet.h"
@@ -64,7 +65,10 @@ core::Outcome scgcsbdg() {
           {compose({texts::kManyPapers1, count, texts::kManyPapers2, batches, texts::kManyPapers3, LF,
                     LF, texts::kOkToGeneratePapers, LF}),
            texts::kManyPapersTitle}))
+  {
+    core::reportUnfinished("cancelled at the confirmation; nothing was made");
     return core::Outcome::Done;
+  }
 
   // Numbers, marks and formulas made current; a pass that stops leaves the rest as it was.
   const papers::RowPassEnd pass = runRowPass(app);
@@ -160,8 +164,10 @@ core::Outcome scgcsbdg() {
   if (tally.complete(steps))
     ui::messageBox(compose({texts::kGenerated, count, texts::kPapersGenerated, LF, LF, texts::kPapersProtected}),
                    papers::kInformationStyle, texts::kNoticeTitle);
-  else
+  else {
     ui::messageBox(tally.report(steps, texts::kPapersUnit), papers::kExclamationStyle, papers::kShortfallTitle);
+    core::reportUnfinished(tally.shortfall(steps));
+  }
   core::skipFailure([&] { app.resetStatusBar(); });
   return core::Outcome::Done;
 }
