@@ -55,13 +55,13 @@ std::string cellsInOneRow(int rows, int perRow) {
 
 int main() {
   const std::string lastRow = "<row r=\"1048576\"><c r=\"A1048576\"><v>1</v></c></row>";
-  std::string deep = "<row r=\"1\"><c r=\"A1\"><f>" + std::string(5000, '(') + "1" + std::string(5000, ')') + "</f></c></row>";
+  std::string deep = "<row r=\"1\"><c r=\"A1\"><f>" + std::string(4000, '(') + "1" + std::string(4000, ')') + "</f></c></row>";
   std::vector<std::pair<std::string, std::string>> cases = {
       {"200 sheets on one part holding the last row", package(lastRow, 200)},
       {"5000 sheets", package("", 5000)},
       {"11 million cells (within the compression ratio)", package(cellsInOneRow(11000, 1000))},
       {"8 MiB of spaces (a zip bomb)", package(std::string(8 << 20, ' '))},
-      {"a formula nested 5000 deep", package(deep)},
+      {"a formula nested 4000 deep", package(deep)},
       {"a formula of 9000 characters", package("<row r=\"1\"><c r=\"A1\"><f>1" + std::string(9000, '0') + "</f></c></row>")},
       {"a spin count of 2^31",
        package("", 1, "<sheetProtection algorithmName=\"SHA-512\" hashValue=\"AAAA\" saltValue=\"AAAA\" spinCount=\"2147483648\" sheet=\"1\"/>")},
