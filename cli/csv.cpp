@@ -5,7 +5,6 @@
 namespace cli {
 
 std::vector<CsvRow> parseCsv(std::string_view text, const std::string& origin) {
-  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
   std::vector<CsvRow> rows;
   int line = 1;
   std::size_t i = 0;

@@ -1,6 +1,6 @@
 #pragma once
 // Comma-separated values as spreadsheets write them: fields in double quotes may hold commas,
-// line breaks and doubled quotes; a UTF-8 byte order mark at the start is dropped.
+// line breaks and doubled quotes. The text is UTF-8 already (see text_encoding.h).
 
 #include <string>
 #include <string_view>

@@ -9,15 +9,30 @@ namespace cli {
 
 namespace {
 
+// Cell text may hold any character; none of it may reach a terminal as a control sequence.
+// C0 controls and DEL are written \xHH, the C1 controls (U+0080 to U+009F, which some
+// terminals obey too) \u00HH.
 std::string escaped(std::string_view s) {
   std::string r;
-  for (char c : s) {
+  char buf[16];
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(s[i]);
     switch (c) {
-      case '\\': r += "\\\\"; break;
-      case '\t': r += "\\t"; break;
-      case '\n': r += "\\n"; break;
-      case '\r': r += "\\r"; break;
-      default: r += c;
+      case '\\': r += "\\\\"; continue;
+      case '\t': r += "\\t"; continue;
+      case '\n': r += "\\n"; continue;
+      case '\r': r += "\\r"; continue;
+      default: break;
+    }
+    if (c < 0x20 || c == 0x7F) {
+      std::snprintf(buf, sizeof buf, "\\x%02X", static_cast<unsigned>(c));
+      r += buf;
+    } else if (c == 0xC2 && i + 1 < s.size() && static_cast<unsigned char>(s[i + 1]) >= 0x80 &&
+               static_cast<unsigned char>(s[i + 1]) <= 0x9F) {
+      std::snprintf(buf, sizeof buf, "\\u%04X", static_cast<unsigned>(static_cast<unsigned char>(s[++i])));
+      r += buf;
+    } else {
+      r += static_cast<char>(c);
     }
   }
   return r;

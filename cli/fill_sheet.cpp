@@ -5,14 +5,15 @@
 #include "cli/csv.h"
 #include "cli/session.h"
 #include "cli/subcommands.h"
+#include "cli/text_encoding.h"
 
 namespace cli {
 
-// papergen fill BOOK.xlsx SHEET CSV [--at REF]: pastes the values of a CSV file from REF (A1)
+// papergen fill BOOK.xlsx SHEET CSV [--at REF] [--encoding NAME] [--force]: pastes the values of a CSV file from REF (A1)
 // on, each field read as typed input; an empty field empties its cell, as pasting a blank does.
 // Any refused cell stops the fill and the file stays as it was.
 void fillSheet(const Args& args) {
-  const Arguments a = parseArguments("fill", args, {{"--at", true}}, 3, 3);
+  const Arguments a = parseArguments("fill", args, {{"--at", true}, {"--encoding", true}, {"--force"}}, 3, 3);
   const std::string& csvFile = a.operands[2];
   std::ifstream in(csvFile, std::ios::binary);
   if (!in) throw CommandFailed("fill: cannot read " + csvFile);
@@ -20,13 +21,13 @@ void fillSheet(const Args& args) {
   text << in.rdbuf();
   std::vector<CsvRow> rows;
   try {
-    rows = parseCsv(text.str(), csvFile);
+    rows = parseCsv(decodeText(text.str(), a.value("--encoding"), csvFile), csvFile);
   } catch (const std::runtime_error& e) {
     throw CommandFailed(std::string("fill: ") + e.what());
   }
 
   SessionEnd end;
-  host::Workbook& book = openWorkbook("fill", a.operands[0]);
+  host::Workbook& book = openWorkbook("fill", a.operands[0], a.has("--force"));
   const std::string& sheetName = a.operands[1];
   const std::string at = a.value("--at").value_or("A1");
   host::Range start = [&] {

@@ -24,11 +24,14 @@ const char* const kUsage =
     "      [--transcript FILE]            write each box shown as a JSON line\n"
     "  run METHOD                     a method that needs no workbook (帮助, xinjian, reserved)\n"
     "  set BOOK.xlsx 'SHEET'!REF TEXT  type TEXT into a cell\n"
-    "  fill BOOK.xlsx SHEET CSV [--at REF]\n"
-    "                                 paste the values of a CSV file from REF (A1) on\n"
+    "  fill BOOK.xlsx SHEET CSV [--at REF] [--encoding NAME]\n"
+    "                                 paste the values of a CSV file from REF (A1) on; the file is\n"
+    "                                 UTF-8, UTF-16 with a BOM or GB18030/GBK (told from the bytes)\n"
     "  dump BOOK.xlsx [--sheet S] [--range R] [--formulas] [--formats]\n"
     "                                 print cells as tab-separated text\n"
     "  methods                        list the methods of Class1: position, name, marker check\n"
+    "run, set and fill lock the workbook; they wait up to 5 s for another papergen working on it,\n"
+    "and refuse a workbook open in a desktop spreadsheet unless given --force.\n"
     "Exit status: 0 success, 1 a refused or failed command, 2 bad usage.\n";
 
 }  // namespace cli

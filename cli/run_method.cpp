@@ -16,6 +16,7 @@
 #include "library/host/attach.h"
 #include "library/host/embedded/embedded_host.h"
 #include "library/core/prologue.h"
+#include "library/core/unfinished.h"
 #include "platform/com/create_object.h"
 #include "platform/com/error_info.h"
 #include "platform/ui/console_prompter.h"
@@ -100,7 +101,7 @@ void runMethod(const Args& args) {
   const Arguments a = parseArguments(
       "run", args,
       {{"--sheet", true}, {"--cell", true}, {"--answer", true, true}, {"--yes"}, {"--no"},
-       {"--transcript", true}},
+       {"--transcript", true}, {"--force"}},
       1, 2);
   if (a.has("--yes") && a.has("--no")) throw UsageError("run: --yes and --no exclude each other");
   const bool withBook = a.operands.size() == 2;
@@ -137,7 +138,7 @@ void runMethod(const Args& args) {
     runWithoutWorkbook(*method, !allDigits(methodArg));
     return;
   }
-  host::Workbook& book = openWorkbook("run", a.operands[0]);
+  host::Workbook& book = openWorkbook("run", a.operands[0], a.has("--force"));
   host::Application& app = host::attach();
   // The cursor is put as a person puts it: the sheet first, then the cell or range on it.
   try {
@@ -149,12 +150,16 @@ void runMethod(const Args& args) {
   const Cursor before = cursorOf(app);
 
   std::string why;
+  core::takeUnfinished();
   const com::Status status = call(*method, !allDigits(methodArg), why);
   if (status == com::kNotImplemented) throw CommandFailed("run: " + why + "; nothing was done");
   if (com::failed(status)) throw CommandFailed("run: " + label(*method) + " failed: " + why);
   if (method->marker != core::Marker::None && !core::isSystemWorkbook(app))
     throw CommandFailed("run: " + label(*method) + " refused " + a.operands[0] +
                         ": it is not an appraisal workbook (the sheet \"cs\" lacks the workbook marker)");
+  if (auto unfinished = core::takeUnfinished())
+    throw CommandFailed("run: " + label(*method) + " did not finish: " + *unfinished +
+                        "; the workbook was not saved");
   // Where the command left the cursor belongs to the workbook as much as its cells do.
   const bool moved = cursorOf(app) != before;
   if (saveIfChanged("run", book, moved)) std::cerr << "papergen: saved " << book.path().string() << "\n";

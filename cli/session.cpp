@@ -1,9 +1,14 @@
 #include "cli/session.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <iostream>
+#include <memory>
+#include <system_error>
 
 #include "cli/arguments.h"
+#include "engine/xlsx/workbook_lock.h"
 #include "library/host/attach.h"
 
 namespace cli {
@@ -12,6 +17,8 @@ namespace {
 // The workbook this command opened itself, and whether it works on the host's active one.
 host::Workbook* openedHere = nullptr;
 bool onActive = false;
+// The lock of the workbook this process works on; the process holds it to its end.
+std::unique_ptr<engine::xlsx::WorkbookLock> heldLock;
 
 bool embeddedHost() {
   const char* setting = std::getenv("PAPERGEN_HOST");
@@ -19,7 +26,7 @@ bool embeddedHost() {
 }
 }  // namespace
 
-host::Workbook& openWorkbook(const std::string& command, const std::filesystem::path& file) {
+host::Workbook& openWorkbook(const std::string& command, const std::filesystem::path& file, bool force) {
   if (file == kActiveWorkbook) {
     try {
       host::Application& app = host::attach();
@@ -34,6 +41,22 @@ host::Workbook& openWorkbook(const std::string& command, const std::filesystem::
   std::error_code ec;
   if (!std::filesystem::is_regular_file(file, ec))
     throw CommandFailed(command + ": " + file.string() + ": no such workbook file");
+  // Refused before any work: the save at the end could only fail, or replace it regardless.
+  using std::filesystem::perms;
+  const perms writable = perms::owner_write | perms::group_write | perms::others_write;
+  if ((std::filesystem::status(file, ec).permissions() & writable) == perms::none || ::access(file.c_str(), W_OK) != 0)
+    throw CommandFailed(command + ": " + file.string() + " is read-only; it was left as it is");
+  // An office opening the file writes the desktop lock itself and refuses a file locked by us,
+  // so the lock is ours to take only where the embedded host does the writing.
+  if (embeddedHost()) try {
+    engine::xlsx::LockOptions options;
+    options.force = force;
+    heldLock = std::make_unique<engine::xlsx::WorkbookLock>(file, options);
+  } catch (const engine::xlsx::LockRefused& e) {
+    throw CommandFailed(command + ": " + e.what());
+  } catch (const std::system_error& e) {
+    throw CommandFailed(command + ": " + file.string() + " cannot be locked: " + e.what());
+  }
   host::Workbook* book = nullptr;
   std::size_t before = 0;
   try {

@@ -14,9 +14,13 @@ namespace cli {
 // "-": the host's active workbook, not a file.
 inline constexpr const char* kActiveWorkbook = "-";
 
-// Opens `file` in the host of this process. A template file is refused: it would give a new
-// workbook, not the file named. Throws CommandFailed naming `command` and the file.
-host::Workbook& openWorkbook(const std::string& command, const std::filesystem::path& file);
+// Opens `file` in the host of this process, for a command that may change it. The workbook is
+// locked first, until the process ends: another papergen process working on it is waited for a
+// few seconds, a desktop spreadsheet that has it open refuses it unless `force`. A read-only file
+// and a template file (it would give a new workbook, not the file named) are refused. Throws
+// CommandFailed naming `command` and the file.
+host::Workbook& openWorkbook(const std::string& command, const std::filesystem::path& file,
+                             bool force = false);
 
 // Writes the workbook back to its file when it changed, or when `viewChanged` says the active
 // sheet, cell or selection moved (the host counts only changes of contents); returns whether it

@@ -41,10 +41,10 @@ CellRef parseCellRef(const std::string& text) {
 
 // papergen set BOOK.xlsx 'SHEET'!REF TEXT: types TEXT into the cell, as a person would.
 void setCell(const Args& args) {
-  const Arguments a = parseArguments("set", args, {}, 3, 3);
+  const Arguments a = parseArguments("set", args, {{"--force"}}, 3, 3);
   const CellRef ref = parseCellRef(a.operands[1]);
   SessionEnd end;
-  host::Workbook& book = openWorkbook("set", a.operands[0]);
+  host::Workbook& book = openWorkbook("set", a.operands[0], a.has("--force"));
   try {
     book.worksheet(ref.sheet).range(ref.cell).setFormula(a.operands[2]);
   } catch (const host::Error& e) {

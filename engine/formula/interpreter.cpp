@@ -62,12 +62,17 @@ Value Interpreter::eval(const Node& n) {
   return Value::error(ErrorCode::Value);
 }
 
+// A run of one operator is one node (1+2+3): its operands fold from the left.
 Value Interpreter::binary(const Node& n) {
-  const Value a = eval(*n.children[0]);
-  const Value b = eval(*n.children[1]);
+  Value result = eval(*n.children[0]);
+  for (std::size_t i = 1; i < n.children.size(); ++i) result = binary(n.op, result, eval(*n.children[i]));
+  return result;
+}
+
+Value Interpreter::binary(BinaryOp op, const Value& a, const Value& b) {
   if (a.isError()) return a;
   if (b.isError()) return b;
-  switch (n.op) {
+  switch (op) {
     case BinaryOp::Concat: {
       std::string bufA, bufB;
       const std::string_view ta = toText(a, bufA);
@@ -85,7 +90,7 @@ Value Interpreter::binary(const Node& n) {
                         ? compareNumbersLikeAHost(a.isNumber() ? a.asNumber() : 0,
                                                   b.isNumber() ? b.asNumber() : 0)
                         : compareValues(a, b);
-      switch (n.op) {
+      switch (op) {
         case BinaryOp::Eq: return Value::boolean(c == 0);
         case BinaryOp::Ne: return Value::boolean(c != 0);
         case BinaryOp::Lt: return Value::boolean(c < 0);
@@ -99,7 +104,7 @@ Value Interpreter::binary(const Node& n) {
   double x = 0, y = 0;
   ErrorCode e{};
   if (!toNumber(a, x, e) || !toNumber(b, y, e)) return Value::error(e);
-  switch (n.op) {
+  switch (op) {
     case BinaryOp::Add: return numberResult(x + y);
     case BinaryOp::Sub: return numberResult(x - y);
     case BinaryOp::Mul: return numberResult(x * y);

@@ -40,6 +40,7 @@ public:
 
 private:
   Value binary(const Node& n);
+  Value binary(BinaryOp op, const Value& a, const Value& b);
 
   EvalContext& context_;
   CellAddr origin_;

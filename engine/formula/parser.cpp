@@ -68,65 +68,77 @@ private:
     return makeNode(std::move(n), at);
   }
 
+  // One precedence level of left-associative operators, read in a loop. A run of one operator
+  // (1+2+3+..., a&b&c&...) becomes one node whose operands fold from the left, so a long flat
+  // sum or concatenation makes a wide tree, not a deep one, and stays within every depth limit.
+  template <class Operand, class Match>
+  NodePtr operatorChain(Operand operand, Match match) {
+    NodePtr l = operand();
+    Node run;  // the run of one operator still being read
+    std::size_t runAt = 0;
+    BinaryOp op{};
+    while (match(op)) {
+      const auto at = tok_.position;
+      advance();
+      NodePtr r = operand();
+      if (!run.children.empty() && run.op != op) {
+        l = makeNode(std::move(run), runAt);
+        run = Node{};
+      }
+      if (run.children.empty()) {
+        run.kind = NodeKind::Binary;
+        run.op = op;
+        run.children.push_back(std::move(l));
+        runAt = at;
+      }
+      run.children.push_back(std::move(r));
+    }
+    return run.children.empty() ? l : makeNode(std::move(run), runAt);
+  }
+
   NodePtr expression() {
     Nest nest(*this);
-    NodePtr l = concat();
-    for (;;) {
-      BinaryOp op;
+    return operatorChain([this] { return concat(); }, [this](BinaryOp& op) {
       if (isOp(tok_, "=")) op = BinaryOp::Eq;
       else if (isOp(tok_, "<>")) op = BinaryOp::Ne;
       else if (isOp(tok_, "<")) op = BinaryOp::Lt;
       else if (isOp(tok_, "<=")) op = BinaryOp::Le;
       else if (isOp(tok_, ">")) op = BinaryOp::Gt;
       else if (isOp(tok_, ">=")) op = BinaryOp::Ge;
-      else return l;
-      const auto at = tok_.position;
-      advance();
-      l = binary(op, std::move(l), concat(), at);
-    }
+      else return false;
+      return true;
+    });
   }
 
   NodePtr concat() {
-    NodePtr l = additive();
-    while (isOp(tok_, "&")) {
-      const auto at = tok_.position;
-      advance();
-      l = binary(BinaryOp::Concat, std::move(l), additive(), at);
-    }
-    return l;
+    return operatorChain([this] { return additive(); }, [this](BinaryOp& op) {
+      op = BinaryOp::Concat;
+      return isOp(tok_, "&");
+    });
   }
 
   NodePtr additive() {
-    NodePtr l = multiplicative();
-    while (isOp(tok_, "+") || isOp(tok_, "-")) {
-      const BinaryOp op = tok_.op[0] == '+' ? BinaryOp::Add : BinaryOp::Sub;
-      const auto at = tok_.position;
-      advance();
-      l = binary(op, std::move(l), multiplicative(), at);
-    }
-    return l;
+    return operatorChain([this] { return multiplicative(); }, [this](BinaryOp& op) {
+      if (!isOp(tok_, "+") && !isOp(tok_, "-")) return false;
+      op = tok_.op[0] == '+' ? BinaryOp::Add : BinaryOp::Sub;
+      return true;
+    });
   }
 
   NodePtr multiplicative() {
-    NodePtr l = power();
-    while (isOp(tok_, "*") || isOp(tok_, "/")) {
-      const BinaryOp op = tok_.op[0] == '*' ? BinaryOp::Mul : BinaryOp::Div;
-      const auto at = tok_.position;
-      advance();
-      l = binary(op, std::move(l), power(), at);
-    }
-    return l;
+    return operatorChain([this] { return power(); }, [this](BinaryOp& op) {
+      if (!isOp(tok_, "*") && !isOp(tok_, "/")) return false;
+      op = tok_.op[0] == '*' ? BinaryOp::Mul : BinaryOp::Div;
+      return true;
+    });
   }
 
   // Left-associative, as spreadsheets have it: 2^3^2 is 64.
   NodePtr power() {
-    NodePtr l = postfix();
-    while (isOp(tok_, "^")) {
-      const auto at = tok_.position;
-      advance();
-      l = binary(BinaryOp::Pow, std::move(l), postfix(), at);
-    }
-    return l;
+    return operatorChain([this] { return postfix(); }, [this](BinaryOp& op) {
+      op = BinaryOp::Pow;
+      return isOp(tok_, "^");
+    });
   }
 
   NodePtr postfix() {

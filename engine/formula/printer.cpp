@@ -57,8 +57,10 @@ public:
         return;
       case NodeKind::Binary:
         print(*n.children[0]);
-        out += opText(n.op);
-        print(*n.children[1]);
+        for (std::size_t i = 1; i < n.children.size(); ++i) {
+          out += opText(n.op);
+          print(*n.children[i]);
+        }
         return;
       case NodeKind::Call:
         out += n.name;

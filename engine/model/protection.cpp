@@ -14,7 +14,7 @@ namespace engine {
 namespace {
 
 // What desktop spreadsheets write today; high enough to make guessing slow.
-constexpr std::uint32_t kSpinCount = 100000;
+constexpr std::uint32_t kSpinCount = kMaxSpinCount;
 
 std::string base64Encode(const unsigned char* data, std::size_t n) {
   std::string out(4 * ((n + 2) / 3), '\0');
@@ -110,18 +110,15 @@ Cache& cache() {
 
 }  // namespace
 
-PasswordHash hashPassword(std::string_view password) {
-  if (password.empty()) return {};
-  auto& c = cache();
-  std::lock_guard lock(c.mutex);
-  const std::string key(password);
-  if (auto it = c.byPassword.find(key); it != c.byPassword.end()) return it->second;
+namespace {
+
+// A salt and its spun hash; the cache is locked by the caller.
+PasswordHash freshHash(Cache& c, const std::string& password) {
   std::vector<unsigned char> salt(16);
   if (c.saltContext) {
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
-    const std::string material = *c.saltContext + '\0' + key;
-    EVP_Digest(material.data(), material.size(), digest, &length, EVP_sha512(), nullptr);
+    EVP_Digest(c.saltContext->data(), c.saltContext->size(), digest, &length, EVP_sha512(), nullptr);
     std::copy(digest, digest + salt.size(), salt.begin());
   } else if (RAND_bytes(salt.data(), static_cast<int>(salt.size())) != 1) {
     throw std::runtime_error("no random bytes for a password salt");
@@ -131,9 +128,27 @@ PasswordHash hashPassword(std::string_view password) {
   h.saltValue = base64Encode(salt.data(), salt.size());
   h.spinCount = kSpinCount;
   h.hashValue = spunHash(EVP_sha512(), salt, password, kSpinCount);
-  c.byPassword.emplace(key, h);
-  c.verdicts[{verdictKey(h), key}] = true;
+  c.byPassword[password] = h;
+  c.verdicts[{verdictKey(h), password}] = true;
   return h;
+}
+
+}  // namespace
+
+PasswordHash hashPassword(std::string_view password) {
+  if (password.empty()) return {};
+  auto& c = cache();
+  std::lock_guard lock(c.mutex);
+  const std::string key(password);
+  if (auto it = c.byPassword.find(key); it != c.byPassword.end()) return it->second;
+  return freshHash(c, key);
+}
+
+PasswordHash newPasswordHash(std::string_view password) {
+  if (password.empty()) return {};
+  auto& c = cache();
+  std::lock_guard lock(c.mutex);
+  return freshHash(c, std::string(password));
 }
 
 void deriveSaltsFrom(std::string_view context) {
@@ -161,7 +176,7 @@ bool verifyPassword(const PasswordHash& hash, std::string_view password) {
   if (hash.empty()) return password.empty();
   if (!hash.hashValue.empty()) {
     const EVP_MD* md = digestByName(hash.algorithm);
-    if (!md) return false;
+    if (!md || hash.spinCount > kMaxSpinCount) return false;
     auto& c = cache();
     std::lock_guard lock(c.mutex);
     const auto key = std::make_pair(verdictKey(hash), std::string(password));

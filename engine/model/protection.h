@@ -23,18 +23,28 @@ struct PasswordHash {
   friend bool operator==(const PasswordHash&, const PasswordHash&) = default;
 };
 
-// Hashes a password in the salted SHA-512 form (spin count 100000). An empty password gives
-// an empty hash: protection without a password. Repeated calls with the same password in one
-// process return the same salt and hash without paying the spin count again.
+// The spin count desktop spreadsheets write, and the most a hash may ask for: every check of a
+// password pays it, so a command costs at most one such hash.
+inline constexpr std::uint32_t kMaxSpinCount = 100000;
+
+// Hashes a password in the salted SHA-512 form (spin count 100000) with a salt from the
+// system's random source. An empty password gives an empty hash: protection without a
+// password. Repeated calls with the same password in one process return the same salt and
+// hash (or one just verified) without paying the spin count again.
 PasswordHash hashPassword(std::string_view password);
 
+// The same with a salt drawn now, never one remembered: for a workbook that must not share
+// its salts with the template it was made from.
+PasswordHash newPasswordHash(std::string_view password);
+
 // For build tools that must write the same bytes on every run (the delivered template): from
-// now on, salts are derived from `context` and the password instead of drawn at random. Only
-// for files whose password is a shared setting anyway; commands never call this.
+// now on, salts are derived from `context` alone, never from a password, so they say nothing
+// about it. Commands never call this; workbooks made from the template get salts of their own.
 void deriveSaltsFrom(std::string_view context);
 
-// Whether `password` matches; an empty hash matches only the empty password. Results are
-// cached per (hash, password) so unprotecting again with the same password is cheap.
+// Whether `password` matches; an empty hash matches only the empty password, and a hash that
+// asks for more than kMaxSpinCount spins matches nothing. Results are cached per (hash,
+// password) so unprotecting again with the same password is cheap.
 bool verifyPassword(const PasswordHash& hash, std::string_view password);
 
 // The legacy 16-bit hash of a password, as older files store it.

@@ -1,7 +1,9 @@
 #include "engine/model/workbook.h"
 
 #include <algorithm>
+#include <optional>
 
+#include "engine/base/unicode.h"
 #include "engine/model/recalc.h"
 
 namespace engine {
@@ -20,6 +22,8 @@ Workbook::Workbook() : recalc_(std::make_unique<Recalc>(*this)) {}
 Workbook::~Workbook() = default;
 
 Worksheet& Workbook::addSheet(std::string_view name) {
+  if (auto at = invalidUtf8At(name))
+    throw Refused("a sheet name must be valid Unicode (" + describeInvalidUtf8(name, *at) + ")");
   const std::size_t length = utf8Length(name);
   if (length == 0 || length > 31)
     throw Refused("a sheet name must have 1 to 31 characters: \"" + std::string(name) + "\"");
@@ -102,5 +106,20 @@ void Workbook::unprotectStructure(std::string_view password) {
 void Workbook::recalculateAll() { recalc_->recalculateAll(); }
 std::uint64_t Workbook::evaluationCount() const { return recalc_->evaluations(); }
 void Workbook::setToday(double serial) { recalc_->setToday(serial); }
+
+void Workbook::renewSalts(std::string_view password) {
+  std::optional<PasswordHash> fresh;
+  auto renew = [&](PasswordHash& h) {
+    if (h.hashValue.empty() || !verifyPassword(h, password)) return;
+    if (!fresh) fresh = newPasswordHash(password);
+    h = *fresh;
+  };
+  renew(protection_.password);
+  for (auto& sheet : sheets_) {
+    SheetProtection p = sheet->protection();
+    renew(p.password);
+    sheet->setProtection(p);
+  }
+}
 
 }  // namespace engine

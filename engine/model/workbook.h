@@ -73,6 +73,10 @@ public:
   const WorkbookProtection& protection() const { return protection_; }
   // For the file reader: protection as a file stored it.
   void setProtection(const WorkbookProtection& p) { protection_ = p; }
+  // A workbook made from a template gets salts of its own: every protection (of the
+  // structure or of a sheet) that `password` opens is hashed again with a new random salt,
+  // one for the workbook. Protections under another password keep theirs.
+  void renewSalts(std::string_view password);
 
   // ---- styles
   StyleTable& styles() { return styles_; }

@@ -5,6 +5,8 @@
 #include <unordered_map>
 
 #include "engine/base/number_format.h"
+#include "engine/base/unicode.h"
+#include "engine/model/limits.h"
 #include "engine/model/recalc.h"
 #include "engine/model/typed_input.h"
 #include "engine/model/workbook.h"
@@ -20,6 +22,13 @@ std::string where(const std::string& sheet, const RangeAddr& r) {
 }
 
 auto byColumn = [](const CellEntry& e, int col) { return e.col < col; };
+
+// Text that is not valid UTF-8 would make a file no reader opens again; it never gets in.
+void requireUnicode(std::string_view text, const std::string& cell) {
+  if (auto at = invalidUtf8At(text))
+    throw Refused("the text written to " + cell + " is not valid Unicode (" + describeInvalidUtf8(text, *at) +
+                  "); nothing was written");
+}
 
 // Display width of text in character units: CJK and other wide characters take two.
 double textWidth(std::string_view s) {
@@ -226,6 +235,7 @@ void Worksheet::clearCell(CellAddr a) {
 
 void Worksheet::setValue(CellAddr a, const Value& v) {
   requireUnlocked(a, "write to");
+  if (v.isText()) requireUnicode(v.asText(), where(name_, a));
   storeValue(a, v);
 }
 
@@ -242,8 +252,12 @@ void Worksheet::setFormulaWithCachedValue(CellAddr a, const formula::Formula& f,
 
 void Worksheet::enterText(CellAddr a, std::string_view text) {
   requireUnlocked(a, "write to");
+  requireUnicode(text, where(name_, a));
   TypedInput in = readTypedInput(text);
   if (in.isFormula) {
+    if (limits::formulaTooLong(in.formulaText))
+      throw Refused("the formula written to " + where(name_, a) + " is longer than " +
+                    std::to_string(limits::kMaxFormulaLength) + " characters");
     formula::Formula f;
     try {
       f = formula::Formula::parse(in.formulaText, a);

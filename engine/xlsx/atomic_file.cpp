@@ -1,11 +1,14 @@
 #include "engine/xlsx/atomic_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <random>
 #include <string>
 #include <system_error>
@@ -18,11 +21,42 @@ namespace {
   throw std::system_error(err, std::generic_category(), what);
 }
 
+// ".NAME.tmp-": what every temporary file of NAME starts with; the owner's process id follows.
+std::string temporaryPrefix(const std::filesystem::path& target) {
+  return "." + target.filename().string() + ".tmp-";
+}
+
 std::string temporaryName(const std::filesystem::path& target) {
   static std::atomic<unsigned> counter{0};
   static thread_local std::mt19937 random{std::random_device{}()};
-  return "." + target.filename().string() + ".tmp-" + std::to_string(getpid()) + "-" +
-         std::to_string(counter++) + "-" + std::to_string(random() % 1000000);
+  return temporaryPrefix(target) + std::to_string(getpid()) + "-" + std::to_string(counter++) + "-" +
+         std::to_string(random() % 1000000);
+}
+
+// A save killed between creating its temporary file and renaming it leaves the file behind;
+// the next save of the same target removes those whose owner process is gone. A live owner
+// (or an unrelated process that reused its id) keeps its file.
+void removeOrphans(const std::filesystem::path& folder, const std::filesystem::path& target) {
+  const std::string prefix = temporaryPrefix(target);
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return;
+  while (const dirent* entry = ::readdir(dir)) {
+    std::string_view name = entry->d_name;
+    if (name.substr(0, prefix.size()) != prefix) continue;
+    name.remove_prefix(prefix.size());
+    pid_t owner = 0;
+    const auto [end, ec] = std::from_chars(name.data(), name.data() + name.size(), owner);
+    if (ec != std::errc() || end == name.data() || *end != '-' || owner <= 0 || owner == ::getpid()) continue;
+    if (::kill(owner, 0) == 0 || errno != ESRCH) continue;
+    ::unlinkat(::dirfd(dir), entry->d_name, 0);
+  }
+  ::closedir(dir);
+}
+
+// No write permission for anyone, or none for us: the user made the file read-only, and a
+// rename would replace it all the same, so we refuse. (Root passes access(), hence the bits.)
+bool readOnly(const std::filesystem::path& target, const struct stat& existing) {
+  return (existing.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0;
 }
 
 }  // namespace
@@ -37,6 +71,9 @@ void writeFileAtomically(const std::filesystem::path& target, std::string_view b
   bool replacing = ::stat(target.c_str(), &existing) == 0;
   if (replacing && !S_ISREG(existing.st_mode))
     failWith(EISDIR, "cannot save over " + target.string() + ": it is not a regular file");
+  if (replacing && readOnly(target, existing))
+    failWith(EACCES, target.string() + " is read-only; it was left as it is");
+  removeOrphans(folder, target);
 
   std::filesystem::path temp;
   int fd = -1;

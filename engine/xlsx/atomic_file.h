@@ -10,7 +10,8 @@
 namespace engine::xlsx {
 
 // Throws std::system_error naming the step that failed; on failure the target is untouched
-// and no temporary file remains.
+// and no temporary file remains. A read-only target is refused. Temporary files are named
+// ".NAME.tmp-PID-..."; those of NAME whose process is gone are removed first.
 void writeFileAtomically(const std::filesystem::path& target, std::string_view bytes);
 
 }  // namespace engine::xlsx

@@ -79,7 +79,7 @@ class Loader {
 public:
   Loader(std::string_view bytes, std::string name, const Limits& limits)
       : name_(std::move(name)), zip_(bytes, name_, limits),
-        ctx_{name_, limits, result_.warnings}, src_{name_, limits.maxXmlDepth} {}
+        ctx_{name_, limits, result_.warnings, &budget_}, src_{name_, limits.maxXmlDepth} {}
 
   LoadResult run() {
     ContentTypes types = parseContentTypes(requirePart("[Content_Types].xml",
@@ -114,6 +114,10 @@ public:
       strings = readSharedStringsPart(requirePart(r->target, "the shared strings part is missing"),
                                       r->target, ctx_);
 
+    if (wb.sheets.size() > ctx_.limits.maxSheets)
+      throw FileError(name_, workbookPart, 0,
+                      "the workbook lists " + std::to_string(wb.sheets.size()) + " sheets, more than the " +
+                          std::to_string(ctx_.limits.maxSheets) + " a workbook may have here");
     std::vector<std::pair<std::size_t, Visibility>> visibility;  // model index, state
     std::vector<long> modelIndexOfTab(wb.sheets.size(), -1);
     for (std::size_t i = 0; i < wb.sheets.size(); ++i) {
@@ -135,6 +139,12 @@ public:
       const ZipEntry* entry = zip_.find(r->target);
       if (!entry) throw FileError(name_, r->target, 0, "the part of sheet \"" + s.name + "\" is missing");
       used_.insert(lower(r->target));
+      // Counted per read: sheets that share a part would otherwise multiply a small file.
+      inflated_ += entry->uncompressedSize;
+      if (inflated_ > ctx_.limits.maxTotalUncompressed)
+        throw FileError(name_, r->target, 0,
+                        "reading sheet \"" + s.name + "\" would inflate more than " +
+                            std::to_string(ctx_.limits.maxTotalUncompressed) + " bytes in all");
       readSheetPart([&](const std::function<bool(std::string_view)>& feed) { zip_.readInPieces(*entry, feed); },
                     entry->uncompressedSize, r->target, *ws, strings, styles, ctx_);
       modelIndexOfTab[i] = static_cast<long>(book->sheetCount() - 1);
@@ -202,6 +212,8 @@ private:
   std::string name_;
   ZipReader zip_;
   LoadResult result_;
+  ReadBudget budget_;
+  std::uint64_t inflated_ = 0;  // sheet parts inflated so far
   ReadContext ctx_;
   XmlSource src_;
   std::set<std::string> used_;

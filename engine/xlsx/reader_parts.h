@@ -14,10 +14,17 @@
 
 namespace engine::xlsx {
 
+// What the sheets read so far have used of the limits that hold for the workbook as a whole.
+struct ReadBudget {
+  std::uint64_t cells = 0;
+  std::uint64_t rowsSpanned = 0;  // the highest rows of the sheets, added up
+};
+
 struct ReadContext {
   const std::string& file;
   const Limits& limits;
   std::vector<std::string>& warnings;
+  ReadBudget* budget = nullptr;  // none: each sheet on its own budget
 };
 
 struct SheetEntry {

@@ -87,7 +87,7 @@ public:
     if (inCell_) {
       if (name == "c") return cellEnd();
       if (name == "v") { value_ = text_; hasValue_ = true; collect_ = false; }
-      else if (name == "f") { cell_.formula = text_; cell_.hasFormula = true; collect_ = false; }
+      else if (name == "f") { unescapeOoxml(text_); cell_.formula = text_; cell_.hasFormula = true; collect_ = false; }
       else if (name == "t" && inInline_) { inline_ += text_; collect_ = false; }
       else if (name == "is") inInline_ = false;
       return;

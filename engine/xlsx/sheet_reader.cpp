@@ -9,6 +9,7 @@
 #include <mutex>
 #include <thread>
 
+#include "engine/model/limits.h"
 #include "engine/xlsx/reader_parts.h"
 #include "engine/xlsx/sheet_parser.h"
 #include "engine/xlsx/xml_reader.h"
@@ -18,7 +19,6 @@ namespace engine::xlsx {
 namespace {
 
 // The longest formula desktop spreadsheets accept; longer text is hostile, not a formula.
-constexpr std::size_t kMaxFormulaLength = 8192;
 // Below this a part parses in a few milliseconds and a thread would cost more than it saves.
 constexpr std::size_t kThreadedPartSize = 4 << 20;
 constexpr std::size_t kBatchEvents = 8192;
@@ -96,9 +96,9 @@ private:
       return it == shared_.end() ? formula::Formula{} : it->second;
     }
     std::string where = toA1(e.at);
-    if (e.formula.size() > kMaxFormulaLength)
-      throw BadContent("the formula of cell " + where + " is longer than " + std::to_string(kMaxFormulaLength) +
-                       " characters");
+    if (limits::formulaTooLong(e.formula))
+      throw BadContent("the formula of cell " + where + " is longer than " +
+                       std::to_string(limits::kMaxFormulaLength) + " characters");
     std::string text = withoutFunctionPrefixes(e.formula);
     int limit = ctx_.limits.maxFormulaDepth;
     if (nestingEstimate(text) > limit)
@@ -118,7 +118,23 @@ private:
 
   static constexpr int kBlockRows = 256;
 
+  // Refused before the model gives memory to a row or a cell, so that a small hostile file
+  // fails at once instead of after it took all memory.
+  void reach(int row, bool isCell) {
+    ReadBudget& b = ctx_.budget ? *ctx_.budget : ownBudget_;
+    if (isCell && ++b.cells > ctx_.limits.maxCells)
+      throw BadContent("the workbook holds more than " + std::to_string(ctx_.limits.maxCells) + " cells");
+    if (row <= highestRow_) return;
+    b.rowsSpanned += static_cast<std::uint64_t>(row - highestRow_);
+    highestRow_ = row;
+    if (b.rowsSpanned > ctx_.limits.maxRowsSpanned)
+      throw BadContent("row " + std::to_string(row) + " takes the rows of the workbook's sheets past " +
+                       std::to_string(ctx_.limits.maxRowsSpanned) +
+                       " in all (each sheet keeps a table up to its highest row)");
+  }
+
   void addCell(SheetEvent& e) {
+    reach(e.at.row, true);
     bool inOrder = e.at.row > closedRow_ &&
                    (block_.cells.empty() || e.at.row > blockEnd_.row ||
                     (e.at.row == blockEnd_.row && e.at.col > blockEnd_.col));
@@ -178,6 +194,7 @@ private:
 
   void row(const SheetEvent& e) {
     int r = e.at.row;
+    if (e.size || e.hasStyle || e.hidden) reach(r, false);
     if (e.size) ws_.setRowHeight(r, r, *e.size);
     if (e.hasStyle) ws_.setRowStyle(r, r, e.style);
     if (e.hidden) ws_.setRowsHidden(r, r, true);
@@ -211,6 +228,8 @@ private:
   Worksheet& ws_;
   const ReadContext& ctx_;
   const std::string& part_;
+  ReadBudget ownBudget_;
+  int highestRow_ = 0;
   Clipboard block_;
   std::vector<SheetEvent> formulas_;
   CellAddr blockStart_, blockEnd_;

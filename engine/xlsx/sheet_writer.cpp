@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdio>
 
+#include "engine/model/limits.h"
 #include "engine/xlsx/ooxml_tables.h"
 #include "engine/xlsx/protection_attributes.h"
 #include "engine/xlsx/writer_parts.h"
@@ -97,6 +98,7 @@ public:
   SheetDataWriter(std::string& out, SharedStringsOut& strings) : s_(out), strings_(strings) {}
 
   void write(const Worksheet& ws) {
+    sheetName_ = &ws.name();
     s_.append("<sheetData>");
     int rows = ws.maxRow();
     for (int r = 1; r <= rows; ++r) {
@@ -112,6 +114,7 @@ public:
   }
 
 private:
+  const std::string* sheetName_ = nullptr;
   void row(const RowInfo& info, std::span<const CellEntry> cells) {
     s_.append("<row r=\"").append(rowText_).push_back('"');
     if (info.style) {
@@ -159,6 +162,11 @@ private:
       }
       s_.append("><f>");
       std::string text = c.formula.toA1(CellAddr{row_, col});
+      // Moved by a copy, a formula's references can grow its text past what the reader takes.
+      if (limits::formulaTooLong(text))
+        throw std::length_error("the formula of cell " + toA1(CellAddr{row_, col}) + " on sheet '" + *sheetName_ +
+                                "' is longer than " + std::to_string(limits::kMaxFormulaLength) +
+                                " characters; the file was not saved");
       XmlOut x;
       x.text(std::string_view(text).substr(text.empty() || text[0] != '=' ? 0 : 1));
       s_.append(x.str());

@@ -123,8 +123,13 @@ PasswordHash readPasswordHash(const XmlAttrs& a, std::string_view prefix, std::s
   if (!h.hashValue.empty()) {
     h.algorithm = a.get(name("algorithmName"));
     h.saltValue = a.get(name("saltValue"));
-    // Desktop spreadsheets accept up to ten million spins; more only makes a load hang.
-    h.spinCount = static_cast<std::uint32_t>(std::clamp<long long>(a.integer(name("spinCount"), 0), 0, 10'000'000));
+    // Every check of the password pays the spin count; more than desktop spreadsheets write
+    // only makes each command hang, so such a file is taken as damaged.
+    const long long spins = a.integer(name("spinCount"), 0);
+    if (spins < 0 || spins > kMaxSpinCount)
+      throw BadContent("the protection's " + name("spinCount") + " " + std::to_string(spins) +
+                       " is above the " + std::to_string(kMaxSpinCount) + " desktop spreadsheets write");
+    h.spinCount = static_cast<std::uint32_t>(spins);
   }
   return h;
 }

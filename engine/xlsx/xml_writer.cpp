@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/base/unicode.h"
+
 namespace engine::xlsx {
 
 namespace {
@@ -18,6 +20,12 @@ bool isEscapeAt(std::string_view s, std::size_t at) {
          s[at + 6] == '_';
 }
 
+// "_x0041" at `at`, whatever follows.
+bool startsLikeEscape(std::string_view s, std::size_t at) {
+  return at + 6 <= s.size() && s[at] == '_' && (s[at + 1] == 'x' || s[at + 1] == 'X') && isHex(s[at + 2]) &&
+         isHex(s[at + 3]) && isHex(s[at + 4]) && isHex(s[at + 5]);
+}
+
 void appendEscape(std::string& out, unsigned code) {
   const char* digits = "0123456789ABCDEF";
   out += "_x";
@@ -28,6 +36,23 @@ void appendEscape(std::string& out, unsigned code) {
 }  // namespace
 
 void XmlOut::escaped(std::string_view t, bool inAttribute) {
+  // The model holds valid UTF-8 only; should a byte slip through, its file must still load, so
+  // it is written as U+FFFD rather than as bytes no XML reader accepts.
+  if (auto bad = invalidUtf8At(t)) {
+    std::string clean(t.substr(0, *bad));
+    for (std::size_t i = *bad; i < t.size();) {
+      const auto next = invalidUtf8At(t.substr(i));
+      if (next && *next == 0) {
+        appendUtf8(clean, 0xFFFD);
+        ++i;
+      } else {
+        const std::size_t good = next ? *next : t.size() - i;
+        clean.append(t.substr(i, good));
+        i += good;
+      }
+    }
+    return escaped(clean, inAttribute);
+  }
   std::size_t plain = 0;
   auto flush = [&](std::size_t upTo) { s_.append(t.substr(plain, upTo - plain)); };
   for (std::size_t i = 0; i < t.size(); ++i) {
@@ -51,8 +76,15 @@ void XmlOut::escaped(std::string_view t, bool inAttribute) {
       flush(i);
       appendEscape(s_, c);
       plain = i + 1;
-    } else if (c == '_' && isEscapeAt(t, i)) {
-      // A literal "_x0041_" must not read back as "A": escape its underscore.
+    } else if (c == 0xEF && i + 2 < t.size() && t[i + 1] == '\xBF' && (t[i + 2] == '\xBE' || t[i + 2] == '\xBF')) {
+      // U+FFFE and U+FFFF are characters, but not ones XML 1.0 may carry.
+      flush(i);
+      appendEscape(s_, t[i + 2] == '\xBE' ? 0xFFFE : 0xFFFF);
+      plain = i + 3;
+      i += 2;
+    } else if (c == '_' && startsLikeEscape(t, i)) {
+      // A literal "_x0041_" must not read back as "A": escape its underscore. Six characters
+      // are enough, since the seventh may be the start of an escape written after it.
       flush(i);
       appendEscape(s_, '_');
       plain = i + 1;
@@ -131,25 +163,30 @@ void unescapeOoxml(std::string& t) {
   std::size_t first = t.find("_x");
   if (first == std::string::npos) first = t.find("_X");
   if (first == std::string::npos) return;
+  auto codeAt = [&](std::size_t i) {
+    unsigned code = 0;
+    std::from_chars(t.data() + i + 2, t.data() + i + 6, code, 16);
+    return code;
+  };
   std::string out = t.substr(0, first);
   for (std::size_t i = first; i < t.size();) {
-    if (isEscapeAt(t, i)) {
-      unsigned code = 0;
-      std::from_chars(t.data() + i + 2, t.data() + i + 6, code, 16);
-      // Encode as UTF-8 (code < 0x10000; surrogate halves cannot stand alone).
-      if (code < 0x80) {
-        out.push_back(static_cast<char>(code));
-      } else if (code < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (code >> 6)));
-        out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-      } else if (code < 0xD800 || code > 0xDFFF) {
-        out.push_back(static_cast<char>(0xE0 | (code >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-      }
+    if (!isEscapeAt(t, i)) {
+      out.push_back(t[i++]);
+      continue;
+    }
+    const unsigned code = codeAt(i);
+    if (code >= 0xD800 && code <= 0xDBFF && isEscapeAt(t, i + 7) && codeAt(i + 7) >= 0xDC00 &&
+        codeAt(i + 7) <= 0xDFFF) {
+      // A character beyond the BMP, escaped as its UTF-16 surrogate pair.
+      appendUtf8(out, 0x10000 + ((code - 0xD800) << 10) + (codeAt(i + 7) - 0xDC00));
+      i += 14;
+    } else if (code >= 0xD800 && code <= 0xDFFF) {
+      // Half a pair is no character: the text keeps the escape as it stands.
+      out.append(t, i, 7);
       i += 7;
     } else {
-      out.push_back(t[i++]);
+      appendUtf8(out, code);
+      i += 7;
     }
   }
   t = std::move(out);

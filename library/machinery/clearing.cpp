@@ -1,5 +1,6 @@
 #include "library/core/prologue.h"
 #include "library/core/steps.h"
+#include "library/core/unfinished.h"
 #include "library/host/attach.h"
 #include "library/layout/pages.h"
 #include "library/machinery/machinery.h"
@@ -66,8 +67,10 @@ core::Outcome clearPapers() {
   // Cancel leaves the parameter sheet unprotected, as it stands after the question.
   if (!papers::confirmed(compose({texts::kClear1, LF, texts::kClear2, LF, texts::kClear3, LF, LF,
                                   texts::kOkToClear, LF}),
-                         texts::kClearTitle))
+                         texts::kClearTitle)) {
+    core::reportUnfinished("cancelled at the confirmation; nothing was cleared");
     return core::Outcome::Done;
+  }
 
   // The asset rows lose their contents and keep their formats.
   app.setScreenUpdating(false);

@@ -1,5 +1,8 @@
+#include <string>
+
 #include "library/core/prologue.h"
 #include "library/core/steps.h"
+#include "library/core/unfinished.h"
 #include "library/host/attach.h"
 #include "library/machinery/machinery.h"
 #include "library/machinery/parameter_sheet.h"
@@ -35,16 +38,21 @@ core::Outcome selectPapers() {
 
   // A start number that is not a whole number is refused before anything is written.
   const auto startNumber = papers::askStartNumber();
-  if (!startNumber) return core::Outcome::Done;
+  if (!startNumber) {
+    core::reportUnfinished("no start number was given; nothing was numbered");
+    return core::Outcome::Done;
+  }
   ignoreFailure([&] { papers::unprotect(app.activeSheet()); });
   ignoreFailure([&] { parameters().range(kStartNumberCell).setFormula(*startNumber); });
 
   const papers::RowPassEnd pass = runRowPass(app);
 
   ignoreFailure([&] { papers::protectFull(app.activeSheet()); });
-  if (pass.failed())
+  if (pass.failed()) {
     ui::messageBox(papers::passStopped(pass, papers::kSelectionPass), papers::kExclamationStyle,
                    texts::kNoticeTitle);
+    core::reportUnfinished("the row pass stopped at row " + std::to_string(pass.row) + ": " + pass.reason);
+  }
   return core::Outcome::Done;
 }
 

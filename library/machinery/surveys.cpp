@@ -1,5 +1,6 @@
 #include "library/core/prologue.h"
 #include "library/core/steps.h"
+#include "library/core/unfinished.h"
 #include "library/host/attach.h"
 #include "library/layout/pages.h"
 #include "library/machinery/machinery.h"
@@ -64,12 +65,18 @@ core::Outcome generateSurveys() {
           {compose({texts::kManySurveys1, count, texts::kManySurveys2, batches, texts::kManySurveys3,
                     LF, LF, texts::kOkToGenerateSurveys, LF}),
            texts::kManySurveysTitle}))
+  {
+    core::reportUnfinished("cancelled at the confirmation; nothing was made");
     return core::Outcome::Done;
+  }
 
   // Survey numbering from a start number of its own; one that is not a whole number ends the
   // command before anything is written.
   const auto startNumber = papers::askStartNumber();
-  if (!startNumber) return core::Outcome::Done;
+  if (!startNumber) {
+    core::reportUnfinished("no start number was given; nothing was made");
+    return core::Outcome::Done;
+  }
   papers::RowPassEnd numbering;
   steps.skipFailure([&] { numbering = numberSurveys(app, *startNumber); });
   if (numbering.failed()) tally.passFailed(numbering, papers::kSurveyNumbering);

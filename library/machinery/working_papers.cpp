@@ -1,5 +1,6 @@
 #include "library/core/prologue.h"
 #include "library/core/steps.h"
+#include "library/core/unfinished.h"
 #include "library/host/attach.h"
 #include "library/layout/pages.h"
 #include "library/machinery/machinery.h"
@@ -63,7 +64,10 @@ core::Outcome generateWorkingPapers() {
           {compose({texts::kManyPapers1, count, texts::kManyPapers2, batches, texts::kManyPapers3, LF,
                     LF, texts::kOkToGeneratePapers, LF}),
            texts::kManyPapersTitle}))
+  {
+    core::reportUnfinished("cancelled at the confirmation; nothing was made");
     return core::Outcome::Done;
+  }
 
   // Numbers, marks and formulas made current; a pass that stops leaves the rest as it was.
   const papers::RowPassEnd pass = runRowPass(app);

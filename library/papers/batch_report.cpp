@@ -77,4 +77,20 @@ std::string BatchTally::report(const SkippedSteps& steps, std::string_view unit)
   return text;
 }
 
+std::string BatchTally::shortfall(const SkippedSteps& steps) const {
+  std::string text = std::to_string(pagesBuilt_) + " of " + std::to_string(selectedRows_) +
+                     " selected rows were made";
+  const auto others = steps.others();
+  const auto rows = steps.rows();
+  if (!others.empty())
+    text += "; a step failed: " + others.front().reason;
+  else if (!rows.empty())
+    text += "; row " + std::to_string(rows.front().row) + " failed: " + rows.front().reason;
+  else if (pagesWithoutBreak_ > 0)
+    text += "; no page break after page " + std::to_string(firstPageWithoutBreak_) + ": " + breakReason_;
+  else if (!passStopped_.empty())
+    text += "; the numbering pass stopped early";
+  return text;
+}
+
 }  // namespace papers

@@ -46,6 +46,8 @@ public:
 
   // The closing message of an incomplete batch. `unit` counts the papers ("份设备底稿").
   std::string report(const SkippedSteps& steps, std::string_view unit) const;
+  // The same in one line for a log or a command line: the count and the first failure.
+  std::string shortfall(const SkippedSteps& steps) const;
 
 private:
   int selectedRows_ = 0;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "library/core/steps.h"
+#include "library/core/unfinished.h"
 #include "library/core/workbook_model.h"
 #include "library/papers/confirmations.h"
 #include "library/papers/directory.h"
@@ -80,8 +81,10 @@ void closeBatch(host::Application& app, const BatchTally& tally, const SkippedSt
                 const Closing& done, std::string_view unit) {
   if (tally.complete(steps))
     ui::messageBox(done.text, done.style, done.title);
-  else
+  else {
     ui::messageBox(tally.report(steps, unit), kExclamationStyle, kShortfallTitle);
+    core::reportUnfinished(tally.shortfall(steps));
+  }
   core::ignoreFailure([&] { app.resetStatusBar(); });
 }
 

@@ -4,7 +4,10 @@
 
 #include "engine/base/address.h"
 #include "engine/base/number_format.h"
+#include "engine/base/unicode.h"
 #include "engine/formula/formula.h"
+#include "engine/model/errors.h"
+#include "engine/model/limits.h"
 #include "engine/model/typed_input.h"
 #include "library/host/embedded/embedded_objects.h"
 #include "library/host/embedded/translate.h"
@@ -216,6 +219,11 @@ void EmbeddedWorksheet::setFormula(const Area& a, std::string_view text, bool r1
     const engine::CellAddr origin{a.firstRow, a.firstColumn};
     const bool isFormula = text.size() > 1 && text.front() == '=';
     if (isFormula && (r1c1 || a.rows() > 1 || a.columns() > 1)) {
+      if (auto at = engine::invalidUtf8At(text))
+        throw engine::Refused("the formula is not valid Unicode (" + engine::describeInvalidUtf8(text, *at) + ")");
+      if (engine::limits::formulaTooLong(text))
+        throw engine::Refused("the formula is longer than " + std::to_string(engine::limits::kMaxFormulaLength) +
+                              " characters");
       // One formula for the whole range, its relative references moving from cell to cell as
       // if filled from the top-left corner.
       const auto f = r1c1 ? engine::formula::Formula::parse(text, origin, engine::formula::Notation::R1C1)

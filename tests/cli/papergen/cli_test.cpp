@@ -3,8 +3,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -50,8 +53,9 @@ protected:
   }
 
   // Runs papergen with no terminal, its own registry, and the given arguments.
-  Result papergen(const std::vector<std::string>& args) {
-    const fs::path out = dir_ / "stdout", err = dir_ / "stderr";
+  // `tag` keeps the output files of writers running side by side apart.
+  Result papergen(const std::vector<std::string>& args, const std::string& tag = "") {
+    const fs::path out = dir_ / ("stdout" + tag), err = dir_ / ("stderr" + tag);
     const pid_t pid = ::fork();
     if (pid == 0) {
       ::setenv("PAPERGEN_REGISTRY", (dir_ / "registry").c_str(), 1);
@@ -283,6 +287,152 @@ TEST_F(Cli, LeavesAForeignWorkbookByteIdentical) {
     EXPECT_EQ(r.err.find("saved"), std::string::npos) << method << "\n" << r.err;
     EXPECT_EQ(test_support::readFile(foreign_), bytes) << method;
   }
+}
+
+// Two papergen processes write one workbook at once: each write is either in the file at the
+// end or was refused with a message saying who held the workbook; none is lost in silence.
+TEST_F(Cli, TwoWritersAtOnceLoseNoWrite) {
+  constexpr int kWritesEach = 150;
+  auto cellOf = [](int writer, int i) {
+    return "'机器设备参数表'!" + std::string(1, static_cast<char>('A' + writer * 10 + i % 10)) + std::to_string(5 + i / 10);
+  };
+  pid_t writers[2];
+  for (int w = 0; w < 2; ++w) {
+    writers[w] = ::fork();
+    if (writers[w] != 0) continue;
+    {
+      std::ofstream log(dir_ / ("log" + std::to_string(w)));
+      for (int i = 0; i < kWritesEach; ++i) {
+        const Result r = papergen(
+            {"set", system_.string(), cellOf(w, i), "w" + std::to_string(w) + "-" + std::to_string(i)}, std::to_string(w));
+        const bool named = r.err.find("is being changed by papergen (pid ") != std::string::npos;
+        std::string how = r.status == 0 ? "ok" : named ? "refused" : "unexplained: " + r.err;
+        std::replace(how.begin(), how.end(), '\n', ' ');
+        log << i << "\t" << r.status << "\t" << how << "\n";
+      }
+    }  // flushed before _exit, which skips destructors
+    ::_exit(0);
+  }
+  for (pid_t w : writers) ::waitpid(w, nullptr, 0);
+
+  const Result d = papergen({"dump", system_.string(), "--sheet", "机器设备参数表"});
+  ASSERT_EQ(d.status, 0) << d.err;
+  int written = 0, refused = 0, lost = 0;
+  for (int w = 0; w < 2; ++w) {
+    std::ifstream log(dir_ / ("log" + std::to_string(w)));
+    int i = 0, status = 0;
+    std::string how;
+    while (log >> i >> status && std::getline(log >> std::ws, how)) {
+      if (how == "refused") {
+        ++refused;
+        continue;
+      }
+      ASSERT_EQ(how, "ok") << "write " << i << " of writer " << w;
+      ++written;
+      const std::string ref = cellOf(w, i).substr(cellOf(w, i).find('!') + 1);
+      if (d.out.find("\n" + ref + "\tw" + std::to_string(w) + "-" + std::to_string(i) + "\n") == std::string::npos) ++lost;
+    }
+  }
+  std::printf("two writers: %d written, %d refused with a message, %d lost\n", written, refused, lost);
+  EXPECT_EQ(written + refused, 2 * kWritesEach);
+  EXPECT_EQ(lost, 0) << written << " written, " << refused << " refused";
+  EXPECT_FALSE(fs::exists(dir_ / ".~lock.appraisal.xlsx#"));
+}
+
+TEST_F(Cli, AWorkbookOpenInADesktopSpreadsheetIsLeftAloneUnlessForced) {
+  const fs::path lockFile = dir_ / ".~lock.appraisal.xlsx#";
+  const std::string desktop = ",ann,office-pc,13.12.2026 09:15,file:///home/ann/.config/office/4;";
+  std::ofstream(lockFile) << desktop;
+  const std::string before = test_support::readFile(system_);
+  Result r = papergen({"set", system_.string(), "'机器设备参数表'!C5", "车床"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("is open in a desktop spreadsheet of user ann on host office-pc"), std::string::npos) << r.err;
+  EXPECT_EQ(test_support::readFile(system_), before);
+  r = papergen({"set", system_.string(), "'机器设备参数表'!C5", "车床", "--force"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(test_support::readFile(system_), before);
+  EXPECT_EQ(test_support::readFile(lockFile), desktop);
+}
+
+// A CSV as desktop spreadsheets save it on Chinese systems (GBK), as "Unicode text" (UTF-16
+// with a byte order mark), or as UTF-8 without one: all paste the same cells.
+TEST_F(Cli, FillReadsTheEncodingsSpreadsheetsWrite) {
+  const std::string utf8 = "车床,1\n\"铣,床\",2\n";
+  const std::string gbk = "\xB3\xB5\xB4\xB2,1\n\"\xCF\xB3,\xB4\xB2\",2\n";
+  auto utf16 = [](bool little) {
+    std::string s = little ? "\xFF\xFE" : "\xFE\xFF";
+    for (char16_t c : std::u16string(u"车床,1\n\"铣,床\",2\n")) {
+      const char lo = static_cast<char>(c & 0xFF), hi = static_cast<char>(c >> 8);
+      s += little ? std::string{lo, hi} : std::string{hi, lo};
+    }
+    return s;
+  };
+  struct Case {
+    std::string bytes;
+    std::vector<std::string> options;
+  };
+  const Case cases[] = {{utf8, {}}, {"\xEF\xBB\xBF" + utf8, {}}, {gbk, {}}, {gbk, {"--encoding", "GBK"}},
+                        {utf16(true), {}}, {utf16(false), {}}};
+  for (const Case& c : cases) {
+    const fs::path csv = dir_ / "in.csv";
+    std::ofstream(csv, std::ios::binary) << c.bytes;
+    std::vector<std::string> args{"fill", system_.string(), "机器设备参数表", csv.string(), "--at", "C5"};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    Result r = papergen(args);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const Result d = papergen({"dump", system_.string(), "--sheet", "机器设备参数表", "--range", "C5:D6"});
+    EXPECT_EQ(d.out, "workbook\tactive\t首页\tA1\nsheet\t机器设备参数表\nC5\t车床\nD5\t1\nC6\t铣,床\nD6\t2\n") << c.bytes;
+  }
+
+  // What is no text in any of them is refused, and the workbook stays as it was.
+  const std::string before = test_support::readFile(system_);
+  const fs::path bad = dir_ / "bad.csv";
+  for (const std::string& bytes : {std::string("ok\n\xFF\xFF\xFF\n"), std::string("\xEF\xBB\xBF" "a\n\xB3\xB5\n")}) {
+    std::ofstream(bad, std::ios::binary) << bytes;
+    const Result r = papergen({"fill", system_.string(), "机器设备参数表", bad.string()});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("bad.csv:2: "), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("nothing was pasted"), std::string::npos) << r.err;
+  }
+  EXPECT_EQ(test_support::readFile(system_), before);
+}
+
+// Text that would make a file nothing opens again never gets in; text that is valid but holds
+// what a terminal obeys is shown escaped.
+TEST_F(Cli, TypedTextIsUnicodeAndDumpShowsNoControlCharacters) {
+  const std::string before = test_support::readFile(system_);
+  for (const char* bad : {"\xED\xA0\x80", "\xC0\xAF", "a\xFE"}) {
+    const Result r = papergen({"set", system_.string(), "'机器设备参数表'!C5", bad});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("is not valid Unicode"), std::string::npos) << r.err;
+  }
+  EXPECT_EQ(test_support::readFile(system_), before);
+  Result r = papergen({"set", system_.string(), "'机器设备参数表'!C5", "\x1B]0;owned\x07\xC2\x9B" "2J\xEF\xBF\xBF"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  r = papergen({"set", system_.string(), "'机器设备参数表'!C6", "later"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const Result d = papergen({"dump", system_.string(), "--sheet", "机器设备参数表", "--range", "C5:C6"});
+  EXPECT_EQ(d.status, 0) << d.err;
+  EXPECT_EQ(d.out, "workbook\tactive\t首页\tA1\nsheet\t机器设备参数表\nC5\t\\x1B]0;owned\\x07\\u009B2J\xEF\xBF\xBF\nC6\tlater\n");
+}
+
+TEST_F(Cli, AReadOnlyWorkbookIsRefusedAndTemporaryFilesOfDeadSavesGo) {
+  const std::string before = test_support::readFile(system_);
+  fs::permissions(system_, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  Result r = papergen({"set", system_.string(), "'机器设备参数表'!C5", "x"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("appraisal.xlsx is read-only; it was left as it is"), std::string::npos) << r.err;
+  EXPECT_EQ(test_support::readFile(system_), before);
+  fs::permissions(system_, fs::perms::owner_read | fs::perms::owner_write);
+
+  const pid_t dead = ::fork();
+  if (dead == 0) ::_exit(0);
+  ::waitpid(dead, nullptr, 0);
+  const fs::path orphan = dir_ / (".appraisal.xlsx.tmp-" + std::to_string(dead) + "-0-17");
+  std::ofstream(orphan) << std::string(4096, 'z');
+  r = papergen({"set", system_.string(), "'机器设备参数表'!C5", "x"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_FALSE(fs::exists(orphan));
 }
 
 }  // namespace

@@ -94,18 +94,20 @@ TEST(FormulaText, ValuationFormulaReadsBackAsWritten) {
 TEST(FormulaText, RefusesTextThatIsNoFormula) {
   const std::string deepParens = "=" + std::string(600, '(') + "1" + std::string(600, ')');
   const std::string manyMinus = "=" + std::string(100000, '-') + "1";
-  std::string longChain = "=1";
-  for (int i = 0; i < 600; ++i) longChain += "+1";
   const std::string cases[] = {
       "", "=", "=1+", "=SUM(1", "=foo", "=foo+1", "=A1:", "=)", "=1 2", "='unterminated!A1",
       "=\"abc", "=ROUND(1)", "=ROUND(1,2,3)", "=IF(1)", "=TODAY(1)", "=#FOO!", "=A0", "=XFE1",
       "=A1048577", "=R0C1", "=R1C16385", "=R[1048576]C", "=1..2", "=Sheet!", "=Sheet!1",
       "=(1", "=1)", "=,", "={1,2}", "=A1:Sheet2!B2", "=A1:5:5", "=A:1", "=RC[-1]:A1",
-      "=1E", "=A1%%%B2", "=@A1", "=''!A1", "=SUM(A1 B2)", deepParens, manyMinus, longChain,
+      "=1E", "=A1%%%B2", "=@A1", "=''!A1", "=SUM(A1 B2)", deepParens, manyMinus,
   };
   for (const auto& text : cases) {
     EXPECT_THROW(Formula::parse(text, {5, 5}), ParseError) << text.substr(0, 40);
   }
+  // A long flat chain is no deep nesting: it parses and prints back as written.
+  std::string longChain = "=1";
+  for (int i = 0; i < 600; ++i) longChain += "+1";
+  EXPECT_EQ(Formula::parse(longChain, {5, 5}).toA1({5, 5}), longChain);
 }
 
 TEST(FormulaText, ParseErrorsSayWhere) {

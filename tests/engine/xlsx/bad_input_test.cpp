@@ -90,6 +90,14 @@ TEST(BadInput, DamagedPackagesNameTheProblem) {
        "not a number"},
       {"undefined style", sheet("<row r=\"1\"><c r=\"B1\" s=\"9\"><v>1</v></c></row>"),
        "xl/worksheets/sheet1.xml", 3, "style index 9"},
+      {"formula too long", sheet("<row r=\"1\"><c r=\"A1\"><f>1" + std::string(8192, '0') + "</f></c></row>"),
+       "xl/worksheets/sheet1.xml", 3, "longer than 8192 characters"},
+      {"spin count that makes every command hang",
+       withPart("xl/worksheets/sheet1.xml",
+                "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">\n<sheetData/>\n"
+                "<sheetProtection algorithmName=\"SHA-512\" hashValue=\"AAAA\" saltValue=\"AAAA\" "
+                "spinCount=\"2147483648\" sheet=\"1\"/></worksheet>"),
+       "xl/worksheets/sheet1.xml", 3, "spinCount 2147483648 is above the 100000"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
@@ -124,6 +132,48 @@ TEST(BadInput, ErrorDeepInALargeSheetNamesItsLine) {
   f = loadFailure(dir / "crc.xlsx");
   EXPECT_EQ(f.part, "xl/worksheets/sheet1.xml");
   EXPECT_NE(f.what.find("CRC"), std::string::npos) << f.what;
+}
+
+// Small files that ask for a lot: each is refused with a clear error before the memory is
+// given, not after (the first took more than 6 GiB before it failed).
+TEST(BadInput, SmallFilesThatAskForMuchAreRefusedBeforeTheyGetIt) {
+  TempDir dir;
+  const std::string rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+  auto manySheetsOnOnePart = [&](int sheets, const std::string& rows) {
+    auto parts = testing::minimalPackage(rows);
+    std::string list;
+    for (int i = 1; i <= sheets; ++i)
+      list += "<sheet name=\"S" + std::to_string(i) + "\" sheetId=\"" + std::to_string(i) + "\" r:id=\"rId1\"/>";
+    parts["xl/workbook.xml"] = "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+                               "xmlns:r=\"" + rel + "\"><sheets>" + list + "</sheets></workbook>";
+    return testing::zipOf(parts);
+  };
+  const std::string lastRow = "<row r=\"1048576\"><c r=\"A1048576\"><v>1</v></c></row>";
+  std::string manyCells;
+  for (int r = 1; r <= 2000; ++r) manyCells += "<row r=\"" + std::to_string(r) + "\"><c r=\"A" + std::to_string(r) + "\"><v>1</v></c></row>";
+  Limits few;
+  few.maxCells = 1000;
+  few.maxSheets = 3;
+  struct Case {
+    const char* label;
+    std::string bytes;
+    Limits limits;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"200 sheets on one part holding the last row", manySheetsOnOnePart(200, lastRow), {}, "past 1310720 in all"},
+      {"more cells than the limit", testing::zipOf(testing::minimalPackage(manyCells)), few, "more than 1000 cells"},
+      {"more sheets than the limit", manySheetsOnOnePart(4, ""), few, "lists 4 sheets, more than the 3"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    testing::writeBytes(dir / "hostile.xlsx", c.bytes);
+    Failure f = loadFailure(dir / "hostile.xlsx", c.limits);
+    EXPECT_NE(f.what.find(c.expected), std::string::npos) << f.what;
+  }
+  // One sheet reaching the last row is fine.
+  testing::writeBytes(dir / "tall.xlsx", testing::zipOf(testing::minimalPackage(lastRow)));
+  EXPECT_EQ(load(dir / "tall.xlsx").workbook->sheet(0).maxRow(), 1048576);
 }
 
 TEST(BadInput, ZipBombIsRefusedBeforeItUnpacks) {

@@ -2,6 +2,7 @@
 // same bytes.
 #include <gtest/gtest.h>
 
+#include "engine/model/errors.h"
 #include "engine/xlsx/xlsx.h"
 #include "tests/engine/xlsx/sample_workbook.h"
 #include "tests/engine/xlsx/test_files.h"
@@ -95,6 +96,37 @@ TEST(RoundTrip, ColourIndexesReadBackAsWritten) {
     EXPECT_EQ(s.fill.foreground, Color::indexed(index)) << index;
     EXPECT_EQ(s.fill.pattern, Pattern::Solid);
   }
+}
+
+// Long flat sums and concatenations are legal up to the formula length desktop spreadsheets
+// accept; they load with their formula, and one character more is refused where it is typed.
+TEST(RoundTrip, LongFlatFormulasKeepTheirFormulaAndTheLengthLimitHoldsAtTheDoor) {
+  TempDir dir;
+  Workbook book;
+  Worksheet& ws = book.addSheet("S");
+  std::string sum = "=1", concat = "=\"a\"", mixed = "=1";
+  double mixedValue = 1;
+  while (sum.size() + 2 <= 8193) sum += "+1";                  // 4,096 terms, 8,191 characters
+  for (int i = 1; i < 2000; ++i) concat += "&\"a\"";           // 2,000 terms
+  for (int i = 0; i < 1000; ++i) {  // runs of ten of one operator, then ten of the other
+    mixed += (i / 10) % 2 ? "-1" : "+2";
+    mixedValue += (i / 10) % 2 ? -1 : 2;
+  }
+  ws.enterText({1, 1}, sum);
+  ws.enterText({2, 1}, concat);
+  ws.enterText({3, 1}, mixed);
+  save(book, dir / "long.xlsx");
+  LoadResult loaded = load(dir / "long.xlsx");
+  Worksheet& back = loaded.workbook->sheet(0);
+  EXPECT_EQ(back.formulaA1({1, 1}), sum);
+  EXPECT_EQ(back.value({1, 1}), Value::number(4096));
+  EXPECT_EQ(back.formulaA1({2, 1}), concat);
+  EXPECT_EQ(back.value({2, 1}), Value::text(std::string(2000, 'a')));
+  EXPECT_EQ(back.formulaA1({3, 1}), mixed);
+  EXPECT_EQ(back.value({3, 1}), Value::number(mixedValue));
+  EXPECT_NO_THROW(ws.enterText({5, 1}, sum + "1"));          // 8,192 characters
+  EXPECT_THROW(ws.enterText({4, 1}, sum + "+1"), Refused);  // 8,193 characters
+  EXPECT_TRUE(ws.value({4, 1}).isEmpty());
 }
 
 TEST(AtomicSave, FailureLeavesTheTargetAndNoTemporaryFile) {

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <unistd.h>
 
+#include "library/core/unfinished.h"
 #include "tests/library/machinery/machinery_fixture.h"
 #include "tests/support/files.h"
 
@@ -171,6 +172,27 @@ TEST_F(WorkingPapers, NamesTheRowsWhosePagesAreIncomplete) {
   ASSERT_GE(status.size(), 2u);
   EXPECT_EQ(status[status.size() - 2]->find("恭喜"), std::string::npos) << *status[status.size() - 2];
   EXPECT_EQ(value(kPapers, "C57"), host::Variant("数控车床")) << "the next page is still built";
+}
+
+// A batch that fell short, or that the user cancelled, tells the caller that would save it:
+// with a protection password that does not match the workbook nothing can be built.
+TEST_F(WorkingPapers, AShortfallOrACancelIsReportedToTheCallerThatSaves) {
+  putAsset(5);
+  select("1");
+  core::takeUnfinished();
+  ::setenv("PAPERGEN_PROTECTION_PASSWORD", "not the workbook's", 1);
+  const Box closing = generate();
+  ::unsetenv("PAPERGEN_PROTECTION_PASSWORD");
+  EXPECT_EQ(closing.style, 48) << closing.text;
+  const auto why = core::takeUnfinished();
+  ASSERT_TRUE(why);
+  EXPECT_EQ(why->find("0 of 1 selected rows were made"), 0u) << *why;
+
+  onParameterSheet();
+  boxes_->clear();
+  boxes_->answer(ui::Answer::Cancel);
+  EXPECT_EQ(machinery::generateWorkingPapers(), core::Outcome::Done);
+  EXPECT_EQ(core::takeUnfinished(), "cancelled at the confirmation; nothing was made");
 }
 
 // A row pass that stops keeps the marks as they stand: a row below the stop that an earlier
