@@ -158,7 +158,7 @@ private:
         default: break;
       }
       s_.append("><f>");
-      std::string text = c.formula.toA1(CellAddr{row_, col});
+      std::string text = c.formula.toFileText(CellAddr{row_, col});
       XmlOut x;
       x.text(std::string_view(text).substr(text.empty() || text[0] != '=' ? 0 : 1));
       s_.append(x.str());

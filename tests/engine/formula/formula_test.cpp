@@ -65,6 +65,15 @@ TEST(FormulaText, PrintsCanonicalFormKeepingParentheses) {
       {"=IF(A1<>\"\",#N/A,TRUE)", "B2", "=IF(A1<>\"\",#N/A,TRUE)", "=IF(R[-1]C[-1]<>\"\",#N/A,TRUE)"},
       // A reference that falls off the sheet from its cell prints as #REF! in A1 only.
       {"=R[-5]C+1", "A2", "=#REF!+1", "=R[-5]C+1"},
+      // Array constants, intersection (a space) and union (a comma inside parentheses).
+      {"={1,-2.5;\"a\",TRUE}", "A1", "={1,-2.5;\"a\",TRUE}", "={1,-2.5;\"a\",TRUE}"},
+      {"=SUM(A1:C3 B2:D4)", "E5", "=SUM(A1:C3 B2:D4)", "=SUM(R[-4]C[-4]:R[-2]C[-2] R[-3]C[-3]:R[-1]C[-1])"},
+      {"=SUM((A1,C1:C2))", "B1", "=SUM((A1,C1:C2))", "=SUM((RC[-1],RC[1]:R[1]C[1]))"},
+      // Files mark newer functions; the prefix is no part of the name.
+      {"=_xlfn.IFNA(1,2)", "A1", "=IFNA(1,2)", "=IFNA(1,2)"},
+      // Every literal reads back as the same double.
+      {"=ROUNDDOWN(2.9999999999999996,0)", "A1", "=ROUNDDOWN(2.9999999999999996,0)", "=ROUNDDOWN(2.9999999999999996,0)"},
+      {"=0.1+1E+300+1.2345678901234567", "A1", "=0.1+1E+300+1.2345678901234567", "=0.1+1E+300+1.2345678901234567"},
   };
   for (const auto& c : cases) {
     const Formula f = Formula::parse(c.written, at(c.origin));
@@ -100,11 +109,27 @@ TEST(FormulaText, RefusesTextThatIsNoFormula) {
       "", "=", "=1+", "=SUM(1", "=foo", "=foo+1", "=A1:", "=)", "=1 2", "='unterminated!A1",
       "=\"abc", "=ROUND(1)", "=ROUND(1,2,3)", "=IF(1)", "=TODAY(1)", "=#FOO!", "=A0", "=XFE1",
       "=A1048577", "=R0C1", "=R1C16385", "=R[1048576]C", "=1..2", "=Sheet!", "=Sheet!1",
-      "=(1", "=1)", "=,", "={1,2}", "=A1:Sheet2!B2", "=A1:5:5", "=A:1", "=RC[-1]:A1",
-      "=1E", "=A1%%%B2", "=@A1", "=''!A1", "=SUM(A1 B2)", deepParens, manyMinus, longChain,
+      "=(1", "=1)", "=,", "={1,2", "={1,2;3}", "={A1}", "=(1,2)", "=A1:Sheet2!B2", "=A1:5:5", "=A:1", "=RC[-1]:A1",
+      "=1E", "=A1%%%B2", "=@A1", "=''!A1", deepParens, manyMinus, longChain,
   };
   for (const auto& text : cases) {
     EXPECT_THROW(Formula::parse(text, {5, 5}), ParseError) << text.substr(0, 40);
+  }
+}
+
+TEST(FormulaText, FileTextCarriesPrefixOfNewerFunctions) {
+  const Formula f = Formula::parse("=IFNA(XLOOKUP(1,A1:A3,B1:B3),SUM(A1))+_xlfn.MAXIFS(A1:A3,B1:B3,1)", {5, 5});
+  EXPECT_EQ(f.toFileText({5, 5}), "=_xlfn.IFNA(_xlfn.XLOOKUP(1,A1:A3,B1:B3),SUM(A1))+_xlfn.MAXIFS(A1:A3,B1:B3,1)");
+  EXPECT_EQ(Formula::parse(f.toFileText({5, 5}), {5, 5}).toA1({5, 5}), f.toA1({5, 5}));
+}
+
+TEST(FormulaText, ParseErrorMessageKeepsWholeCharacters) {
+  try {
+    Formula::parse("=1+＄", {1, 1});
+    ADD_FAILURE() << "accepted";
+  } catch (const ParseError& e) {
+    EXPECT_EQ(std::string(e.what()), "unexpected character '＄'");
+    EXPECT_EQ(e.position(), 3u);
   }
 }
 
