@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "engine/base/value.h"
+#include "engine/formula/array.h"
 #include "engine/formula/ast.h"
 
 namespace engine::formula {
@@ -30,6 +31,9 @@ enum class ArgShape : std::uint8_t {
   Ranges,  // ranges or arrays: called once, its arguments evaluated as arrays
 };
 
+// A function whose value inside an array expression is an array of its own (ROW(A1:A4)).
+using ArrayImpl = Array (*)(Interpreter&, std::span<const NodePtr> args);
+
 struct FunctionInfo {
   std::string_view name;  // upper case
   int minArgs;
@@ -38,6 +42,7 @@ struct FunctionInfo {
   ArgShape args = ArgShape::Values;
   bool newer = false;  // newer than the file format's first version: "_xlfn." in files
   ReferenceImpl reference = nullptr;
+  ArrayImpl array = nullptr;
 };
 
 inline constexpr int kVariadic = 255;

@@ -156,19 +156,23 @@ Value fnNper(Interpreter& in, Args a) {
 }
 
 // Newton's method from a guess; #NUM! when it does not settle.
+// Steps on until the step is lost in the last digits, so the root is as exact as a double.
 template <class F>
 Value solve(F&& f, double guess) {
   double x = guess;
-  for (int i = 0; i < 100; ++i) {
+  bool near = false;
+  for (int i = 0; i < 200; ++i) {
     const double y = f(x);
-    const double h = std::max(1e-7, std::fabs(x) * 1e-7);
-    const double d = (f(x + h) - y) / h;
+    const double h = std::max(1e-9, std::fabs(x) * 1e-7);
+    const double d = (f(x + h) - f(x - h)) / (2 * h);
     if (!std::isfinite(y) || d == 0 || !std::isfinite(d)) break;
     const double next = x - y / d;
-    if (std::fabs(next - x) < 1e-10) return num(next);
+    const double step = std::fabs(next - x);
+    if (near && step <= 1e-15 * std::max(std::fabs(next), 1e-300)) return num(next);
+    near = near || step < 1e-10;
     x = next;
   }
-  return err(ErrorCode::Num);
+  return near ? num(x) : err(ErrorCode::Num);
 }
 
 Value fnRate(Interpreter& in, Args a) {

@@ -304,6 +304,20 @@ Value rowOrColumn(Interpreter& in, Args a, bool row) {
 Value fnRow(Interpreter& in, Args a) { return rowOrColumn(in, a, true); }
 Value fnColumn(Interpreter& in, Args a) { return rowOrColumn(in, a, false); }
 
+// Inside an array expression: every row (column) number of the reference.
+Array rowsOrColumns(Interpreter& in, Args a, bool row) {
+  RangeAddr area;
+  OptError e;
+  if (a.empty() || a[0]->kind == NodeKind::Missing || !referenceArgument(in, *a[0], area, e) || e)
+    return Array::of(rowOrColumn(in, a, row));
+  Array out = Array::sized(row ? area.rows() : 1, row ? 1 : area.cols());
+  for (std::size_t i = 0; i < out.cells.size(); ++i)
+    out.cells[i] = Value::number(static_cast<double>(i) + (row ? area.first.row : area.first.col));
+  return out;
+}
+Array arrRow(Interpreter& in, Args a) { return rowsOrColumns(in, a, true); }
+Array arrColumn(Interpreter& in, Args a) { return rowsOrColumns(in, a, false); }
+
 Value fnRows(Interpreter& in, Args a) {
   Table t;
   if (auto e = tableArg(in, *a[0], t)) return err(*e);
@@ -347,7 +361,7 @@ constexpr ArgShape R = ArgShape::Ranges;
 const std::array kTable = {
     FunctionInfo{"ADDRESS", 2, 5, fnAddress},
     FunctionInfo{"CHOOSE", 2, kVariadic, fnChoose, ArgShape::Values, false, refChoose},
-    FunctionInfo{"COLUMN", 0, 1, fnColumn, R},
+    FunctionInfo{"COLUMN", 0, 1, fnColumn, R, false, nullptr, arrColumn},
     FunctionInfo{"COLUMNS", 1, 1, fnColumns, R},
     FunctionInfo{"HLOOKUP", 3, 4, fnHLookup, R},
     FunctionInfo{"INDEX", 2, 3, fnIndex, R, false, refIndex},
@@ -355,7 +369,7 @@ const std::array kTable = {
     FunctionInfo{"LOOKUP", 2, 3, fnLookup, R},
     FunctionInfo{"MATCH", 2, 3, fnMatch, R},
     FunctionInfo{"OFFSET", 3, 5, fnNoValue, R, false, refOffset},
-    FunctionInfo{"ROW", 0, 1, fnRow, R},
+    FunctionInfo{"ROW", 0, 1, fnRow, R, false, nullptr, arrRow},
     FunctionInfo{"ROWS", 1, 1, fnRows, R},
     FunctionInfo{"VLOOKUP", 3, 4, fnVLookup, R},
     FunctionInfo{"XLOOKUP", 3, 6, fnXLookup, R, true},

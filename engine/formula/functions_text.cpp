@@ -103,7 +103,14 @@ Value fnLeftB(Interpreter& in, Args a) {
   if (auto e = valueText(in, *a[0], t)) return err(*e);
   double n = 0;
   if (auto e = countArg(in, a, 1, n)) return err(*e);
-  return Value::text(std::string_view(t).substr(0, offsetOfWidth(t, n)));
+  const std::size_t end = offsetOfWidth(t, n);
+  std::string out = t.substr(0, end);
+  // Half of a wide character shows as a space.
+  std::size_t i = 0;
+  double width = 0;
+  while (i < end) width += isWide(decodeAt(t, i)) ? 2 : 1;
+  if (end < t.size() && width < n) out += ' ';
+  return Value::text(out);
 }
 
 Value fnRight(Interpreter& in, Args a) {
@@ -148,26 +155,23 @@ Value fnConcatenate(Interpreter& in, Args a) {
   return Value::text(out);
 }
 
-// CONCAT and TEXTJOIN read ranges too.
+// CONCAT and TEXTJOIN read ranges too, empty cells included.
 Value joinValues(Interpreter& in, Args a, std::string_view delimiter, bool skipEmpty) {
   std::string out, buf;
   bool firstPiece = true;
-  OptError first;
-  auto e = eachValue(in, a, [&](const Value& v, bool) {
-    if (first) return;
-    if (v.isError()) {
-      first = v.asError();
-      return;
+  Interpreter::ArrayModeScope scope(in);
+  for (const auto& arg : a) {
+    const Array values = in.evalArray(*arg);
+    for (const Value& v : values.cells) {
+      if (v.isError()) return v;
+      const std::string_view t = toText(v, buf);
+      if (skipEmpty && t.empty()) continue;
+      if (!firstPiece) out += delimiter;
+      firstPiece = false;
+      out += t;
     }
-    const std::string_view t = toText(v, buf);
-    if (skipEmpty && t.empty()) return;
-    if (!firstPiece) out += delimiter;
-    firstPiece = false;
-    out += t;
-  });
-  if (e) return err(*e);
-  if (first) return err(*first);
-  if (codePoints(out) > kMaxTextChars) return err(ErrorCode::Value);
+    if (codePoints(out) > kMaxTextChars) return err(ErrorCode::Value);
+  }
   return Value::text(out);
 }
 

@@ -171,6 +171,10 @@ Array Interpreter::callArray(const Node& n) {
     if (auto e = n.function->reference(*this, n.children, r, area)) return Array::of(Value::error(*e));
     if (r) return rangeArray(*r, area);
   }
+  if (n.function->array) {
+    ArrayModeScope scope(*this);
+    return n.function->array(*this, n.children);
+  }
   if (n.function->args != ArgShape::Values) {
     ArrayModeScope scope(*this);
     return Array::of(n.function->impl(*this, n.children));
