@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/base/dates.h"
+#include "engine/formula/collation.h"
 
 namespace engine::formula {
 namespace {
@@ -216,15 +217,7 @@ bool toBoolean(const Value& v, bool& out, ErrorCode& error) {
   return false;
 }
 
-int compareTextNoCase(std::string_view a, std::string_view b) {
-  const std::size_t n = std::min(a.size(), b.size());
-  for (std::size_t i = 0; i < n; ++i) {
-    const auto ca = static_cast<unsigned char>(lower(a[i]));
-    const auto cb = static_cast<unsigned char>(lower(b[i]));
-    if (ca != cb) return ca < cb ? -1 : 1;
-  }
-  return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
-}
+int compareTextNoCase(std::string_view a, std::string_view b) { return collateText(a, b); }
 
 int compareValues(const Value& a, const Value& b) {
   // Rank of a type in the ordering; an empty value takes the type of the other side.

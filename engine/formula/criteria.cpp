@@ -1,6 +1,7 @@
 #include "engine/formula/criteria.h"
 
 #include "engine/formula/coercion.h"
+#include "engine/formula/collation.h"
 
 namespace engine::formula {
 namespace {
@@ -50,7 +51,11 @@ bool wildcardMatch(std::string_view pattern, std::string_view text) {
 
 Criterion::Criterion(const Value& criterion) {
   switch (criterion.type()) {
-    case Value::Type::Number: kind_ = Kind::Number; number_ = criterion.asNumber(); break;
+    case Value::Type::Number:
+      kind_ = Kind::Number;
+      number_ = criterion.asNumber();
+      text_ = formatGeneralNumber(number_);
+      break;
     case Value::Type::Boolean: kind_ = Kind::Boolean; boolean_ = criterion.asBoolean(); break;
     case Value::Type::Error: kind_ = Kind::Error; error_ = criterion.asError(); break;
     case Value::Type::Empty: kind_ = Kind::Text; break;  // as "": empty cells and ""
@@ -71,6 +76,7 @@ Criterion::Criterion(const Value& criterion) {
       } else if (auto n = parseNumberText(s)) {
         kind_ = Kind::Number;
         number_ = n->value;
+        text_.assign(s);
       } else if (compareTextNoCase(s, "TRUE") == 0 || compareTextNoCase(s, "FALSE") == 0) {
         kind_ = Kind::Boolean;
         boolean_ = compareTextNoCase(s, "TRUE") == 0;
@@ -90,7 +96,9 @@ Criterion::Criterion(const Value& criterion) {
 
 bool Criterion::equals(const Value& cell) const {
   switch (kind_) {
-    case Kind::Number: return cell.isNumber() && cell.asNumber() == number_;
+    // A number matches the same number, and text that spells it as the criterion does.
+    case Kind::Number:
+      return cell.isNumber() ? cell.asNumber() == number_ : cell.isText() && textEqualNoCase(text_, cell.asText());
     case Kind::Boolean: return cell.isBoolean() && cell.asBoolean() == boolean_;
     case Kind::Error: return cell.isError() && cell.asError() == error_;
     case Kind::Empty: return cell.isEmpty();
@@ -99,7 +107,7 @@ bool Criterion::equals(const Value& cell) const {
       if (cell.isEmpty()) return text_.empty();
       if (!cell.isText()) return false;
       return wildcard_ ? wildcardMatch(text_, cell.asText())
-                       : compareTextNoCase(text_, cell.asText()) == 0;
+                       : textEqualNoCase(text_, cell.asText());
   }
   return false;
 }

@@ -51,14 +51,17 @@ Value fnYear(Interpreter& in, Args a) { return datePart(in, a, &YearMonthDay::ye
 Value fnMonth(Interpreter& in, Args a) { return datePart(in, a, &YearMonthDay::month); }
 Value fnDay(Interpreter& in, Args a) { return datePart(in, a, &YearMonthDay::day); }
 
-// HOUR, MINUTE, SECOND of the time of day, rounded to the second.
+// HOUR, MINUTE, SECOND of the time of day: hours and minutes whole, seconds rounded (so
+// 23:59:59.9 is hour 23, second 0).
 Value timePart(Interpreter& in, Args a, int which) {
   double x = 0;
   if (auto e = numberArg(in, *a[0], x)) return err(*e);
   if (x < 0) return err(ErrorCode::Num);
-  const double seconds = std::round((x - std::floor(x)) * 86400.0);
-  const long long s = static_cast<long long>(seconds) % 86400;
-  return num(static_cast<double>(which == 0 ? s / 3600 : which == 1 ? (s / 60) % 60 : s % 60));
+  double s = (x - std::floor(x)) * 86400.0;
+  if (const double r = std::round(s); std::fabs(s - r) < 1e-6) s = r;  // 0.5/24 is 12:00, not 11:59
+  if (which == 0) return num(std::floor(s / 3600));
+  if (which == 1) return num(std::floor(std::fmod(s, 3600) / 60));
+  return num(std::fmod(std::round(std::fmod(s, 60)), 60));
 }
 Value fnHour(Interpreter& in, Args a) { return timePart(in, a, 0); }
 Value fnMinute(Interpreter& in, Args a) { return timePart(in, a, 1); }
