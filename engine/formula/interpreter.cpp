@@ -90,9 +90,13 @@ Value Interpreter::eval(const Node& n) {
     case NodeKind::Literal: return n.literal;
     case NodeKind::Missing: return {};
     case NodeKind::Ref: {
+      if (n.ref.shape == RefShape::Cell) {  // the common case, kept short
+        const CellAddr a{resolveCoord(n.ref.row1, origin_.row), resolveCoord(n.ref.col1, origin_.col)};
+        if (a.row < 1 || a.row > kMaxRows || a.col < 1 || a.col > kMaxColumns) return Value::error(ErrorCode::Ref);
+        return context_.cellValue(n.ref.sheet, a);
+      }
       const ResolvedArea r = resolveArea(n.ref, origin_);
       if (!r.valid) return Value::error(ErrorCode::Ref);
-      if (r.range.first == r.range.last) return context_.cellValue(n.ref.sheet, r.range.first);
       return intersect(n.ref, r.range);
     }
     case NodeKind::Intersect: {

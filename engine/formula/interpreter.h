@@ -7,7 +7,7 @@
 // (SUMPRODUCT and the like): operators and one-value functions then work element by element,
 // and the functions called inside see array arguments as ranges.
 
-#include <deque>
+#include <forward_list>
 #include <functional>
 #include <string_view>
 
@@ -53,7 +53,7 @@ public:
   ErrorCode referenceError() const { return refError_; }
 
   // Keeps a reference made during evaluation (INDIRECT's text) for as long as the evaluation.
-  const Reference* keep(Reference r) { return &made_.emplace_back(std::move(r)); }
+  const Reference* keep(Reference r) { return &made_.emplace_front(std::move(r)); }
 
   // Visits the stored cells of a reference node. Returns false when the reference is outside
   // the sheet or names an unknown sheet (#REF!).
@@ -79,7 +79,7 @@ private:
   EvalContext& context_;
   CellAddr origin_;
   bool arrayMode_ = false;
-  std::deque<Reference> made_;
+  std::forward_list<Reference> made_;  // unlike a deque, costs nothing while empty
   Reference noReference_;
   ErrorCode refError_ = ErrorCode::Ref;
 };
