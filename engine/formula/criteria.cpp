@@ -51,14 +51,11 @@ bool wildcardMatch(std::string_view pattern, std::string_view text) {
 
 Criterion::Criterion(const Value& criterion) {
   switch (criterion.type()) {
-    case Value::Type::Number:
-      kind_ = Kind::Number;
-      number_ = criterion.asNumber();
-      text_ = formatGeneralNumber(number_);
-      break;
+    case Value::Type::Number: kind_ = Kind::Number; number_ = criterion.asNumber(); break;
     case Value::Type::Boolean: kind_ = Kind::Boolean; boolean_ = criterion.asBoolean(); break;
     case Value::Type::Error: kind_ = Kind::Error; error_ = criterion.asError(); break;
-    case Value::Type::Empty: kind_ = Kind::Text; break;  // as "": empty cells and ""
+    // An empty criterion cell stands for 0: it matches the number 0, not empty cells.
+    case Value::Type::Empty: kind_ = Kind::Number; break;
     case Value::Type::Text: {
       std::string_view s = criterion.asText();
       bool hasOp = true;
@@ -96,9 +93,10 @@ Criterion::Criterion(const Value& criterion) {
 
 bool Criterion::equals(const Value& cell) const {
   switch (kind_) {
-    // A number matches the same number, and text that spells it as the criterion does.
+    // A number matches the same number, and text spelled as a text criterion spells it.
     case Kind::Number:
-      return cell.isNumber() ? cell.asNumber() == number_ : cell.isText() && textEqualNoCase(text_, cell.asText());
+      return cell.isNumber() ? cell.asNumber() == number_
+                             : cell.isText() && !text_.empty() && textEqualNoCase(text_, cell.asText());
     case Kind::Boolean: return cell.isBoolean() && cell.asBoolean() == boolean_;
     case Kind::Error: return cell.isError() && cell.asError() == error_;
     case Kind::Empty: return cell.isEmpty();
