@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
+
+#include "engine/base/dates.h"
 #include "engine/formula/coercion.h"
 #include "engine/formula/formula.h"
 
@@ -260,6 +263,23 @@ TEST(Coercion, TextThatReadsAsANumber) {
       {"1 2", std::nullopt, {}},
       {"25:00", std::nullopt, {}},
       {"%", std::nullopt, {}},
+      // What a zh-CN desktop spreadsheet reads besides: full-width digits and separators,
+      // accounting negatives.
+      {"１２", 12, NumberTextKind::Plain},
+      {"－１，２３４．５", -1234.5, NumberTextKind::Plain},
+      {"2014／6／30", 41820, NumberTextKind::Date},
+      {"２０１４年６月３０日", 41820, NumberTextKind::Date},
+      {"１５％", 0.15, NumberTextKind::Percent},
+      {"\u3000１２\u3000", 12, NumberTextKind::Plain},
+      {"(5)", -5, NumberTextKind::Plain},
+      {"(1,234.5)", -1234.5, NumberTextKind::Plain},
+      {"5-", -5, NumberTextKind::Plain},
+      {"（５）", -5, NumberTextKind::Plain},
+      {"(-5)", std::nullopt, {}},
+      {"-5-", std::nullopt, {}},
+      {"()", std::nullopt, {}},
+      {"13/45", std::nullopt, {}},
+      {"１２ａ", std::nullopt, {}},
   };
   for (const auto& c : cases) {
     const auto got = parseNumberText(c.text);
@@ -267,6 +287,16 @@ TEST(Coercion, TextThatReadsAsANumber) {
     if (!got) continue;
     EXPECT_DOUBLE_EQ(got->value, *c.value) << c.text;
     EXPECT_EQ(got->kind, c.kind) << c.text;
+  }
+  // A month and a day are a date of the current year.
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  for (const char* text : {"6/30", "6-30", "６／３０"}) {
+    const auto got = parseNumberText(text);
+    ASSERT_TRUE(got) << text;
+    EXPECT_EQ(got->value, *dateSerial(local.tm_year + 1900, 6, 30)) << text;
+    EXPECT_EQ(got->kind, NumberTextKind::Date) << text;
   }
 }
 
