@@ -83,13 +83,26 @@ OptError collectNumbers(Interpreter& in, Args a, std::vector<double>& out) {
   return eachNumber(in, a, [&](double d) { out.push_back(d); });
 }
 
-Value fnMedian(Interpreter& in, Args a) {
-  std::vector<double> v;
-  if (auto e = collectNumbers(in, a, v)) return err(*e);
+Value medianOf(std::vector<double> v) {
   if (v.empty()) return err(ErrorCode::Num);
   std::sort(v.begin(), v.end());
   const std::size_t m = v.size() / 2;
   return num(v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2);
+}
+
+Value fnMedian(Interpreter& in, Args a) {
+  std::vector<double> v;
+  if (auto e = collectNumbers(in, a, v)) return err(*e);
+  return medianOf(std::move(v));
+}
+
+// The k-th largest or smallest; a fractional k counts up to the next whole one.
+Value kthOf(std::vector<double> v, double k, bool largest) {
+  k = std::ceil(k);
+  if (k < 1 || k > static_cast<double>(v.size())) return err(ErrorCode::Num);
+  std::sort(v.begin(), v.end());
+  const auto i = static_cast<std::size_t>(k) - 1;
+  return num(largest ? v[v.size() - 1 - i] : v[i]);
 }
 
 Value kth(Interpreter& in, Args a, bool largest) {
@@ -97,11 +110,7 @@ Value kth(Interpreter& in, Args a, bool largest) {
   if (auto e = collectNumbers(in, a.first(1), v)) return err(*e);
   double k = 0;
   if (auto e = numberArg(in, *a[1], k)) return err(*e);
-  k = std::ceil(k);
-  if (k < 1 || k > static_cast<double>(v.size())) return err(ErrorCode::Num);
-  std::sort(v.begin(), v.end());
-  const auto i = static_cast<std::size_t>(k) - 1;
-  return num(largest ? v[v.size() - 1 - i] : v[i]);
+  return kthOf(std::move(v), k, largest);
 }
 Value fnLarge(Interpreter& in, Args a) { return kth(in, a, true); }
 Value fnSmall(Interpreter& in, Args a) { return kth(in, a, false); }
@@ -335,12 +344,7 @@ Value byNumber(Interpreter& in, int fn, Args refs, bool skipErrors) {
     case 9: return num(sum);
     case 10: return variance(v, true, false);
     case 11: return variance(v, false, false);
-    case 12: {
-      if (v.empty()) return err(ErrorCode::Num);
-      std::sort(v.begin(), v.end());
-      const std::size_t m = v.size() / 2;
-      return num(v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2);
-    }
+    case 12: return medianOf(std::move(v));
     default: return err(ErrorCode::Value);
   }
 }
@@ -374,11 +378,7 @@ Value fnAggregate(Interpreter& in, Args a) {
     if (first) return err(*first);
     double k = 0;
     if (auto ek = numberArg(in, *a[3], k)) return err(*ek);
-    k = std::ceil(k);
-    if (k < 1 || k > static_cast<double>(v.size())) return err(ErrorCode::Num);
-    std::sort(v.begin(), v.end());
-    const auto i = static_cast<std::size_t>(k) - 1;
-    return num(fn == 14 ? v[v.size() - 1 - i] : v[i]);
+    return kthOf(std::move(v), k, fn == 14);
   }
   if (fn < 1 || fn > 12) return err(ErrorCode::Value);
   return byNumber(in, static_cast<int>(fn), a.subspan(2), skipErrors);

@@ -227,7 +227,7 @@ Value fnWeekday(Interpreter& in, Args a) {
   double s = 0, type = 1;
   if (auto e = numberArg(in, *a[0], s)) return err(*e);
   if (auto e = numberArgOr(in, a, 1, 1, type)) return err(*e);
-  if (s < 0) return err(ErrorCode::Num);
+  if (s < 0 || std::fabs(type) > 100) return err(ErrorCode::Num);
   const int d = sundayBased(std::floor(s));  // Sunday 1
   switch (static_cast<int>(type)) {
     case 1: case 17: return num(d);
@@ -246,6 +246,7 @@ Value fnWeekNum(Interpreter& in, Args a) {
   YearMonthDay d{};
   if (auto e = dateArg(in, *a[0], s, d)) return err(*e);
   if (auto e = numberArgOr(in, a, 1, 1, type)) return err(*e);
+  if (std::fabs(type) > 100) return err(ErrorCode::Num);
   const int t = static_cast<int>(type);
   if (t == 21) {  // ISO 8601
     const int wd = (sundayBased(s) + 5) % 7 + 1;  // Monday 1

@@ -48,7 +48,9 @@ Value fnDdb(Interpreter& in, Args a) {
   std::array<double, 5> v{};
   if (auto e = numbers(in, a, v, {0, 0, 0, 0, 2})) return err(*e);
   const double cost = v[0], salvage = v[1], life = v[2], period = v[3], factor = v[4];
-  if (cost < 0 || salvage < 0 || life <= 0 || period <= 0 || period > life || factor <= 0 || period != std::floor(period))
+  // Lives beyond a million periods are no asset's: refused rather than walked period by period.
+  if (cost < 0 || salvage < 0 || life <= 0 || life > 1e6 || period <= 0 || period > life || factor <= 0 ||
+      period != std::floor(period))
     return err(ErrorCode::Num);
   return num(ddbPeriod(cost, salvage, life, period, factor));
 }
@@ -57,7 +59,8 @@ Value fnDb(Interpreter& in, Args a) {
   std::array<double, 5> v{};
   if (auto e = numbers(in, a, v, {0, 0, 0, 0, 12})) return err(*e);
   const double cost = v[0], salvage = v[1], life = std::trunc(v[2]), period = std::trunc(v[3]), month = std::trunc(v[4]);
-  if (cost < 0 || salvage < 0 || life <= 0 || period <= 0 || month < 1 || month > 12 || period > life + (month < 12 ? 1 : 0))
+  if (cost < 0 || salvage < 0 || life <= 0 || life > 1e6 || period <= 0 || month < 1 || month > 12 ||
+      period > life + (month < 12 ? 1 : 0))
     return err(ErrorCode::Num);
   if (cost == 0) return num(0);
   const double rate = std::round((1 - std::pow(salvage / cost, 1 / life)) * 1000) / 1000;
@@ -80,7 +83,7 @@ Value fnVdb(Interpreter& in, Args a) {
   if (given(a, 6))
     if (auto e = boolArg(in, *a[6], noSwitch)) return err(*e);
   const double cost = v[0], salvage = v[1], life = v[2], start = v[3], end = v[4], factor = v[5];
-  if (cost < 0 || salvage < 0 || life <= 0 || start < 0 || end < start || end > life || factor <= 0)
+  if (cost < 0 || salvage < 0 || life <= 0 || life > 1e6 || start < 0 || end < start || end > life || factor <= 0)
     return err(ErrorCode::Num);
   // Depreciation per whole period, then the fractional ends pro rata.
   std::vector<double> per;

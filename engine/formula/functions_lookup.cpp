@@ -1,5 +1,6 @@
 // Lookups and references: finding a value in a table (VLOOKUP, MATCH, XLOOKUP, ...), and the
 // functions that name cells (INDEX, OFFSET, INDIRECT, CHOOSE) or describe them (ROW, ADDRESS).
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -337,7 +338,7 @@ Value fnAddress(Interpreter& in, Args a) {
   if (auto e = numberArgOr(in, a, 2, 1, kind)) return err(*e);
   if (given(a, 3))
     if (auto e = boolArg(in, *a[3], a1)) return err(*e);
-  const int k = static_cast<int>(kind);
+  const int k = static_cast<int>(std::clamp(kind, 0.0, 5.0));
   if (row < 1 || row > kMaxRows || col < 1 || col > kMaxColumns || k < 1 || k > 4) return err(ErrorCode::Value);
   const bool absRow = k == 1 || k == 2, absCol = k == 1 || k == 3;
   std::string out;

@@ -123,27 +123,23 @@ Value fnRight(Interpreter& in, Args a) {
   return Value::text(std::string_view(t).substr(byteOffset(t, total - keep)));
 }
 
-Value fnMid(Interpreter& in, Args a) {
-  std::string t;
-  if (auto e = valueText(in, *a[0], t)) return err(*e);
-  double start = 0, n = 0;
-  if (auto e = integerArg(in, *a[1], start)) return err(*e);
-  if (auto e = integerArg(in, *a[2], n)) return err(*e);
-  if (start < 1 || n < 0) return err(ErrorCode::Value);
-  const std::string_view rest = std::string_view(t).substr(byteOffset(t, static_cast<std::size_t>(std::min(start - 1, 1e9))));
-  return Value::text(rest.substr(0, byteOffset(rest, static_cast<std::size_t>(std::min(n, 1e9)))));
+std::size_t offsetOfChars(std::string_view s, double chars) {
+  return byteOffset(s, static_cast<std::size_t>(std::min(chars, 1e9)));
 }
 
-Value fnMidB(Interpreter& in, Args a) {
+// MID counts characters, MIDB display bytes (`offset` tells which).
+Value midWith(Interpreter& in, Args a, std::size_t (*offset)(std::string_view, double)) {
   std::string t;
   if (auto e = valueText(in, *a[0], t)) return err(*e);
   double start = 0, n = 0;
   if (auto e = integerArg(in, *a[1], start)) return err(*e);
   if (auto e = integerArg(in, *a[2], n)) return err(*e);
   if (start < 1 || n < 0) return err(ErrorCode::Value);
-  const std::string_view rest = std::string_view(t).substr(offsetOfWidth(t, start - 1));
-  return Value::text(rest.substr(0, offsetOfWidth(rest, n)));
+  const std::string_view rest = std::string_view(t).substr(offset(t, start - 1));
+  return Value::text(rest.substr(0, offset(rest, n)));
 }
+Value fnMid(Interpreter& in, Args a) { return midWith(in, a, offsetOfChars); }
+Value fnMidB(Interpreter& in, Args a) { return midWith(in, a, offsetOfWidth); }
 
 Value fnConcatenate(Interpreter& in, Args a) {
   std::string out, buf;
@@ -290,6 +286,7 @@ Value fnRept(Interpreter& in, Args a) {
   if (auto e = valueText(in, *a[0], t)) return err(*e);
   if (auto e = integerArg(in, *a[1], n)) return err(*e);
   if (n < 0 || static_cast<double>(codePoints(t)) * n > kMaxTextChars) return err(ErrorCode::Value);
+  if (t.empty()) return Value::text("");
   std::string out;
   for (int i = 0; i < static_cast<int>(n); ++i) out += t;
   return Value::text(out);
@@ -312,7 +309,7 @@ Value fnSubstitute(Interpreter& in, Args a) {
   for (std::size_t at; (at = t.find(from, p)) != std::string::npos; p = at + from.size()) {
     ++seen;
     out.append(t, p, at - p);
-    out += (which == 0 || seen == static_cast<int>(which)) ? to : from;
+    out += (which == 0 || seen == which) ? to : from;
   }
   out.append(t, p);
   return Value::text(out);
