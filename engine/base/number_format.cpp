@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "engine/base/dates.h"
@@ -103,12 +104,14 @@ std::vector<std::string_view> splitSections(std::string_view code) {
 enum class Tok {
   Literal, Digit, Point, Comma, Percent, Exponent, General, At,
   Year, Month, Minute, Day, Hour, Second, AmPm, AP,
+  Weekday,  // aaa: "一", aaaa: "星期一"
 };
 
 struct Item {
   Tok kind;
   std::string text;  // Literal: the text; Digit: "0", "#" or "?"; Exponent: "+" or "-"
   int count = 0;     // date codes: run length
+  bool elapsed = false;  // [h], [mm], [ss]: the whole duration, not the time of day
 };
 
 std::vector<Item> tokenize(std::string_view s) {
@@ -136,6 +139,13 @@ std::vector<Item> tokenize(std::string_view s) {
       i += 1 + codePointLength(s, i + 1);
     } else if (c == '[') {
       const auto end = s.find(']', i);
+      const std::string_view inside = s.substr(i + 1, (end == std::string_view::npos ? s.size() : end) - i - 1);
+      // [h], [mm], [ss]: elapsed time; colours, conditions and locale tags ([$-804]) are ignored.
+      const char lc0 = inside.empty() ? '\0' : lower(inside[0]);
+      if ((lc0 == 'h' || lc0 == 'm' || lc0 == 's') && inside.find_first_not_of(inside[0]) == std::string_view::npos) {
+        const Tok kind = lc0 == 'h' ? Tok::Hour : lc0 == 'm' ? Tok::Minute : Tok::Second;
+        items.push_back({kind, {}, static_cast<int>(inside.size()), true});
+      }
       i = end == std::string_view::npos ? s.size() : end + 1;
     } else if (startsWithNoCase(s, i, "general")) {
       items.push_back({Tok::General, {}});
@@ -164,6 +174,17 @@ std::vector<Item> tokenize(std::string_view s) {
     } else if (lc == 'e' && i + 1 < s.size() && (s[i + 1] == '+' || s[i + 1] == '-')) {
       items.push_back({Tok::Exponent, std::string(1, s[i + 1])});
       i += 2;
+    } else if (lc == 'e') {
+      // The era year, which in the Chinese calendar of formats is the year itself.
+      std::size_t j = i;
+      while (j < s.size() && lower(s[j]) == 'e') ++j;
+      items.push_back({Tok::Year, {}, 4});
+      i = j;
+    } else if (lc == 'a' && startsWithNoCase(s, i, "aaa")) {
+      std::size_t j = i;
+      while (j < s.size() && lower(s[j]) == 'a') ++j;
+      items.push_back({Tok::Weekday, {}, static_cast<int>(j - i)});
+      i = j;
     } else if (lc == 'y' || lc == 'm' || lc == 'd' || lc == 'h' || lc == 's') {
       std::size_t j = i;
       while (j < s.size() && lower(s[j]) == lc) ++j;
@@ -182,7 +203,7 @@ std::vector<Item> tokenize(std::string_view s) {
 
 bool isDateTok(Tok t) {
   return t == Tok::Year || t == Tok::Month || t == Tok::Minute || t == Tok::Day ||
-         t == Tok::Hour || t == Tok::Second || t == Tok::AmPm || t == Tok::AP;
+         t == Tok::Hour || t == Tok::Second || t == Tok::AmPm || t == Tok::AP || t == Tok::Weekday;
 }
 
 bool hasDateCodes(const std::vector<Item>& items) {
@@ -223,8 +244,16 @@ std::string renderDate(const std::vector<Item>& items, double serial) {
     days += 1;
     seconds -= 86400;
   }
+  // Elapsed time counts from the largest elapsed unit down: [h]:mm is hours, then minutes.
+  const long long total = static_cast<long long>(days) * 86400 + seconds;
+  Tok largest = Tok::Literal;
+  for (const auto& it : items)
+    if (it.elapsed && (largest == Tok::Literal || it.kind == Tok::Hour || (it.kind == Tok::Minute && largest == Tok::Second)))
+      largest = it.kind;
+  static const char* const kWeekdays[] = {"日", "一", "二", "三", "四", "五", "六"};
   const auto ymd = dateFromSerial(days);
-  if (!ymd) return formatGeneralNumber(serial);
+  if (!ymd && largest == Tok::Literal) return formatGeneralNumber(serial);
+  const YearMonthDay d = ymd.value_or(YearMonthDay{9999, 12, 31});
   static const char* const kMonths[] = {"January", "February", "March",     "April",
                                         "May",     "June",     "July",      "August",
                                         "September", "October", "November", "December"};
@@ -237,11 +266,11 @@ std::string renderDate(const std::vector<Item>& items, double serial) {
   for (const auto& it : items) {
     switch (it.kind) {
       case Tok::Year:
-        out += it.count <= 2 ? padded(ymd->year % 100, 2) : padded(ymd->year, 4);
+        out += it.count <= 2 ? padded(d.year % 100, 2) : padded(d.year, 4);
         break;
       case Tok::Month: {
-        const std::string name = ymd->month >= 1 ? kMonths[ymd->month - 1] : "";
-        if (it.count <= 2) out += padded(ymd->month, it.count);
+        const std::string name = d.month >= 1 ? kMonths[d.month - 1] : "";
+        if (it.count <= 2) out += padded(d.month, it.count);
         else if (it.count == 3) out += name.substr(0, 3);
         else if (it.count == 4) out += name;
         else out += name.substr(0, 1);
@@ -249,7 +278,7 @@ std::string renderDate(const std::vector<Item>& items, double serial) {
       }
       case Tok::Day:
         if (it.count <= 2) {
-          out += padded(ymd->day, it.count);
+          out += padded(d.day, it.count);
         } else {
           const std::string name = kDays[static_cast<long long>(days + 6) % 7];
           out += it.count == 3 ? name.substr(0, 3) : name;
@@ -257,12 +286,20 @@ std::string renderDate(const std::vector<Item>& items, double serial) {
         break;
       case Tok::Hour: {
         long long h = hour;
-        if (twelveHour) h = h % 12 == 0 ? 12 : h % 12;
+        if (largest == Tok::Hour) h = total / 3600;
+        else if (twelveHour) h = h % 12 == 0 ? 12 : h % 12;
         out += padded(h, std::min(it.count, 2));
         break;
       }
-      case Tok::Minute: out += padded(minute, std::min(it.count, 2)); break;
-      case Tok::Second: out += padded(second, std::min(it.count, 2)); break;
+      case Tok::Minute:
+        out += padded(largest == Tok::Minute ? total / 60 : minute, std::min(it.count, 2));
+        break;
+      case Tok::Second: out += padded(largest == Tok::Second ? total : second, std::min(it.count, 2)); break;
+      case Tok::Weekday: {
+        const char* name = kWeekdays[static_cast<long long>(days + 6) % 7];
+        out += it.count >= 4 ? std::string("星期") + name : std::string(name);
+        break;
+      }
       case Tok::AmPm: out += hour < 12 ? "AM" : "PM"; break;
       case Tok::AP: out += hour < 12 ? "A" : "P"; break;
       case Tok::Point: out += '.'; break;
@@ -427,6 +464,80 @@ std::string renderNumber(std::vector<Item> items, double x, bool withSign) {
   return out;
 }
 
+// "# ?/?", "?/4", "# ??/??": a whole part (when the code has one) and a fraction, the
+// closest one whose denominator has at most as many digits as its placeholders, or the
+// denominator the code fixes.
+std::optional<std::string> renderFraction(const std::vector<Item>& items, double x, bool withSign) {
+  int slash = -1;
+  for (std::size_t i = 0; i < items.size(); ++i)
+    if (items[i].kind == Tok::Literal && items[i].text.starts_with("/")) slash = static_cast<int>(i);
+  if (slash <= 0) return std::nullopt;
+  // "/" alone, or "/4..." with the denominator fixed (literal digits run into the slash).
+  const std::string& slashText = items[static_cast<std::size_t>(slash)].text;
+  std::string tail;
+  int numFirst = slash;
+  while (numFirst > 0 && items[static_cast<std::size_t>(numFirst - 1)].kind == Tok::Digit) --numFirst;
+  const int nNum = slash - numFirst;
+  if (nNum == 0) return std::nullopt;
+  int denEnd = slash + 1, nDen = 0;
+  long long fixedDen = 0;
+  if (slashText.size() > 1) {
+    std::size_t k = 1;
+    while (k < slashText.size() && k < 10 && slashText[k] >= '0' && slashText[k] <= '9')
+      fixedDen = fixedDen * 10 + (slashText[k++] - '0');
+    if (fixedDen == 0) return std::nullopt;
+    tail = slashText.substr(k);
+  } else {
+    while (denEnd < static_cast<int>(items.size()) && items[static_cast<std::size_t>(denEnd)].kind == Tok::Digit)
+      ++denEnd, ++nDen;
+    if (nDen == 0) return std::nullopt;
+  }
+  bool hasWhole = false;
+  for (int i = 0; i < numFirst; ++i) hasWhole = hasWhole || items[static_cast<std::size_t>(i)].kind == Tok::Digit;
+  const double v = std::fabs(x);
+  double whole = hasWhole ? std::floor(v) : 0;
+  const double frac = v - whole;
+  long long num = 0, den = 1;
+  if (fixedDen) {
+    den = fixedDen;
+    num = std::llround(frac * static_cast<double>(den));
+  } else {
+    const long long maxDen = static_cast<long long>(std::pow(10.0, std::min(nDen, 6))) - 1;
+    double best = 2;
+    for (long long q = 1; q <= maxDen; ++q) {
+      const long long p = std::llround(frac * static_cast<double>(q));
+      const double e = std::fabs(frac - static_cast<double>(p) / static_cast<double>(q));
+      if (e < best - 1e-15) best = e, num = p, den = q;
+    }
+  }
+  if (hasWhole && num == den && !fixedDen) whole += 1, num = 0;
+  std::string out = withSign && x < 0 && (whole != 0 || num != 0) ? "-" : "";
+  if (!hasWhole) {
+    for (int i = 0; i < numFirst; ++i)
+      if (items[static_cast<std::size_t>(i)].kind == Tok::Literal) out += items[static_cast<std::size_t>(i)].text;
+  } else {
+    // The whole part stands in place of its placeholders; no whole part leaves blanks.
+    const std::string w = whole == 0 && num != 0 ? std::string() : formatGeneralNumber(whole);
+    int lastWholeDigit = -1;
+    for (int i = 0; i < numFirst; ++i)
+      if (items[static_cast<std::size_t>(i)].kind == Tok::Digit) lastWholeDigit = i;
+    for (int i = 0; i < numFirst; ++i) {
+      const Item& it = items[static_cast<std::size_t>(i)];
+      if (i == lastWholeDigit) out += w;
+      else if (it.kind == Tok::Literal) out += (i > lastWholeDigit && w.empty()) ? std::string(it.text.size(), ' ') : it.text;
+    }
+    if (num == 0) return out.substr(0, out.find_last_not_of(' ') + 1) + (w.empty() ? "0" : "");
+  }
+  std::string n = std::to_string(num), dd = std::to_string(den);
+  while (static_cast<int>(n.size()) < nNum) n.insert(n.begin(), ' ');
+  if (!fixedDen)
+    while (static_cast<int>(dd.size()) < nDen) dd += ' ';
+  out += n + "/" + dd + tail;
+  for (int i = denEnd; i < static_cast<int>(items.size()); ++i)
+    if (items[static_cast<std::size_t>(i)].kind == Tok::Literal) out += items[static_cast<std::size_t>(i)].text;
+  return out;
+}
+
 std::string renderText(const std::vector<Item>& items, const std::string& text) {
   std::string out;
   for (const auto& it : items) {
@@ -477,18 +588,20 @@ std::string formatValue(const Value& value, std::string_view formatCode) {
   bool hasPlaceholder = false;
   for (const auto& it : items) hasPlaceholder = hasPlaceholder || it.kind == Tok::Digit;
   if (!hasPlaceholder) {
-    // "General" with literals around it, or literal text only.
+    // "General" (or "@", which shows a number as General) with literals around it, or
+    // literal text only.
     bool general = false;
-    for (const auto& it : items) general = general || it.kind == Tok::General;
+    for (const auto& it : items) general = general || it.kind == Tok::General || it.kind == Tok::At;
     if (!general) return renderText(items, {});
     std::string out = withSign && x < 0 ? "-" : "";
     for (const auto& it : items) {
-      if (it.kind == Tok::General) out += formatGeneralNumber(std::fabs(x));
+      if (it.kind == Tok::General || it.kind == Tok::At) out += formatGeneralNumber(std::fabs(x));
       else if (it.kind == Tok::Literal) out += it.text;
       else if (it.kind == Tok::Percent) out += '%';
     }
     return out;
   }
+  if (auto fraction = renderFraction(items, x, withSign)) return *fraction;
   return renderNumber(std::move(items), x, withSign);
 }
 

@@ -53,6 +53,9 @@ enum class NodeKind : std::uint8_t {
   Binary,
   Paren,    // kept so that the text reads back as written
   Call,
+  Array,     // an array constant {1,2;3,4}: literal children row by row
+  Union,     // (A1:A3,C1:C3): the references of its children together
+  Intersect, // A1:C3 B2:D4: the cells both references share
 };
 
 enum class BinaryOp : std::uint8_t { Add, Sub, Mul, Div, Pow, Concat, Eq, Ne, Lt, Le, Gt, Ge };
@@ -68,6 +71,7 @@ struct Node {
   const FunctionInfo* function = nullptr;  // Call: nullptr for a name no function has
   std::string name;                        // Call: the name, upper case
   std::vector<NodePtr> children;           // operands or arguments
+  std::uint32_t columns = 0;               // Array: elements per row
 };
 
 }  // namespace engine::formula

@@ -1,9 +1,11 @@
 #include "engine/formula/coercion.h"
 
 #include <charconv>
+#include <ctime>
 #include <cmath>
 
 #include "engine/base/dates.h"
+#include "engine/formula/collation.h"
 
 namespace engine::formula {
 namespace {
@@ -140,6 +142,51 @@ std::optional<double> calendarDate(std::string_view s, std::string_view& rest) {
   return serial;
 }
 
+// Full-width digits, signs and separators ("１２", "2014／6／30", "１，２３４．５") and the
+// ideographic space, as an input method types them, in their ASCII forms; other text as is.
+// Returns false when there was nothing to change.
+bool halfWidth(std::string_view s, std::string& out) {
+  bool changed = false;
+  out.clear();
+  for (std::size_t i = 0; i < s.size();) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    if (c == 0xEF && i + 2 < s.size()) {
+      // U+FF01..U+FF5E: EF BC 81..EF BD 9E, the ASCII range 0x21..0x7E moved up.
+      const unsigned cp = 0xF000u | ((static_cast<unsigned char>(s[i + 1]) & 0x3Fu) << 6) |
+                          (static_cast<unsigned char>(s[i + 2]) & 0x3Fu);
+      if (cp >= 0xFF01 && cp <= 0xFF5E) {
+        out += static_cast<char>(cp - 0xFF01 + 0x21);
+        i += 3;
+        changed = true;
+        continue;
+      }
+    }
+    if (c == 0xE3 && s.substr(i, 3) == "\u3000") {
+      out += ' ';
+      i += 3;
+      changed = true;
+      continue;
+    }
+    out += s[i++];
+  }
+  return changed;
+}
+
+// "6/30", "6-30": a month and day of the current year, as a desktop spreadsheet reads them.
+std::optional<double> monthDay(std::string_view s) {
+  std::size_t p = 0;
+  int m = 0, d = 0;
+  if (!readInt(s, p, 2, m) || p >= s.size() || (s[p] != '/' && s[p] != '-')) return std::nullopt;
+  ++p;
+  if (!readInt(s, p, 2, d) || p != s.size()) return std::nullopt;
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  const int year = local.tm_year + 1900;
+  if (!isValidDate(year, m, d)) return std::nullopt;
+  return dateSerial(year, m, d);
+}
+
 std::string_view asciiLowerView(std::string_view s, std::string& buf) {
   buf.assign(s);
   for (char& c : buf) c = lower(c);
@@ -151,6 +198,22 @@ std::string_view asciiLowerView(std::string_view s, std::string& buf) {
 std::optional<NumberText> parseNumberText(std::string_view text) {
   std::string_view s = trim(text);
   if (s.empty()) return std::nullopt;
+  std::string ascii;
+  if (static_cast<unsigned char>(s.front()) >= 0x80 || static_cast<unsigned char>(s.back()) >= 0x80 ||
+      s.find("\xEF\xBC") != std::string_view::npos || s.find("\xEF\xBD") != std::string_view::npos) {
+    if (halfWidth(s, ascii)) return parseNumberText(ascii);
+  }
+  // Accounting negatives: "(5)" and a trailing minus "5-".
+  if (s.size() > 2 && s.front() == '(' && s.back() == ')') {
+    auto inner = plainNumber(trim(s.substr(1, s.size() - 2)));
+    if (!inner || *inner < 0 || s[1] == '-' || s[1] == '+') return std::nullopt;
+    return NumberText{-*inner, NumberTextKind::Plain};
+  }
+  if (s.size() > 1 && s.back() == '-' && isDigit(s[s.size() - 2])) {
+    auto inner = plainNumber(s.substr(0, s.size() - 1));
+    if (!inner || s.front() == '-' || s.front() == '+') return std::nullopt;
+    return NumberText{-*inner, NumberTextKind::Plain};
+  }
   if (s.back() == '%') {
     auto v = plainNumber(trim(s.substr(0, s.size() - 1)));
     if (!v) return std::nullopt;
@@ -165,6 +228,7 @@ std::optional<NumberText> parseNumberText(std::string_view text) {
     return std::nullopt;
   }
   if (auto t = timeOfDay(s)) return NumberText{*t, NumberTextKind::Time};
+  if (auto md = monthDay(s)) return NumberText{*md, NumberTextKind::Date};
   return std::nullopt;
 }
 
@@ -216,15 +280,7 @@ bool toBoolean(const Value& v, bool& out, ErrorCode& error) {
   return false;
 }
 
-int compareTextNoCase(std::string_view a, std::string_view b) {
-  const std::size_t n = std::min(a.size(), b.size());
-  for (std::size_t i = 0; i < n; ++i) {
-    const auto ca = static_cast<unsigned char>(lower(a[i]));
-    const auto cb = static_cast<unsigned char>(lower(b[i]));
-    if (ca != cb) return ca < cb ? -1 : 1;
-  }
-  return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
-}
+int compareTextNoCase(std::string_view a, std::string_view b) { return collateText(a, b); }
 
 int compareValues(const Value& a, const Value& b) {
   // Rank of a type in the ordering; an empty value takes the type of the other side.

@@ -41,7 +41,7 @@ bool toBoolean(const Value& v, bool& out, ErrorCode& error);
 // other side. Negative, zero or positive.
 int compareValues(const Value& a, const Value& b);
 
-// Text comparison without regard to (ASCII) case.
+// Text comparison as a spreadsheet's: without regard to case, in collation order (collation.h).
 int compareTextNoCase(std::string_view a, std::string_view b);
 
 }  // namespace engine::formula

@@ -1,6 +1,7 @@
 #include "engine/formula/criteria.h"
 
 #include "engine/formula/coercion.h"
+#include "engine/formula/collation.h"
 
 namespace engine::formula {
 namespace {
@@ -53,7 +54,8 @@ Criterion::Criterion(const Value& criterion) {
     case Value::Type::Number: kind_ = Kind::Number; number_ = criterion.asNumber(); break;
     case Value::Type::Boolean: kind_ = Kind::Boolean; boolean_ = criterion.asBoolean(); break;
     case Value::Type::Error: kind_ = Kind::Error; error_ = criterion.asError(); break;
-    case Value::Type::Empty: kind_ = Kind::Text; break;  // as "": empty cells and ""
+    // An empty criterion cell stands for 0: it matches the number 0, not empty cells.
+    case Value::Type::Empty: kind_ = Kind::Number; break;
     case Value::Type::Text: {
       std::string_view s = criterion.asText();
       bool hasOp = true;
@@ -71,6 +73,7 @@ Criterion::Criterion(const Value& criterion) {
       } else if (auto n = parseNumberText(s)) {
         kind_ = Kind::Number;
         number_ = n->value;
+        text_.assign(s);
       } else if (compareTextNoCase(s, "TRUE") == 0 || compareTextNoCase(s, "FALSE") == 0) {
         kind_ = Kind::Boolean;
         boolean_ = compareTextNoCase(s, "TRUE") == 0;
@@ -90,7 +93,10 @@ Criterion::Criterion(const Value& criterion) {
 
 bool Criterion::equals(const Value& cell) const {
   switch (kind_) {
-    case Kind::Number: return cell.isNumber() && cell.asNumber() == number_;
+    // A number matches the same number, and text spelled as a text criterion spells it.
+    case Kind::Number:
+      return cell.isNumber() ? cell.asNumber() == number_
+                             : cell.isText() && !text_.empty() && textEqualNoCase(text_, cell.asText());
     case Kind::Boolean: return cell.isBoolean() && cell.asBoolean() == boolean_;
     case Kind::Error: return cell.isError() && cell.asError() == error_;
     case Kind::Empty: return cell.isEmpty();
@@ -99,7 +105,7 @@ bool Criterion::equals(const Value& cell) const {
       if (cell.isEmpty()) return text_.empty();
       if (!cell.isText()) return false;
       return wildcard_ ? wildcardMatch(text_, cell.asText())
-                       : compareTextNoCase(text_, cell.asText()) == 0;
+                       : textEqualNoCase(text_, cell.asText());
   }
   return false;
 }

@@ -87,6 +87,10 @@ std::string Formula::toA1(CellAddr origin) const {
   return root_ ? printTree(*root_, Notation::A1, origin) : std::string();
 }
 
+std::string Formula::toFileText(CellAddr origin) const {
+  return root_ ? printTree(*root_, Notation::A1, origin, true) : std::string();
+}
+
 std::string Formula::toR1C1() const {
   return root_ ? printTree(*root_, Notation::R1C1, CellAddr{}) : std::string();
 }

@@ -79,6 +79,8 @@ public:
   // back equals the text written (up to the notation).
   std::string toA1(CellAddr origin) const;
   std::string toR1C1() const;
+  // A1 text as a workbook file holds it: newer functions carry their "_xlfn." prefix.
+  std::string toFileText(CellAddr origin) const;
 
   // Evaluates the formula in cell `origin`. Never throws for spreadsheet errors: those are
   // values (#DIV/0!, #REF!, ...). A formula whose result is a range yields its top-left value.

@@ -28,9 +28,11 @@ void Lexer::skipSpace() {
 }
 
 Token Lexer::next() {
+  const std::size_t before = pos_;
   skipSpace();
   Token t;
   t.position = pos_;
+  t.spaceBefore = pos_ > before;
   if (pos_ >= s_.size()) return t;
   const char c = s_[pos_];
   if (lexSheet(t)) return t;
@@ -55,6 +57,9 @@ Token Lexer::next() {
     case ',': t.kind = TokenKind::Comma; ++pos_; return t;
     case '(': t.kind = TokenKind::LeftParen; ++pos_; return t;
     case ')': t.kind = TokenKind::RightParen; ++pos_; return t;
+    case '{': t.kind = TokenKind::LeftBrace; ++pos_; return t;
+    case '}': t.kind = TokenKind::RightBrace; ++pos_; return t;
+    case ';': t.kind = TokenKind::Semicolon; ++pos_; return t;
     case '+': case '-': case '*': case '/': case '^': case '&': case '=': case '%':
       t.kind = TokenKind::Operator;
       t.op[0] = c;
@@ -69,7 +74,10 @@ Token Lexer::next() {
       return t;
     default: break;
   }
-  fail(std::string("unexpected character '") + c + "'", pos_);
+  // The whole character, not its first byte: the message must stay valid UTF-8.
+  std::size_t end = pos_ + 1;
+  while (end < s_.size() && (static_cast<unsigned char>(s_[end]) & 0xC0) == 0x80) ++end;
+  fail("unexpected character '" + std::string(s_.substr(pos_, end - pos_)) + "'", pos_);
 }
 
 // 'Sheet name'!  or  Sheet!  (unquoted names: letters, digits, '_', '.', any non-ASCII text).

@@ -26,11 +26,15 @@ enum class TokenKind : std::uint8_t {
   Comma,
   LeftParen,
   RightParen,
+  LeftBrace,   // { opens an array constant
+  RightBrace,
+  Semicolon,   // ; ends a row of an array constant
 };
 
 struct Token {
   TokenKind kind = TokenKind::End;
   std::size_t position = 0;  // offset into the text
+  bool spaceBefore = false;  // white space separates it from the previous token
   double number = 0;
   std::string text;
   ErrorCode error = ErrorCode::Value;

@@ -19,6 +19,14 @@ namespace {
 
 bool isOp(const Token& t, std::string_view op) { return t.kind == TokenKind::Operator && t.op == op; }
 
+bool namesCells(const Node& n) {
+  switch (n.kind) {
+    case NodeKind::Ref: case NodeKind::Union: case NodeKind::Intersect: return true;
+    case NodeKind::Paren: return namesCells(*n.children[0]);
+    default: return false;
+  }
+}
+
 class Parser {
 public:
   Parser(std::string_view text, Notation notation, CellAddr origin)
@@ -204,7 +212,16 @@ private:
     Node n;
     n.kind = NodeKind::Ref;
     n.ref = std::move(r);
-    return makeNode(std::move(n), at);
+    NodePtr ref = makeNode(std::move(n), at);
+    // A1:C3 B2:D4: white space between two references takes the cells they share.
+    while ((tok_.kind == TokenKind::Ref || tok_.kind == TokenKind::Sheet) && tok_.spaceBefore) {
+      Node both;
+      both.kind = NodeKind::Intersect;
+      both.children.push_back(std::move(ref));
+      both.children.push_back(range());
+      ref = makeNode(std::move(both), at);
+    }
+    return ref;
   }
 
   NodePtr primary() {
@@ -228,19 +245,84 @@ private:
         const auto at = tok_.position;
         advance();
         NodePtr inner = expression();
+        if (tok_.kind == TokenKind::Comma) inner = referenceUnion(std::move(inner), at);
         if (tok_.kind != TokenKind::RightParen) fail("missing ')'");
         advance();
         return unaryNode(NodeKind::Paren, std::move(inner), at);
       }
+      case TokenKind::LeftBrace: return arrayConstant();
       case TokenKind::Name: return nameOrCall();
       case TokenKind::End: fail("the formula ends where a value is expected");
       default: fail("a value is expected here");
     }
   }
 
+  // (A1:A3,C1:C3): a comma inside plain parentheses joins references.
+  NodePtr referenceUnion(NodePtr first, std::size_t at) {
+    Node n;
+    n.kind = NodeKind::Union;
+    n.children.push_back(std::move(first));
+    while (tok_.kind == TokenKind::Comma) {
+      advance();
+      n.children.push_back(expression());
+    }
+    for (const auto& c : n.children)
+      if (!namesCells(*c)) throw ParseError("only references can be joined with ','", at);
+    return makeNode(std::move(n), at);
+  }
+
+  // {1,2;3,4}: constants only, rows of equal length.
+  NodePtr arrayConstant() {
+    const auto at = tok_.position;
+    advance();
+    Node n;
+    n.kind = NodeKind::Array;
+    std::size_t inRow = 0;
+    for (;;) {
+      bool negative = false;
+      while (isOp(tok_, "-") || isOp(tok_, "+")) {
+        negative ^= tok_.op[0] == '-';
+        advance();
+      }
+      Value v;
+      switch (tok_.kind) {
+        case TokenKind::Number: v = Value::number(negative ? -tok_.number : tok_.number); break;
+        case TokenKind::Text: v = Value::text(tok_.text); break;
+        case TokenKind::Error: v = Value::error(tok_.error); break;
+        case TokenKind::Name:
+          if (tok_.text == "TRUE" || tok_.text == "FALSE") {
+            v = Value::boolean(tok_.text == "TRUE");
+            break;
+          }
+          [[fallthrough]];
+        default: fail("an array constant holds only numbers, text, TRUE, FALSE and errors");
+      }
+      if (negative && !v.isNumber()) fail("a sign belongs only before a number");
+      advance();
+      n.children.push_back(leaf(std::move(v)));
+      ++inRow;
+      if (tok_.kind == TokenKind::Comma) {
+        advance();
+      } else if (tok_.kind == TokenKind::Semicolon || tok_.kind == TokenKind::RightBrace) {
+        if (n.columns == 0) n.columns = static_cast<std::uint32_t>(inRow);
+        else if (inRow != n.columns) fail("the rows of an array constant differ in length");
+        inRow = 0;
+        const bool end = tok_.kind == TokenKind::RightBrace;
+        advance();
+        if (end) break;
+      } else {
+        fail("expected ',', ';' or '}' in an array constant");
+      }
+    }
+    return makeNode(std::move(n), at);
+  }
+
   NodePtr nameOrCall() {
     const auto at = tok_.position;
-    std::string name = std::move(tok_.text);
+    // Files mark functions newer than their format's first version; the name is the same.
+    constexpr std::string_view kNewer = "_XLFN.";
+    std::string name = std::string_view(tok_.text).starts_with(kNewer) ? tok_.text.substr(kNewer.size())
+                                                                       : std::move(tok_.text);
     advance();
     if (tok_.kind != TokenKind::LeftParen) {
       if (name == "TRUE") return leaf(Value::boolean(true));

@@ -1,5 +1,9 @@
 #include "engine/formula/printer.h"
 
+#include <charconv>
+#include <cstdio>
+
+#include "engine/formula/functions.h"
 #include "engine/formula/references.h"
 
 namespace engine::formula {
@@ -40,7 +44,8 @@ void appendR1C1Coord(std::string& out, char letter, const RefCoord& c) {
 
 class Printer {
 public:
-  Printer(Notation notation, CellAddr origin) : notation_(notation), origin_(origin) {}
+  Printer(Notation notation, CellAddr origin, bool fileForm)
+      : notation_(notation), origin_(origin), fileForm_(fileForm) {}
 
   void print(const Node& n) {
     switch (n.kind) {
@@ -62,7 +67,27 @@ public:
           print(*n.children[i]);
         }
         return;
+      case NodeKind::Array:
+        out += '{';
+        for (std::size_t i = 0; i < n.children.size(); ++i) {
+          if (i) out += i % n.columns == 0 ? ';' : ',';
+          print(*n.children[i]);
+        }
+        out += '}';
+        return;
+      case NodeKind::Union:
+        for (std::size_t i = 0; i < n.children.size(); ++i) {
+          if (i) out += ',';
+          print(*n.children[i]);
+        }
+        return;
+      case NodeKind::Intersect:
+        print(*n.children[0]);
+        out += ' ';
+        print(*n.children[1]);
+        return;
       case NodeKind::Call:
+        if (fileForm_ && n.function && n.function->newer) out += "_xlfn.";
         out += n.name;
         out += '(';
         for (std::size_t i = 0; i < n.children.size(); ++i) {
@@ -105,8 +130,26 @@ private:
         }
         out += '"';
         return;
+      case Value::Type::Number: number(v.asNumber()); return;
       default: out += v.toDisplayText(); return;
     }
+  }
+
+  // The shortest text that reads back as the same double, so that saving keeps every bit.
+  // The General form where it does (almost always), else 16 or 17 significant digits.
+  void number(double d) {
+    std::string t = formatGeneralNumber(d);
+    for (int digits = 16; digits <= 17 && !readsAs(t, d); ++digits) {
+      char buf[40];
+      std::snprintf(buf, sizeof buf, "%.*G", digits, d);
+      t = buf;
+    }
+    out += t;
+  }
+  static bool readsAs(const std::string& t, double d) {
+    double back = 0;
+    auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), back);
+    return ec == std::errc() && end == t.data() + t.size() && back == d;
   }
 
   void reference(const Reference& r) {
@@ -169,6 +212,7 @@ private:
 
   Notation notation_;
   CellAddr origin_;
+  bool fileForm_;
 };
 
 }  // namespace
@@ -194,8 +238,8 @@ std::string sheetPrefix(const std::string& sheet) {
   return out;
 }
 
-std::string printTree(const Node& root, Notation notation, CellAddr origin) {
-  Printer p(notation, origin);
+std::string printTree(const Node& root, Notation notation, CellAddr origin, bool fileForm) {
+  Printer p(notation, origin, fileForm);
   p.out.reserve(64);
   p.out += '=';
   p.print(root);

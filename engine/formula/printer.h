@@ -10,7 +10,9 @@
 
 namespace engine::formula {
 
-std::string printTree(const Node& root, Notation notation, CellAddr origin);
+// `fileForm`: function names newer than the file format's first version get their "_xlfn."
+// prefix, as files carry them.
+std::string printTree(const Node& root, Notation notation, CellAddr origin, bool fileForm = false);
 
 // A sheet name as a reference prefix needs it: quoted ('' doubled) unless it is a plain name.
 std::string sheetPrefix(const std::string& sheet);

@@ -161,7 +161,7 @@ private:
         default: break;
       }
       s_.append("><f>");
-      std::string text = c.formula.toA1(CellAddr{row_, col});
+      std::string text = c.formula.toFileText(CellAddr{row_, col});
       // Moved by a copy, a formula's references can grow its text past what the reader takes.
       if (limits::formulaTooLong(text))
         throw std::length_error("the formula of cell " + toA1(CellAddr{row_, col}) + " on sheet '" + *sheetName_ +

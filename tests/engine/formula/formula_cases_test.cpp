@@ -1,23 +1,15 @@
-// Runs the formula cases of cases.txt twice: once as written, and once after every formula
-// has been printed in R1C1 and read back as R1C1 (as the FormulaR1C1 property reads it), so
-// that the printer and both readers are held to the same results.
-//
-// The file is a list of groups. "@ title" starts a group on an empty sheet; then lines
-//   A1 12.5              a constant: number, "text", TRUE/FALSE, #ERROR!
-//   Data!A1 7            a constant on another sheet
-//   B1 =A1*2             a formula cell
-//   B1 =A1*2 -> 25       a formula cell and the value it must compute
-//   B1 -> 25             the value a cell must have
-// Expected numbers are compared as a spreadsheet shows them (15 significant digits).
+// Runs the formula case files (cases/*.txt, format in case_file.h) twice: once as written, and
+// once after every formula has been printed in R1C1 and read back as R1C1 (as the FormulaR1C1
+// property reads it), so that the printer and both readers are held to the same results.
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <map>
 #include <set>
-#include <sstream>
 
 #include "engine/formula/formula.h"
+#include "engine/formula/functions.h"
+#include "tests/engine/formula/case_file.h"
 
 namespace engine::formula {
 namespace {
@@ -72,29 +64,7 @@ private:
   std::set<Key> computing_;
 };
 
-std::string trim(std::string s) {
-  const auto b = s.find_first_not_of(" \t");
-  if (b == std::string::npos) return {};
-  const auto e = s.find_last_not_of(" \t\r");
-  return s.substr(b, e - b + 1);
-}
-
-Value parseConstant(const std::string& t) {
-  if (t.size() >= 2 && t.front() == '"' && t.back() == '"') {
-    std::string s;
-    for (std::size_t i = 1; i + 1 < t.size(); ++i) {
-      s += t[i];
-      if (t[i] == '"') ++i;
-    }
-    return Value::text(s);
-  }
-  if (t == "TRUE" || t == "FALSE") return Value::boolean(t == "TRUE");
-  if (auto e = parseErrorText(t)) return Value::error(*e);
-  std::size_t used = 0;
-  const double d = std::stod(t, &used);
-  if (used != t.size()) throw std::runtime_error("not a value: " + t);
-  return Value::number(d);
-}
+using cases::CaseGroup;
 
 std::string show(const Value& v) {
   return v.isText() ? "\"" + v.asText() + "\"" : v.toDisplayText();
@@ -102,89 +72,74 @@ std::string show(const Value& v) {
 
 enum class Mode { AsWritten, ThroughR1C1 };
 
+std::vector<CaseGroup> allGroups() {
+  std::vector<CaseGroup> groups;
+  for (const auto& file : cases::caseFiles(FORMULA_CASES_DIR)) {
+    auto g = cases::readCaseFile(file);
+    groups.insert(groups.end(), g.begin(), g.end());
+  }
+  return groups;
+}
+
 class FormulaCases : public ::testing::TestWithParam<Mode> {};
 
 TEST_P(FormulaCases, ComputeAsExpected) {
-  std::ifstream in(FORMULA_CASES_FILE);
-  ASSERT_TRUE(in) << FORMULA_CASES_FILE;
-  struct Expect {
-    std::string sheet;
-    CellAddr cell;
-    Value value;
-    int line;
-  };
-  FakeSheet sheet;
-  std::vector<Expect> expects;
-  std::string title;
   int checked = 0;
-
-  auto finishGroup = [&] {
-    for (const auto& e : expects) {
-      const Value got = sheet.cellValue(e.sheet, e.cell);
-      const bool same = got.type() == e.value.type() && show(got) == show(e.value);
-      EXPECT_TRUE(same) << "cases.txt:" << e.line << " [" << title << "] " << toA1(e.cell)
-                        << ": got " << show(got) << ", expected " << show(e.value);
-      ++checked;
-    }
-    expects.clear();
-    sheet = FakeSheet();
-  };
-
-  std::string raw;
-  int lineNo = 0;
-  while (std::getline(in, raw)) {
-    ++lineNo;
-    const std::string line = trim(raw);
-    if (line.empty() || line[0] == '#') continue;
-    if (line[0] == '@') {
-      finishGroup();
-      title = trim(line.substr(1));
-      continue;
-    }
-    const auto space = line.find_first_of(" \t");
-    ASSERT_NE(space, std::string::npos) << "cases.txt:" << lineNo;
-    std::string where = line.substr(0, space);
-    std::string rest = trim(line.substr(space));
-    std::string sheetName(kOwnSheet);
-    if (const auto bang = where.find('!'); bang != std::string::npos) {
-      sheetName = where.substr(0, bang);
-      where = where.substr(bang + 1);
-    }
-    const auto cell = parseA1Cell(where);
-    ASSERT_TRUE(cell) << "cases.txt:" << lineNo << ": bad cell " << where;
-
-    std::string expected;
-    if (const auto arrow = rest.rfind("->"); arrow != std::string::npos) {
-      expected = trim(rest.substr(arrow + 2));
-      rest = trim(rest.substr(0, arrow));
-    }
-    if (!rest.empty() && rest[0] == '=') {
+  for (const CaseGroup& group : allGroups()) {
+    FakeSheet sheet;
+    for (const auto& c : group.cells) {
+      const std::string where = group.file + ":" + std::to_string(c.line);
+      const std::string sheetName = c.sheet.empty() ? std::string(kOwnSheet) : c.sheet;
+      if (c.content.empty()) continue;
+      if (c.content[0] != '=') {
+        sheet.set(sheetName, c.cell, {cases::parseConstant(c.content), Formula()});
+        continue;
+      }
       Formula f;
       try {
-        f = Formula::parse(rest, *cell);
+        f = Formula::parse(c.content, c.cell);
         if (GetParam() == Mode::ThroughR1C1) {
           const std::string r1c1 = f.toR1C1();
-          f = Formula::parse(r1c1, *cell, Notation::R1C1);
-          EXPECT_EQ(f.toR1C1(), r1c1) << "cases.txt:" << lineNo;
+          f = Formula::parse(r1c1, c.cell, Notation::R1C1);
+          EXPECT_EQ(f.toR1C1(), r1c1) << where;
         }
         // Printing in A1 and reading back must give the same tree, unless a reference fell
         // off the sheet (it prints as #REF!).
-        const std::string a1 = f.toA1(*cell);
+        const std::string a1 = f.toA1(c.cell);
         if (a1.find("#REF!") == std::string::npos) {
-          EXPECT_EQ(Formula::parse(a1, *cell).toR1C1(), f.toR1C1()) << "cases.txt:" << lineNo;
+          EXPECT_EQ(Formula::parse(a1, c.cell).toR1C1(), f.toR1C1()) << where;
         }
       } catch (const ParseError& e) {
-        ADD_FAILURE() << "cases.txt:" << lineNo << ": " << e.what() << " at " << e.position();
+        ADD_FAILURE() << where << ": " << e.what() << " at " << e.position();
         continue;
       }
-      sheet.set(sheetName, *cell, {Value(), f});
-    } else if (!rest.empty()) {
-      sheet.set(sheetName, *cell, {parseConstant(rest), Formula()});
+      sheet.set(sheetName, c.cell, {Value(), f});
     }
-    if (!expected.empty()) expects.push_back({sheetName, *cell, parseConstant(expected), lineNo});
+    for (const auto& c : group.cells) {
+      const std::string sheetName = c.sheet.empty() ? std::string(kOwnSheet) : c.sheet;
+      const Value got = sheet.cellValue(sheetName, c.cell);
+      if (!c.expected) continue;
+      const bool same = got.type() == c.expected->type() && show(got) == show(*c.expected);
+      EXPECT_TRUE(same) << group.file << ":" << c.line << " [" << group.title << "] " << toA1(c.cell)
+                        << ": got " << show(got) << ", expected " << show(*c.expected);
+      ++checked;
+    }
   }
-  finishGroup();
   EXPECT_GT(checked, 0);
+}
+
+// Every function has its cases: its name stands in some formula of the case files.
+TEST(FormulaCases, EveryFunctionHasCases) {
+  std::set<std::string> used;
+  for (const CaseGroup& group : allGroups())
+    for (const auto& c : group.cells) {
+      if (c.content.empty() || c.content[0] != '=') continue;
+      std::string upper = c.content;
+      for (char& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+      for (const auto& f : allFunctions())
+        if (upper.find(std::string(f.name) + "(") != std::string::npos) used.insert(std::string(f.name));
+    }
+  for (const auto& f : allFunctions()) EXPECT_TRUE(used.count(std::string(f.name))) << f.name << " has no cases";
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, FormulaCases,

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
+
+#include "engine/base/dates.h"
 #include "engine/formula/coercion.h"
 #include "engine/formula/formula.h"
 
@@ -65,6 +68,15 @@ TEST(FormulaText, PrintsCanonicalFormKeepingParentheses) {
       {"=IF(A1<>\"\",#N/A,TRUE)", "B2", "=IF(A1<>\"\",#N/A,TRUE)", "=IF(R[-1]C[-1]<>\"\",#N/A,TRUE)"},
       // A reference that falls off the sheet from its cell prints as #REF! in A1 only.
       {"=R[-5]C+1", "A2", "=#REF!+1", "=R[-5]C+1"},
+      // Array constants, intersection (a space) and union (a comma inside parentheses).
+      {"={1,-2.5;\"a\",TRUE}", "A1", "={1,-2.5;\"a\",TRUE}", "={1,-2.5;\"a\",TRUE}"},
+      {"=SUM(A1:C3 B2:D4)", "E5", "=SUM(A1:C3 B2:D4)", "=SUM(R[-4]C[-4]:R[-2]C[-2] R[-3]C[-3]:R[-1]C[-1])"},
+      {"=SUM((A1,C1:C2))", "B1", "=SUM((A1,C1:C2))", "=SUM((RC[-1],RC[1]:R[1]C[1]))"},
+      // Files mark newer functions; the prefix is no part of the name.
+      {"=_xlfn.IFNA(1,2)", "A1", "=IFNA(1,2)", "=IFNA(1,2)"},
+      // Every literal reads back as the same double.
+      {"=ROUNDDOWN(2.9999999999999996,0)", "A1", "=ROUNDDOWN(2.9999999999999996,0)", "=ROUNDDOWN(2.9999999999999996,0)"},
+      {"=0.1+1E+300+1.2345678901234567", "A1", "=0.1+1E+300+1.2345678901234567", "=0.1+1E+300+1.2345678901234567"},
   };
   for (const auto& c : cases) {
     const Formula f = Formula::parse(c.written, at(c.origin));
@@ -98,8 +110,8 @@ TEST(FormulaText, RefusesTextThatIsNoFormula) {
       "", "=", "=1+", "=SUM(1", "=foo", "=foo+1", "=A1:", "=)", "=1 2", "='unterminated!A1",
       "=\"abc", "=ROUND(1)", "=ROUND(1,2,3)", "=IF(1)", "=TODAY(1)", "=#FOO!", "=A0", "=XFE1",
       "=A1048577", "=R0C1", "=R1C16385", "=R[1048576]C", "=1..2", "=Sheet!", "=Sheet!1",
-      "=(1", "=1)", "=,", "={1,2}", "=A1:Sheet2!B2", "=A1:5:5", "=A:1", "=RC[-1]:A1",
-      "=1E", "=A1%%%B2", "=@A1", "=''!A1", "=SUM(A1 B2)", deepParens, manyMinus,
+      "=(1", "=1)", "=,", "={1,2", "={1,2;3}", "={A1}", "=(1,2)", "=A1:Sheet2!B2", "=A1:5:5", "=A:1", "=RC[-1]:A1",
+      "=1E", "=A1%%%B2", "=@A1", "=''!A1", deepParens, manyMinus,
   };
   for (const auto& text : cases) {
     EXPECT_THROW(Formula::parse(text, {5, 5}), ParseError) << text.substr(0, 40);
@@ -108,6 +120,22 @@ TEST(FormulaText, RefusesTextThatIsNoFormula) {
   std::string longChain = "=1";
   for (int i = 0; i < 600; ++i) longChain += "+1";
   EXPECT_EQ(Formula::parse(longChain, {5, 5}).toA1({5, 5}), longChain);
+}
+
+TEST(FormulaText, FileTextCarriesPrefixOfNewerFunctions) {
+  const Formula f = Formula::parse("=IFNA(XLOOKUP(1,A1:A3,B1:B3),SUM(A1))+_xlfn.MAXIFS(A1:A3,B1:B3,1)", {5, 5});
+  EXPECT_EQ(f.toFileText({5, 5}), "=_xlfn.IFNA(_xlfn.XLOOKUP(1,A1:A3,B1:B3),SUM(A1))+_xlfn.MAXIFS(A1:A3,B1:B3,1)");
+  EXPECT_EQ(Formula::parse(f.toFileText({5, 5}), {5, 5}).toA1({5, 5}), f.toA1({5, 5}));
+}
+
+TEST(FormulaText, ParseErrorMessageKeepsWholeCharacters) {
+  try {
+    Formula::parse("=1+＄", {1, 1});
+    ADD_FAILURE() << "accepted";
+  } catch (const ParseError& e) {
+    EXPECT_EQ(std::string(e.what()), "unexpected character '＄'");
+    EXPECT_EQ(e.position(), 3u);
+  }
 }
 
 TEST(FormulaText, ParseErrorsSayWhere) {
@@ -237,6 +265,23 @@ TEST(Coercion, TextThatReadsAsANumber) {
       {"1 2", std::nullopt, {}},
       {"25:00", std::nullopt, {}},
       {"%", std::nullopt, {}},
+      // What a zh-CN desktop spreadsheet reads besides: full-width digits and separators,
+      // accounting negatives.
+      {"１２", 12, NumberTextKind::Plain},
+      {"－１，２３４．５", -1234.5, NumberTextKind::Plain},
+      {"2014／6／30", 41820, NumberTextKind::Date},
+      {"２０１４年６月３０日", 41820, NumberTextKind::Date},
+      {"１５％", 0.15, NumberTextKind::Percent},
+      {"\u3000１２\u3000", 12, NumberTextKind::Plain},
+      {"(5)", -5, NumberTextKind::Plain},
+      {"(1,234.5)", -1234.5, NumberTextKind::Plain},
+      {"5-", -5, NumberTextKind::Plain},
+      {"（５）", -5, NumberTextKind::Plain},
+      {"(-5)", std::nullopt, {}},
+      {"-5-", std::nullopt, {}},
+      {"()", std::nullopt, {}},
+      {"13/45", std::nullopt, {}},
+      {"１２ａ", std::nullopt, {}},
   };
   for (const auto& c : cases) {
     const auto got = parseNumberText(c.text);
@@ -244,6 +289,16 @@ TEST(Coercion, TextThatReadsAsANumber) {
     if (!got) continue;
     EXPECT_DOUBLE_EQ(got->value, *c.value) << c.text;
     EXPECT_EQ(got->kind, c.kind) << c.text;
+  }
+  // A month and a day are a date of the current year.
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  for (const char* text : {"6/30", "6-30", "６／３０"}) {
+    const auto got = parseNumberText(text);
+    ASSERT_TRUE(got) << text;
+    EXPECT_EQ(got->value, *dateSerial(local.tm_year + 1900, 6, 30)) << text;
+    EXPECT_EQ(got->kind, NumberTextKind::Date) << text;
   }
 }
 

@@ -6,11 +6,14 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <sstream>
 
+#include "engine/formula/formula.h"
 #include "engine/model/protection.h"
 #include "engine/xlsx/xlsx.h"
 #include "tests/engine/xlsx/sample_workbook.h"
+#include "tests/engine/formula/case_file.h"
 #include "tests/engine/xlsx/test_files.h"
 
 namespace engine::xlsx {
@@ -213,6 +216,97 @@ TEST(LibreOffice, ProtectionWeWriteUnlocksThereWithItsPassword) {
   EXPECT_NE(out.find("sheet_after_right False"), std::string::npos) << out;
   // The script also reports the workbook's structure protection, but LibreOffice 7.4 reads
   // none from any OOXML file (nor keeps its own through a save), so there is nothing to assert.
+}
+
+
+namespace cases = engine::formula::cases;
+
+// Numbers as a spreadsheet shows them (15 significant digits), the rest exactly.
+bool sameValue(const Value& ours, const Value& theirs) {
+  if (ours.isNumber() && theirs.isNumber())
+    return std::fabs(ours.asNumber() - theirs.asNumber()) <= 1e-14 * std::max(1.0, std::fabs(ours.asNumber())) ||
+           ours.toDisplayText() == theirs.toDisplayText();
+  if (ours.isText() && theirs.isEmpty()) return ours.asText().empty();
+  return ours == theirs;
+}
+
+// Every case of the formula case files, one workbook per group, recalculated by LibreOffice:
+// its values must be the expected ones, except where a case names the convention in which
+// LibreOffice differs (those are listed, not failed).
+TEST(LibreOffice, ComputesTheFormulaCasesAsExpected) {
+  if (!haveSoffice()) GTEST_SKIP() << "soffice is not installed";
+  TempDir dir;
+  const std::string ownSheet = "本表";
+  struct Check {
+    const cases::CaseGroup* group;
+    const cases::CaseCell* cell;
+    std::string file;
+  };
+  std::vector<cases::CaseGroup> groups;
+  for (const auto& f : cases::caseFiles(PAPERGEN_FORMULA_CASES_DIR)) {
+    auto g = cases::readCaseFile(f);
+    groups.insert(groups.end(), g.begin(), g.end());
+  }
+  std::vector<Check> checks;
+  std::string inputs;
+  for (std::size_t i = 0; i < groups.size(); ++i) {
+    Workbook book;
+    book.addSheet(ownSheet);
+    for (const auto& c : groups[i].cells) {
+      const std::string sheet = c.sheet.empty() ? ownSheet : c.sheet;
+      if (!book.findSheet(sheet)) book.addSheet(sheet);
+    }
+    for (const auto& c : groups[i].cells) {
+      Worksheet& ws = *book.findSheet(c.sheet.empty() ? ownSheet : c.sheet);
+      if (c.content.empty()) {
+      } else if (c.content[0] == '=') {
+        try {
+          ws.setFormula(c.cell, formula::Formula::parse(c.content, c.cell));
+        } catch (const formula::ParseError& e) {
+          ADD_FAILURE() << groups[i].file << ":" << c.line << ": " << e.what();
+        }
+      } else {
+        ws.setValue(c.cell, cases::parseConstant(c.content));
+      }
+      if (c.expected && c.sheet.empty()) checks.push_back({&groups[i], &c, "g" + std::to_string(i)});
+    }
+    const std::string name = "g" + std::to_string(i) + ".xlsx";
+    save(book, dir / name);
+    inputs += " '" + (dir / name).string() + "'";
+  }
+  // Saved again by LibreOffice, each formula's cell holds the value it computed.
+  const std::filesystem::path out = dir / "converted";
+  const std::string command = "cd '" + dir.path().string() + "' && timeout 600 soffice --headless --norestore " +
+                              "-env:UserInstallation=file://" + makeProfile(dir).string() +
+                              " --convert-to 'xlsx:Calc MS Excel 2007 XML' --outdir '" + out.string() + "'" + inputs +
+                              " 2>&1";
+  const std::string log = run(command);
+  std::map<std::string, LoadResult> books;
+  int differences = 0, conventions = 0;
+  for (const Check& k : checks) {
+    auto it = books.find(k.file);
+    if (it == books.end()) {
+      const auto file = out / (k.file + ".xlsx");
+      ASSERT_TRUE(std::filesystem::exists(file)) << command << "\n" << log;
+      it = books.emplace(k.file, load(file)).first;
+    }
+    const Cell* cell = it->second.workbook->findSheet(ownSheet)->cellAt(k.cell->cell);
+    const Value theirs = cell ? cell->value : Value();
+    const std::string where = k.group->file + ":" + std::to_string(k.cell->line) + " [" + k.group->title + "] " +
+                              k.cell->content + ": expected " + k.cell->expected->toDisplayText() +
+                              ", LibreOffice " + theirs.toDisplayText();
+    const bool same = sameValue(*k.cell->expected, theirs);
+    if (!k.cell->libreOfficeDiffers.empty()) {
+      ++conventions;
+      std::printf("LibreOffice's convention (%s): %s%s\n", k.cell->libreOfficeDiffers.c_str(), where.c_str(),
+                  same ? " (agrees now)" : "");
+    } else if (!same) {
+      ++differences;
+      ADD_FAILURE() << where;
+    }
+  }
+  std::printf("%zu cases compared, %d differ, %d follow LibreOffice's own conventions\n", checks.size(),
+              differences, conventions);
 }
 
 }  // namespace
