@@ -1,5 +1,7 @@
 #include "cli/session.h"
 
+#include <iostream>
+
 #include "cli/arguments.h"
 
 namespace cli {
@@ -30,6 +32,10 @@ bool saveIfChanged(const std::string& command, host::Workbook& book) {
   } catch (const host::Error& e) {
     throw CommandFailed(command + ": cannot save " + book.path().string() + ": " + e.what());
   }
+  // What the file held that the saved workbook does not: never lost in silence.
+  auto& app = host::embedded::processApplication();
+  for (const auto* lines : {&app.openWarnings(), &app.saveWarnings()})
+    for (const std::string& line : *lines) std::cerr << "papergen: " << command << ": warning: " << line << "\n";
   return true;
 }
 

@@ -118,4 +118,25 @@ Formula Formula::afterRowsDeleted(std::string_view ownSheet, CellAddr oldOrigin,
 
 int Formula::depth() const { return root_ ? root_->depth : 0; }
 
+Formula Formula::kept(std::string_view text, const Value& cached) {
+  Node n;
+  n.kind = NodeKind::Literal;
+  n.literal = cached;
+  n.name = text.empty() ? std::string(" ") : std::string(text);  // a name marks the kept text
+  return Formula(std::make_shared<const Node>(std::move(n)));
+}
+
+bool Formula::isKept() const { return root_ && root_->kind == NodeKind::Literal && !root_->name.empty(); }
+
+namespace {
+bool callsUnknown(const Node& n) {
+  if (n.kind == NodeKind::Call && !n.function) return true;
+  for (const NodePtr& c : n.children)
+    if (callsUnknown(*c)) return true;
+  return false;
+}
+}  // namespace
+
+bool Formula::callsUnknownFunction() const { return root_ && callsUnknown(*root_); }
+
 }  // namespace engine::formula

@@ -575,6 +575,7 @@ void Worksheet::deleteRows(int firstRow, int count) {
                   std::to_string(firstRow + count - 1) + " of '" + name_ + "': outside the sheet");
   if (protection_.enabled && !protection_.options.allowDeletingRows)
     throw Refused("cannot delete rows of '" + name_ + "': the sheet is protected");
+  ++structureEdits_;
   const int lastDeleted = firstRow + count - 1;
 
   if (firstRow <= maxRow()) {

@@ -18,6 +18,7 @@
 #include "engine/base/value.h"
 #include "engine/formula/formula.h"
 #include "engine/model/errors.h"
+#include "engine/model/kept_content.h"
 #include "engine/model/protection.h"
 #include "engine/model/style.h"
 
@@ -192,6 +193,12 @@ public:
   void setProtection(const SheetProtection& p) { protection_ = p; }
 
   // ---- view and printing (not protected: they are the window's, not the sheet's)
+  // What the file held beyond the model, for the next save (see kept_content.h), and how
+  // many times rows were deleted or cells shifted since, which moves what it refers to.
+  const KeptContent* kept() const { return kept_.get(); }
+  void setKept(std::shared_ptr<const KeptContent> k) { kept_ = std::move(k); }
+  unsigned structureEdits() const { return structureEdits_; }
+
   SheetView& view() { return view_; }
   const SheetView& view() const { return view_; }
   PageSetup& pageSetup() { return pageSetup_; }
@@ -232,6 +239,8 @@ private:
   SheetProtection protection_;
   SheetView view_;
   PageSetup pageSetup_;
+  std::shared_ptr<const KeptContent> kept_;
+  unsigned structureEdits_ = 0;
 };
 
 }  // namespace engine

@@ -4,11 +4,13 @@
 // sheet-wide settings, applied once at the end. The parser never touches the model, so it
 // can run on its own thread while the model is filled.
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/model/workbook.h"
+#include "engine/xlsx/kept_parts.h"
 
 namespace engine::xlsx {
 
@@ -34,6 +36,7 @@ struct SheetSettings {
   std::optional<double> defaultRowHeight;
   std::optional<double> defaultColumnWidth;
   std::optional<SheetProtection> protection;
+  std::shared_ptr<KeptSheet> kept;  // what the model does not hold
 };
 
 }  // namespace engine::xlsx

@@ -4,6 +4,7 @@
 #include "engine/xlsx/sheet_parser.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -64,9 +65,11 @@ public:
   SheetSettings settings;
 
   void start(std::string_view name, const XmlAttrs& a) override {
+    ++depth_;
     if (inCell_) return cellChild(name, a);
     if (name == "c") return cellStart(a);
     if (name == "row") return rowStart(a);
+    if (depth_ <= 3 && keptOutside(name, a)) return;
     if (name == "col") return column(a);
     if (name == "sheetView") return sheetView(a);
     if (name == "pane") return pane(a);
@@ -84,6 +87,7 @@ public:
   }
 
   void end(std::string_view name) override {
+    --depth_;
     if (inCell_) {
       if (name == "c") return cellEnd();
       if (name == "v") { value_ = text_; hasValue_ = true; collect_ = false; }
@@ -109,6 +113,42 @@ public:
 
 private:
   [[noreturn]] static void bad(const std::string& what) { throw BadContent(what); }
+
+  // The root, its children and those of sheetPr: what the model does not hold is kept as
+  // it stands. Returns whether the element was kept (its content then never arrives here).
+  bool keptOutside(std::string_view name, const XmlAttrs& a) {
+    KeptSheet& k = *settings.kept;
+    if (depth_ == 1) {
+      k.rootNamespaces = namespacesInScope();
+      for (const char** p = a.raw(); p && *p; p += 2)
+        if (std::string_view(p[0]).find('\x01') != std::string_view::npos)  // mc:Ignorable and the like
+          k.rootAttributes += attributesText(XmlAttrs(std::array<const char*, 3>{p[0], p[1], nullptr}.data()));
+      return false;
+    }
+    if (depth_ == 3) {
+      if (!inSheetPr_ || name == "pageSetUpPr") return false;
+      --depth_;
+      keepElement(k.sheetPrChildren);
+      return true;
+    }
+    inSheetPr_ = name == "sheetPr";
+    if (inSheetPr_) k.sheetPrAttributes = attributesText(a);
+    int slot = schemaSlot(KeptParent::Worksheet, name);
+    if (slot >= 0) lastSlot_ = slot;
+    if (isHeld(name)) return false;
+    --depth_;
+    KeptElement& e = k.elements.emplace_back();
+    e.slot = slot >= 0 ? slot : lastSlot_ + 1;
+    if (slot >= 0) e.name = name;
+    keepElement(e.xml);
+    return true;
+  }
+
+  static bool isHeld(std::string_view n) {
+    return n == "sheetPr" || n == "dimension" || n == "sheetViews" || n == "sheetFormatPr" || n == "cols" ||
+           n == "sheetData" || n == "sheetProtection" || n == "mergeCells" || n == "printOptions" ||
+           n == "pageMargins" || n == "pageSetup" || n == "headerFooter" || n == "rowBreaks";
+  }
 
   StyleId style(std::string_view xfText) {
     long long xf = -1;
@@ -202,6 +242,8 @@ private:
   }
 
   Value cachedValue() {
+    // An empty <v/> says no more than no <v> at all, except for a formula's empty text.
+    if (hasValue_ && value_.empty() && typeText_ != "str") hasValue_ = false;
     if (typeText_ == "s") {
       if (!hasValue_) return {};
       long long i = -1;
@@ -365,6 +407,8 @@ private:
   bool inCell_ = false, inInline_ = false, collect_ = false, inRowBreaks_ = false;
   bool hasValue_ = false, dataTable_ = false;
   bool sawView_ = false, inFirstView_ = false;
+  int depth_ = 0, lastSlot_ = 0;
+  bool inSheetPr_ = false;
   SheetEvent cell_;
   std::string typeText_, value_, inline_, text_;
   std::string activePane_ = "topLeft";
@@ -375,8 +419,11 @@ private:
 SheetSettings parseSheet(const XmlPieces& xml, const std::string& part, const std::vector<Value>& strings,
                          const std::vector<StyleId>& styles, const ReadContext& ctx, SheetSettings initial,
                          const std::function<void(SheetEvent&&)>& emit) {
+  initial.kept = std::make_shared<KeptSheet>();
   SheetParser p(strings, styles, std::move(initial), emit);
   parseXmlPieces(xml, p, ctx.file, part, ctx.limits.maxXmlDepth);
+  std::stable_sort(p.settings.kept->elements.begin(), p.settings.kept->elements.end(),
+                   [](const KeptElement& a, const KeptElement& b) { return a.slot < b.slot; });
   return std::move(p.settings);
 }
 

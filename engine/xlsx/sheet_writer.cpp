@@ -24,8 +24,14 @@ std::string hex4(std::uint16_t v) {
   return buf;
 }
 
-void sheetPr(XmlOut& x, const Worksheet& ws) {
-  if (ws.pageSetup().fitToPage) x.raw("<sheetPr><pageSetUpPr fitToPage=\"1\"/></sheetPr>");
+void sheetPr(XmlOut& x, const Worksheet& ws, const KeptSheet* kept) {
+  bool fit = ws.pageSetup().fitToPage;
+  if (!fit && (!kept || (kept->sheetPrAttributes.empty() && kept->sheetPrChildren.empty()))) return;
+  x.raw("<sheetPr");
+  if (kept) x.raw(kept->sheetPrAttributes).raw('>').raw(kept->sheetPrChildren);
+  else x.raw('>');
+  if (fit) x.raw("<pageSetUpPr fitToPage=\"1\"/>");
+  x.raw("</sheetPr>");
 }
 
 void dimension(XmlOut& x, const Worksheet& ws) {
@@ -289,24 +295,34 @@ std::uint32_t SharedStringsOut::add(const std::string& text) {
   return it->second;
 }
 
-std::string writeSheetPart(const Worksheet& ws, bool tabSelected, SharedStringsOut& strings) {
+std::string writeSheetPart(const Worksheet& ws, bool tabSelected, SharedStringsOut& strings, const KeptSheet* kept,
+                           bool cellsMoved) {
   XmlOut x;
   // Reserved once: growing a string of a hundred megabytes copies it every time.
   std::size_t cells = 0;
   for (int r = 1; r <= ws.maxRow(); ++r) cells += ws.rowCells(r).size();
   x.str().reserve(4096 + cells * 48 + static_cast<std::size_t>(ws.maxRow()) * 48);
   x.raw(kXmlDeclaration).raw("<worksheet").attr("xmlns", kMainNamespace)
-      .attr("xmlns:r", kRelationshipsNamespace).raw('>');
-  sheetPr(x, ws);
+      .attr("xmlns:r", kRelationshipsNamespace);
+  if (kept) x.raw(keptNamespaces(kept->rootNamespaces)).raw(kept->rootAttributes);
+  x.raw('>');
+  KeptEmitter k(x, KeptParent::Worksheet, kept ? &kept->elements : nullptr);
+  if (cellsMoved) k.skipIf([](const KeptElement& e) { return refersToCells(e.name); });
+  sheetPr(x, ws, kept);
   dimension(x, ws);
   sheetViews(x, ws, tabSelected);
   sheetFormatPr(x, ws);
   cols(x, ws);
   SheetDataWriter(x.str(), strings).write(ws);
+  k.before("sheetProtection");
   sheetProtection(x, ws.protection());
+  k.before("mergeCells");
   mergeCells(x, ws);
+  k.before("printOptions");
   printing(x, ws.pageSetup());
+  k.before("rowBreaks");
   rowBreaks(x, ws);
+  k.rest();
   x.raw("</worksheet>");
   return x.take();
 }

@@ -1,4 +1,5 @@
 // xl/styles.xml into the model's StyleTable. xf 0 becomes the workbook's default style.
+#include <array>
 #include <cstdio>
 #include <map>
 
@@ -30,10 +31,19 @@ Color readColor(const XmlAttrs& a) {
 
 class StylesHandler : public XmlHandler {
 public:
-  StylesHandler(StyleTable& table) : table_(table) {}
+  StylesHandler(StyleTable& table, KeptBook& kept) : table_(table), kept_(kept) {}
   std::vector<StyleId> result;
 
   void start(std::string_view name, const XmlAttrs& a) override {
+    ++depth_;
+    if (depth_ == 1) {
+      kept_.stylesNamespaces = namespacesInScope();
+      for (const char** p = a.raw(); p && *p; p += 2)
+        if (std::string_view(p[0]).find('\x01') != std::string_view::npos)
+          kept_.stylesAttributes += attributesText(XmlAttrs(std::array<const char*, 3>{p[0], p[1], nullptr}.data()));
+    } else if (depth_ == 2 && keptElement(name)) {
+      return;
+    }
     if (name == "numFmt") {
       formats_[static_cast<int>(a.integer("numFmtId", -1))] = std::string(a.get("formatCode"));
     } else if (name == "fonts" || name == "fills" || name == "borders" || name == "cellXfs" ||
@@ -51,6 +61,7 @@ public:
   }
 
   void end(std::string_view name) override {
+    --depth_;
     if (name == "fonts" || name == "fills" || name == "borders" || name == "cellXfs" ||
         name == "cellStyleXfs" || name == "dxfs")
       section_.clear();
@@ -61,6 +72,21 @@ public:
   }
 
 private:
+  // Differential formats (of conditional formats and tables), table styles, the palette
+  // and extensions are kept whole.
+  bool keptElement(std::string_view name) {
+    if (name != "dxfs" && name != "tableStyles" && name != "colors" && name != "extLst" &&
+        schemaSlot(KeptParent::StyleSheet, name) >= 0)
+      return false;
+    int slot = schemaSlot(KeptParent::StyleSheet, name);
+    --depth_;
+    KeptElement& e = kept_.styleElements.emplace_back();
+    e.slot = slot >= 0 ? slot : lastSlot_ + 1;
+    if (slot >= 0) e.name = name, lastSlot_ = slot;
+    keepElement(e.xml);
+    return true;
+  }
+
   void fontElement(std::string_view name, const XmlAttrs& a) {
     if (name == "font") { fonts_.emplace_back(); return; }
     if (fonts_.empty()) return;
@@ -140,6 +166,8 @@ private:
   }
 
   StyleTable& table_;
+  KeptBook& kept_;
+  int depth_ = 0, lastSlot_ = 0;
   std::string section_;  // copies: expat's name buffers do not outlive the call
   std::string side_;
   BorderSide* current_ = nullptr;
@@ -153,8 +181,8 @@ private:
 }  // namespace
 
 std::vector<StyleId> readStylesPart(std::string_view xml, const std::string& part, StyleTable& styles,
-                                    const ReadContext& ctx) {
-  StylesHandler h(styles);
+                                    const ReadContext& ctx, KeptBook& kept) {
+  StylesHandler h(styles, kept);
   parseXml(xml, h, ctx.file, part, ctx.limits.maxXmlDepth);
   if (h.result.empty()) h.result.push_back(kDefaultStyle);
   return std::move(h.result);

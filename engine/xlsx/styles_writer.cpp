@@ -1,6 +1,7 @@
 // xl/styles.xml: the model's StyleTable becomes cellXfs with the same indexes, so a cell's
 // StyleId is its s attribute. Fonts, fills, borders and number formats are deduplicated by
 // their XML text, in the order the styles first use them.
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <unordered_map>
@@ -139,7 +140,7 @@ void list(XmlOut& x, std::string_view element, const std::vector<std::string>& i
 
 }  // namespace
 
-std::string writeStylesPart(const StyleTable& styles) {
+std::string writeStylesPart(const StyleTable& styles, const KeptBook* kept) {
   Pool fonts, fills, borders;
   // The two fills every reader expects first.
   fills.intern(fill(Fill{}));
@@ -168,7 +169,9 @@ std::string writeStylesPart(const StyleTable& styles) {
   }
 
   XmlOut x;
-  x.raw(kXmlDeclaration).raw("<styleSheet").attr("xmlns", kMainNamespace).raw('>');
+  x.raw(kXmlDeclaration).raw("<styleSheet").attr("xmlns", kMainNamespace);
+  if (kept) x.raw(keptNamespaces(kept->stylesNamespaces)).raw(kept->stylesAttributes);
+  x.raw('>');
   if (!customOrder.empty()) {
     x.raw("<numFmts").attr("count", static_cast<long long>(customOrder.size())).raw('>');
     for (const auto& [id, code] : customOrder)
@@ -185,7 +188,18 @@ std::string writeStylesPart(const StyleTable& styles) {
   for (const Xf& f : xfs) xf(x, f, base);
   x.raw("</cellXfs>");
   x.raw("<cellStyles count=\"1\"><cellStyle name=\"Normal\" xfId=\"0\" builtinId=\"0\"/></cellStyles>");
-  x.raw("<dxfs count=\"0\"/><tableStyles count=\"0\"/>");
+  // Differential formats and table styles of the file, which its conditional formats and
+  // tables name by index.
+  KeptEmitter k(x, KeptParent::StyleSheet, kept ? &kept->styleElements : nullptr);
+  auto keeps = [&](std::string_view name) {
+    return kept && std::any_of(kept->styleElements.begin(), kept->styleElements.end(),
+                               [&](const KeptElement& e) { return e.name == name; });
+  };
+  k.before("dxfs");
+  if (!keeps("dxfs")) x.raw("<dxfs count=\"0\"/>");
+  k.before("tableStyles");
+  if (!keeps("tableStyles")) x.raw("<tableStyles count=\"0\"/>");
+  k.rest();
   x.raw("</styleSheet>");
   return x.take();
 }
