@@ -126,6 +126,23 @@ Formula Formula::kept(std::string_view text, const Value& cached) {
   return Formula(std::make_shared<const Node>(std::move(n)));
 }
 
+Formula Formula::keptArray(std::string_view text, const Value& cached, const RangeAddr& range) {
+  Node n;
+  n.kind = NodeKind::Literal;
+  n.literal = cached;
+  n.name = text.empty() ? std::string(" ") : std::string(text);
+  n.ref.shape = RefShape::Area;  // a literal has no reference: this one holds the array's range
+  n.ref.row1 = {range.first.row, true}, n.ref.col1 = {range.first.col, true};
+  n.ref.row2 = {range.last.row, true}, n.ref.col2 = {range.last.col, true};
+  return Formula(std::make_shared<const Node>(std::move(n)));
+}
+
+std::optional<RangeAddr> Formula::keptArrayRange() const {
+  if (!isKept() || root_->ref.shape != RefShape::Area) return std::nullopt;
+  const Reference& r = root_->ref;
+  return RangeAddr{{r.row1.value, r.col1.value}, {r.row2.value, r.col2.value}};
+}
+
 bool Formula::isKept() const { return root_ && root_->kind == NodeKind::Literal && !root_->name.empty(); }
 
 namespace {

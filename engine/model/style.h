@@ -75,6 +75,9 @@ struct Alignment {
   HAlign horizontal = HAlign::General;
   VAlign vertical = VAlign::Bottom;
   bool wrap = false;
+  int indent = 0;       // levels of indentation, 0 to 250
+  int rotation = 0;     // degrees as the file format counts them: 0-90 up, 91-180 down, 255 stacked
+  bool shrinkToFit = false;
   friend bool operator==(const Alignment&, const Alignment&) = default;
 };
 

@@ -46,6 +46,11 @@ struct RowInfo {
   std::optional<double> height;   // points
   std::optional<StyleId> style;   // row format, when the whole row was formatted
   bool hidden = false;
+  // The height a file gave a row its application sized itself: not a custom height, kept so
+  // that the row is written back as it came (and sized again by whoever reads it).
+  std::optional<double> fittedHeight;
+  std::uint8_t outlineLevel = 0;  // of a grouped row, 0 when not grouped
+  bool collapsed = false;
   friend bool operator==(const RowInfo&, const RowInfo&) = default;
 };
 
@@ -53,6 +58,8 @@ struct ColumnInfo {
   std::optional<double> width;    // character units
   std::optional<StyleId> style;
   bool hidden = false;
+  std::uint8_t outlineLevel = 0;  // of a grouped column, 0 when not grouped
+  bool collapsed = false;
   friend bool operator==(const ColumnInfo&, const ColumnInfo&) = default;
 };
 
@@ -160,6 +167,10 @@ public:
   void autofitColumns(int firstCol, int lastCol);
   void setColumnsHidden(int firstCol, int lastCol, bool hidden);
   void setRowsHidden(int firstRow, int lastRow, bool hidden);
+  // Outline groups and fitted heights as a file has them (levels 0 to 7).
+  void setRowsOutline(int firstRow, int lastRow, int level, bool collapsed);
+  void setColumnsOutline(int firstCol, int lastCol, int level, bool collapsed);
+  void setFittedRowHeight(int row, double height);
 
   // ---- blocks and structure
   Clipboard copy(const RangeAddr& r) const;

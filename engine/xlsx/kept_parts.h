@@ -34,6 +34,7 @@ struct KeptSheet final : KeptContent {
   std::vector<Relationship> relationships;  // of the sheet's part, targets resolved
   unsigned structureEdits = 0;    // of the sheet when it was read
   bool hasKeptFormulas = false;   // formulas kept uncomputed: the next application recalculates
+  bool defaultHeightCustom = false;  // the file fixed its default row height (else rows are fitted)
 };
 
 struct KeptDefinedName {
@@ -65,6 +66,9 @@ struct KeptBook final : KeptContent {
   std::vector<ForeignSheet> foreignSheets;
   std::string stylesNamespaces, stylesAttributes;
   std::vector<KeptElement> styleElements;
+  // Formats the file named by a built-in id whose text depends on the reader's locale (the
+  // short date, ...): written back by that id, so they still follow the reader's locale.
+  std::vector<std::pair<std::string, int>> builtinFormats;
 };
 
 // The schema order of the children of <worksheet>, <workbook> and <styleSheet>.

@@ -186,9 +186,12 @@ private:
     SheetEvent e = event(SheetEvent::Kind::Row);
     e.at.row = row_;
     if (a.flag("customHeight", false) && a.find("ht")) e.size = std::clamp(a.number("ht", 0), 0.0, kMaxRowHeight);
+    else if (a.find("ht")) e.fittedSize = std::clamp(a.number("ht", 0), 0.0, kMaxRowHeight);
+    e.outlineLevel = static_cast<std::uint8_t>(std::clamp<long long>(a.integer("outlineLevel", 0), 0, 7));
+    e.collapsed = a.flag("collapsed", false);
     if (a.flag("customFormat", false) && a.find("s")) e.hasStyle = true, e.style = style(a.get("s"));
     e.hidden = a.flag("hidden", false);
-    if (e.size || e.hasStyle || e.hidden) emit_(std::move(e));
+    if (e.size || e.hasStyle || e.hidden || e.fittedSize || e.outlineLevel || e.collapsed) emit_(std::move(e));
   }
 
   // The hot path of a load: one pass over the attributes of <c>.
@@ -231,6 +234,8 @@ private:
       // A shared group's first cell carries the text; its followers carry none.
       if (t == "shared") {
         cell_.sharedIndex = a.integer("si", -1);
+      } else if (t == "array") {
+        cell_.arrayRange = rangeRef(a.get("ref", toA1(cell_.at)));
       } else if (t == "dataTable") {
         dataTable_ = true;  // a what-if table: its values stand, the model has no such formula
       }
@@ -308,6 +313,8 @@ private:
     }
     if (a.find("style")) e.hasStyle = true, e.style = style(a.get("style"));
     e.hidden = a.flag("hidden", false);
+    e.outlineLevel = static_cast<std::uint8_t>(std::clamp<long long>(a.integer("outlineLevel", 0), 0, 7));
+    e.collapsed = a.flag("collapsed", false);
     emit_(std::move(e));
   }
 
@@ -343,6 +350,7 @@ private:
   }
 
   void sheetFormat(const XmlAttrs& a) {
+    settings.kept->defaultHeightCustom = a.flag("customHeight", false);
     if (a.find("defaultRowHeight"))
       settings.defaultRowHeight = std::clamp(a.number("defaultRowHeight", 14.25), 0.0, kMaxRowHeight);
     if (a.find("defaultColWidth"))

@@ -115,6 +115,8 @@ private:
       f = formula::Formula::kept(e.formula, e.value);
     }
     if (f.callsUnknownFunction()) f = formula::Formula::kept(e.formula, e.value);
+    // An array formula computes over its whole range, which this engine does not do.
+    if (e.arrayRange) f = formula::Formula::keptArray(e.formula, e.value, *e.arrayRange);
     keptFormulas_ = keptFormulas_ || f.isKept();
     if (f.depth() > limit)
       throw BadContent("the formula of cell " + where + " is nested deeper than " + std::to_string(limit) + " levels");
@@ -187,6 +189,8 @@ private:
     if (e.size) ws_.setRowHeight(r, r, *e.size);
     if (e.hasStyle) ws_.setRowStyle(r, r, e.style);
     if (e.hidden) ws_.setRowsHidden(r, r, true);
+    if (e.fittedSize) ws_.setFittedRowHeight(r, *e.fittedSize);
+    if (e.outlineLevel || e.collapsed) ws_.setRowsOutline(r, r, e.outlineLevel, e.collapsed);
   }
 
   void columns(const SheetEvent& e) {
@@ -194,6 +198,7 @@ private:
     if (e.size) ws_.setColumnWidth(c1, c2, *e.size);
     if (e.hasStyle) ws_.setColumnStyle(c1, c2, e.style);
     if (e.hidden) ws_.setColumnsHidden(c1, c2, true);
+    if (e.outlineLevel || e.collapsed) ws_.setColumnsOutline(c1, c2, e.outlineLevel, e.collapsed);
   }
 
   void merge(const SheetEvent& e) {

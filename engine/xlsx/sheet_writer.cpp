@@ -1,5 +1,6 @@
 // xl/worksheets/sheetN.xml, its elements in the order the schema fixes. sheetData is the
 // bulk of every save, so its loop appends to the string directly.
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 
@@ -72,9 +73,18 @@ void sheetViews(XmlOut& x, const Worksheet& ws, bool tabSelected) {
 
 // Both defaults are always written, and the height marked custom: without them a reader
 // derives them from its own idea of the default font's metrics.
-void sheetFormatPr(XmlOut& x, const Worksheet& ws) {
+void sheetFormatPr(XmlOut& x, const Worksheet& ws, const KeptSheet* kept) {
   x.raw("<sheetFormatPr").attrNumber("defaultColWidth", fileColumnWidth(ws.defaultColumnWidth()))
-      .attrNumber("defaultRowHeight", ws.defaultRowHeight()).attr("customHeight", 1).raw("/>");
+      .attrNumber("defaultRowHeight", ws.defaultRowHeight());
+  // A sheet from a file whose rows were sized by its application stays that way.
+  if (!kept || kept->defaultHeightCustom) x.attr("customHeight", 1);
+  // The deepest outline levels, which readers need to show the outline's buttons.
+  int rows = 0, cols = 0;
+  for (int r = 1; r <= ws.maxRow(); ++r) rows = std::max<int>(rows, ws.rowInfo(r).outlineLevel);
+  for (int c = 1; c <= ws.maxColumn(); ++c) cols = std::max<int>(cols, ws.columnInfo(c).outlineLevel);
+  if (rows) x.attr("outlineLevelRow", rows);
+  if (cols) x.attr("outlineLevelCol", cols);
+  x.raw("/>");
 }
 
 void cols(XmlOut& x, const Worksheet& ws) {
@@ -91,6 +101,8 @@ void cols(XmlOut& x, const Worksheet& ws) {
       if (info.style) x.attr("style", static_cast<long long>(*info.style));
       if (info.hidden) x.attr("hidden", 1);
       if (info.width) x.attr("customWidth", 1);
+      if (info.outlineLevel) x.attr("outlineLevel", info.outlineLevel);
+      if (info.collapsed) x.attr("collapsed", 1);
       x.raw("/>");
     }
     c = last + 1;
@@ -132,6 +144,7 @@ private:
     }
     if (info.hidden) s_.append(" hidden=\"1\"");
     if (info.height) s_.append(" customHeight=\"1\"");
+    if (info.fittedHeight || info.outlineLevel || info.collapsed) outside(info);
     if (cells.empty()) {
       s_.append("/>");
       return;
@@ -139,6 +152,21 @@ private:
     s_.push_back('>');
     for (const CellEntry& e : cells) cell(e.col, e.cell);
     s_.append("</row>");
+  }
+
+  // What only files bring: a height the row was fitted to, outline groups.
+  void outside(const RowInfo& info) {
+    if (!info.height && info.fittedHeight) {
+      s_.append(" ht=\"");
+      appendXmlNumber(s_, *info.fittedHeight);
+      s_.push_back('"');
+    }
+    if (info.outlineLevel) {
+      s_.append(" outlineLevel=\"");
+      appendInt(s_, info.outlineLevel);
+      s_.push_back('"');
+    }
+    if (info.collapsed) s_.append(" collapsed=\"1\"");
   }
 
   const std::string& columnName(int col) {
@@ -163,7 +191,8 @@ private:
         case Value::Type::Error: s_.append(" t=\"e\""); break;
         default: break;
       }
-      s_.append("><f>");
+      if (auto array = c.formula.keptArrayRange()) s_.append("><f t=\"array\" ref=\"").append(toA1(*array)).append("\">");
+      else s_.append("><f>");
       std::string text = c.formula.toA1(CellAddr{row_, col});
       XmlOut x;
       x.text(std::string_view(text).substr(text.empty() || text[0] != '=' ? 0 : 1));
@@ -311,7 +340,7 @@ std::string writeSheetPart(const Worksheet& ws, bool tabSelected, SharedStringsO
   sheetPr(x, ws, kept);
   dimension(x, ws);
   sheetViews(x, ws, tabSelected);
-  sheetFormatPr(x, ws);
+  sheetFormatPr(x, ws, kept);
   cols(x, ws);
   SheetDataWriter(x.str(), strings).write(ws);
   k.before("sheetProtection");

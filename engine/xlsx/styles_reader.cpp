@@ -1,4 +1,5 @@
 // xl/styles.xml into the model's StyleTable. xf 0 becomes the workbook's default style.
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <map>
@@ -87,6 +88,12 @@ private:
     return true;
   }
 
+  void keepBuiltin(const std::string& code, int id) {
+    for (const auto& [c, i] : kept_.builtinFormats)
+      if (c == code) return;
+    kept_.builtinFormats.emplace_back(code, id);
+  }
+
   void fontElement(std::string_view name, const XmlAttrs& a) {
     if (name == "font") { fonts_.emplace_back(); return; }
     if (fonts_.empty()) return;
@@ -137,6 +144,7 @@ private:
       } else {
         std::string_view builtin = builtinNumberFormat(numFmt);
         xf_.numberFormat = builtin.empty() ? std::string("General") : std::string(builtin);
+        if (!builtin.empty() && !builtinNumberFormatId(builtin)) keepBuiltin(xf_.numberFormat, numFmt);
       }
       xf_.font = pick(fonts_, a.integer("fontId", 0), base.font);
       xf_.fill = pick(fills_, a.integer("fillId", 0), base.fill);
@@ -145,6 +153,10 @@ private:
       xf_.alignment.horizontal = parseHAlign(a.get("horizontal", "general")).value_or(HAlign::General);
       xf_.alignment.vertical = parseVAlign(a.get("vertical", "bottom")).value_or(VAlign::Bottom);
       xf_.alignment.wrap = a.flag("wrapText", false);
+      xf_.alignment.indent = static_cast<int>(std::clamp<long long>(a.integer("indent", 0), 0, 250));
+      long long rotation = a.integer("textRotation", 0);
+      xf_.alignment.rotation = static_cast<int>(rotation == 255 ? 255 : std::clamp<long long>(rotation, 0, 180));
+      xf_.alignment.shrinkToFit = a.flag("shrinkToFit", false);
     } else if (name == "protection") {
       xf_.locked = a.flag("locked", true);
       xf_.formulaHidden = a.flag("hidden", false);

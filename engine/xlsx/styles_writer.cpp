@@ -118,9 +118,14 @@ void xf(XmlOut& x, const Xf& f, const Xf& base) {
   x.raw('>');
   if (alignment) {
     x.raw("<alignment");
-    if (s.alignment.horizontal != HAlign::General) x.attr("horizontal", hAlignName(s.alignment.horizontal));
+    // With rotated text, readers take a missing horizontal alignment for "left".
+    if (s.alignment.horizontal != HAlign::General || s.alignment.rotation)
+      x.attr("horizontal", hAlignName(s.alignment.horizontal));
     if (s.alignment.vertical != VAlign::Bottom) x.attr("vertical", vAlignName(s.alignment.vertical));
     if (s.alignment.wrap) x.attr("wrapText", 1);
+    if (s.alignment.rotation) x.attr("textRotation", s.alignment.rotation);
+    if (s.alignment.indent) x.attr("indent", s.alignment.indent);
+    if (s.alignment.shrinkToFit) x.attr("shrinkToFit", 1);
     x.raw("/>");
   }
   if (protection) {
@@ -154,7 +159,12 @@ std::string writeStylesPart(const StyleTable& styles, const KeptBook* kept) {
     const Style& s = styles.get(id);
     Xf f{};
     f.style = &s;
-    if (auto builtin = builtinNumberFormatId(s.numberFormat)) {
+    auto fromFile = kept ? std::find_if(kept->builtinFormats.begin(), kept->builtinFormats.end(),
+                                         [&](const auto& b) { return b.first == s.numberFormat; })
+                         : std::vector<std::pair<std::string, int>>::const_iterator();
+    if (kept && fromFile != kept->builtinFormats.end()) {
+      f.numFmt = fromFile->second;
+    } else if (auto builtin = builtinNumberFormatId(s.numberFormat)) {
       f.numFmt = *builtin;
     } else {
       auto [it, added] = customFormats.emplace(
