@@ -13,9 +13,21 @@ namespace engine::xlsx {
 
 namespace {
 
-// Theme colours need the theme part, which the model does not keep; they read as automatic.
+Color readColorValue(const XmlAttrs& a);
+
+// Theme colours are held by their slot: the theme part itself is kept with the package.
 Color readColor(const XmlAttrs& a) {
+  Color c = readColorValue(a);
+  if (c.kind != Color::Kind::Auto) c.tint = std::clamp(a.number("tint", 0), -1.0, 1.0);
+  return c;
+}
+
+Color readColorValue(const XmlAttrs& a) {
   if (a.flag("auto", false)) return Color::automatic();
+  if (a.find("theme")) {
+    long long slot = a.integer("theme", -1);
+    if (slot >= 0 && slot < 64) return Color::theme(static_cast<int>(slot));
+  }
   if (const char* rgb = a.find("rgb")) {
     std::string_view v(rgb);
     if (v.size() == 8) v.remove_prefix(2);  // ARGB: the alpha byte means nothing to a cell

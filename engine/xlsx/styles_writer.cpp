@@ -33,15 +33,20 @@ void color(XmlOut& x, std::string_view element, const Color& c) {
     case Color::Kind::Auto:
       return;
     case Color::Kind::Indexed:
-      x.raw('<').raw(element).attr("indexed", indexedAttributeOf(c.index)).raw("/>");
-      return;
+      x.raw('<').raw(element).attr("indexed", indexedAttributeOf(c.index));
+      break;
     case Color::Kind::Rgb: {
       char argb[9];
       std::snprintf(argb, sizeof argb, "FF%06X", static_cast<unsigned>(c.rgb & 0xffffff));
-      x.raw('<').raw(element).attr("rgb", argb).raw("/>");
-      return;
+      x.raw('<').raw(element).attr("rgb", argb);
+      break;
     }
+    case Color::Kind::Theme:
+      x.raw('<').raw(element).attr("theme", c.index);
+      break;
   }
+  if (c.tint != 0) x.attrNumber("tint", c.tint);
+  x.raw("/>");
 }
 
 std::string font(const Font& f) {

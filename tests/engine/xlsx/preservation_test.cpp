@@ -183,6 +183,38 @@ TEST(Preservation, FormulasNotUnderstoodKeepTheirTextAndCachedValue) {
   EXPECT_LT(at(book, "</sheets>"), at(book, "<definedNames>"));
 }
 
+TEST(Preservation, ThemeColoursAndDifferentialFormatsStay) {
+  TempDir dir;
+  auto parts = testing::minimalPackage("<row r=\"1\"><c r=\"A1\" s=\"1\"><v>1</v></c></row>");
+  parts["xl/_rels/workbook.xml.rels"] =
+      "<Relationships xmlns=\"" + kPackageRels + "\">"
+      "<Relationship Id=\"rId1\" Type=\"" + kRel + "/worksheet\" Target=\"worksheets/sheet1.xml\"/>"
+      "<Relationship Id=\"rId2\" Type=\"" + kRel + "/styles\" Target=\"styles.xml\"/></Relationships>";
+  parts["xl/styles.xml"] =
+      "<styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+      "<fonts count=\"2\"><font><sz val=\"11\"/><name val=\"Calibri\"/></font>"
+      "<font><sz val=\"11\"/><color theme=\"1\" tint=\"0.5\"/><name val=\"Calibri\"/></font></fonts>"
+      "<fills count=\"3\"><fill><patternFill patternType=\"none\"/></fill><fill><patternFill patternType=\"gray125\"/></fill>"
+      "<fill><patternFill patternType=\"solid\"><fgColor theme=\"4\" tint=\"-0.25\"/><bgColor indexed=\"64\"/></patternFill></fill></fills>"
+      "<borders count=\"1\"><border/></borders><cellXfs count=\"2\"><xf fontId=\"0\" fillId=\"0\" borderId=\"0\"/>"
+      "<xf fontId=\"1\" fillId=\"2\" borderId=\"0\" applyFill=\"1\"><alignment indent=\"2\" textRotation=\"90\" shrinkToFit=\"1\"/></xf></cellXfs>"
+      "<dxfs count=\"1\"><dxf><font><b/></font></dxf></dxfs></styleSheet>";
+  testing::writeBytes(dir / "in.xlsx", testing::zipOf(parts));
+  LoadResult r = load(dir / "in.xlsx");
+  const Style& s = r.workbook->styles().get(r.workbook->sheet(0).cellAt({1, 1})->style);
+  EXPECT_EQ(s.fill.foreground, Color::theme(4, -0.25));
+  EXPECT_EQ(s.font.color, Color::theme(1, 0.5));
+  EXPECT_EQ(s.alignment.indent, 2);
+  EXPECT_EQ(s.alignment.rotation, 90);
+  EXPECT_TRUE(s.alignment.shrinkToFit);
+  save(*r.workbook, dir / "out.xlsx");
+  std::string styles = partsOf(dir / "out.xlsx")["xl/styles.xml"];
+  at(styles, "<fgColor theme=\"4\" tint=\"-0.25\"/>");
+  at(styles, "<color theme=\"1\" tint=\"0.5\"/>");
+  at(styles, "<dxfs count=\"1\"><dxf><font><b/></font></dxf></dxfs>");
+  EXPECT_EQ(styles.find("<dxfs count=\"0\"/>"), std::string::npos);
+}
+
 TEST(Preservation, SharedFormulaTextMovesItsRelativeReferences) {
   struct Case { const char* text; int rows, cols; const char* moved; };
   const Case cases[] = {
