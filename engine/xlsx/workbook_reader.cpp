@@ -87,6 +87,8 @@ public:
       collect_ = true;
     } else if (name == "rPh") {
       inPhonetic_ = true;
+    } else if (name == "rPr") {
+      sawRun_ = true;
     }
   }
   void end(std::string_view name) override {
@@ -95,15 +97,21 @@ public:
     else if (name == "si") {
       unescapeOoxml(item_);
       result.push_back(Value::text(item_));
+      if (sawRun_ && rich_++ == 0) richFirst_ = static_cast<long long>(result.size()) - 1;
+      sawRun_ = false;
     }
   }
+  // Shared strings with formatted runs, read as their plain text; the first one's index.
+  long long richCount() const { return rich_; }
+  long long firstRich() const { return richFirst_; }
   void text(std::string_view t) override {
     if (collect_) item_.append(t);
   }
 
 private:
   std::string item_;
-  bool collect_ = false, inPhonetic_ = false;
+  bool collect_ = false, inPhonetic_ = false, sawRun_ = false;
+  long long rich_ = 0, richFirst_ = -1;
 };
 
 // Collects the text of the named elements of a properties part.
@@ -172,6 +180,9 @@ std::vector<Value> readSharedStringsPart(std::string_view xml, const std::string
                                          const ReadContext& ctx) {
   SharedStringsHandler h;
   parseXml(xml, h, ctx.file, part, ctx.limits.maxXmlDepth);
+  if (h.richCount() > 0)
+    ctx.warnings.push_back(part + ": formatted runs of text (rich text): " + std::to_string(h.richCount()) +
+                           " kept as plain text, the first in shared string " + std::to_string(h.firstRich()));
   return std::move(h.result);
 }
 

@@ -45,7 +45,7 @@ def describe(doc):
     out = {k: [] for k in ("sheets", "values", "formulas", "styles", "names", "validations",
                            "conditional formats", "hyperlinks", "comments", "charts and images",
                            "print areas and titles", "tab colours", "row heights", "column breaks",
-                           "autofilters", "pivot tables", "properties")}
+                           "autofilters", "pivot tables", "properties", "rich text")}
     for i in range(doc.Sheets.Count):
         s = doc.Sheets.getByIndex(i)
         out["sheets"].append((s.Name, s.IsVisible, s.isProtected()))
@@ -89,6 +89,16 @@ def describe(doc):
             cf = cell.ConditionalFormat
             out["conditional formats"].append((at, [(cf.getByIndex(k).getOperator().value, cf.getByIndex(k).getFormula1(),
                                                      cf.getByIndex(k).StyleName) for k in range(cf.Count)]))
+        if kind == "TEXT":
+            portions = []
+            paragraphs = cell.getText().createEnumeration()
+            while paragraphs.hasMoreElements():
+                runs = paragraphs.nextElement().createEnumeration()
+                while runs.hasMoreElements():
+                    run = runs.nextElement()
+                    portions.append((run.getString(), run.CharWeight))
+            if len(portions) > 1:
+                out["rich text"].append((at, portions))
         fields = cell.getTextFields().createEnumeration()
         while fields.hasMoreElements():
             f = fields.nextElement()
