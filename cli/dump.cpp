@@ -47,6 +47,7 @@ std::string colorText(const engine::Color& c) {
   switch (c.kind) {
     case engine::Color::Kind::Auto: return "auto";
     case engine::Color::Kind::Indexed: return std::to_string(c.index);
+    case engine::Color::Kind::Theme: return "theme" + std::to_string(c.index);
     case engine::Color::Kind::Rgb: {
       char buf[16];
       std::snprintf(buf, sizeof buf, "#%06X", static_cast<unsigned>(c.rgb));

@@ -10,6 +10,7 @@
 #include "cli/arguments.h"
 #include "engine/xlsx/workbook_lock.h"
 #include "library/host/attach.h"
+#include "library/host/embedded/embedded_host.h"
 
 namespace cli {
 
@@ -83,6 +84,13 @@ bool saveIfChanged(const std::string& command, host::Workbook& book, bool viewCh
     book.saveAs(book.path());
   } catch (const host::Error& e) {
     throw CommandFailed(command + ": cannot save " + book.path().string() + ": " + e.what());
+  }
+  // What the file held that the saved workbook does not: never lost in silence. (An office
+  // keeps what it keeps; only the embedded engine reports here.)
+  if (embeddedHost()) {
+    auto& app = host::embedded::processApplication();
+    for (const auto* lines : {&app.openWarnings(), &app.saveWarnings()})
+      for (const std::string& line : *lines) std::cerr << "papergen: " << command << ": warning: " << line << "\n";
   }
   return true;
 }

@@ -122,4 +122,42 @@ Formula Formula::afterRowsDeleted(std::string_view ownSheet, CellAddr oldOrigin,
 
 int Formula::depth() const { return root_ ? root_->depth : 0; }
 
+Formula Formula::kept(std::string_view text, const Value& cached) {
+  Node n;
+  n.kind = NodeKind::Literal;
+  n.literal = cached;
+  n.name = text.empty() ? std::string(" ") : std::string(text);  // a name marks the kept text
+  return Formula(std::make_shared<const Node>(std::move(n)));
+}
+
+Formula Formula::keptArray(std::string_view text, const Value& cached, const RangeAddr& range) {
+  Node n;
+  n.kind = NodeKind::Literal;
+  n.literal = cached;
+  n.name = text.empty() ? std::string(" ") : std::string(text);
+  n.ref.shape = RefShape::Area;  // a literal has no reference: this one holds the array's range
+  n.ref.row1 = {range.first.row, true}, n.ref.col1 = {range.first.col, true};
+  n.ref.row2 = {range.last.row, true}, n.ref.col2 = {range.last.col, true};
+  return Formula(std::make_shared<const Node>(std::move(n)));
+}
+
+std::optional<RangeAddr> Formula::keptArrayRange() const {
+  if (!isKept() || root_->ref.shape != RefShape::Area) return std::nullopt;
+  const Reference& r = root_->ref;
+  return RangeAddr{{r.row1.value, r.col1.value}, {r.row2.value, r.col2.value}};
+}
+
+bool Formula::isKept() const { return root_ && root_->kind == NodeKind::Literal && !root_->name.empty(); }
+
+namespace {
+bool callsUnknown(const Node& n) {
+  if (n.kind == NodeKind::Call && !n.function) return true;
+  for (const NodePtr& c : n.children)
+    if (callsUnknown(*c)) return true;
+  return false;
+}
+}  // namespace
+
+bool Formula::callsUnknownFunction() const { return root_ && callsUnknown(*root_); }
+
 }  // namespace engine::formula

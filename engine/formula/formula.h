@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -70,6 +71,19 @@ public:
   // Throws ParseError when neither notation reads it.
   static Formula parse(std::string_view text, CellAddr origin);
   static Formula parse(std::string_view text, CellAddr origin, Notation notation);
+
+  // A formula this engine cannot read or compute, kept as the text (without "=") the file
+  // had: it prints as that text and evaluates to `cached`, the value the file gave it, so
+  // no error value the file did not hold appears and nothing that depends on it changes.
+  static Formula kept(std::string_view text, const Value& cached);
+  // The same for the formula of an array (entered over `range`, written in its first cell).
+  static Formula keptArray(std::string_view text, const Value& cached, const RangeAddr& range);
+  bool isKept() const;
+  // The range of a kept array formula, nullopt for any other.
+  std::optional<RangeAddr> keptArrayRange() const;
+  // Whether the formula calls a function this engine does not have (its result would be
+  // #NAME? here, where the file's application computed a value).
+  bool callsUnknownFunction() const;
 
   bool empty() const { return root_ == nullptr; }
   explicit operator bool() const { return root_ != nullptr; }

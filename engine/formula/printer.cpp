@@ -49,7 +49,10 @@ public:
 
   void print(const Node& n) {
     switch (n.kind) {
-      case NodeKind::Literal: literal(n.literal); return;
+      case NodeKind::Literal:
+        if (!n.name.empty()) out += n.name;  // a kept formula's own text
+        else literal(n.literal);
+        return;
       case NodeKind::Missing: return;
       case NodeKind::Ref: reference(n.ref); return;
       case NodeKind::Negate: out += '-'; print(*n.children[0]); return;

@@ -18,14 +18,16 @@ inline constexpr int kColorIndexAutomatic = -4105;
 std::uint32_t paletteRgb(int colorIndex);
 
 struct Color {
-  enum class Kind : std::uint8_t { Auto, Indexed, Rgb };
+  enum class Kind : std::uint8_t { Auto, Indexed, Rgb, Theme };
   Kind kind = Kind::Auto;
-  int index = 0;           // palette index when Indexed (0..56)
+  int index = 0;           // palette index when Indexed (0..56); the theme's colour slot when Theme
   std::uint32_t rgb = 0;   // 0xRRGGBB when Rgb
+  double tint = 0;         // -1 darkest .. 0 as is .. 1 lightest, as files lighten or darken a colour
 
   static Color automatic() { return {}; }
   static Color indexed(int i) { return {Kind::Indexed, i, 0}; }
   static Color fromRgb(std::uint32_t v) { return {Kind::Rgb, 0, v}; }
+  static Color theme(int slot, double tint = 0) { return {Kind::Theme, slot, 0, tint}; }
   friend bool operator==(const Color&, const Color&) = default;
 };
 
@@ -75,6 +77,9 @@ struct Alignment {
   HAlign horizontal = HAlign::General;
   VAlign vertical = VAlign::Bottom;
   bool wrap = false;
+  int indent = 0;       // levels of indentation, 0 to 250
+  int rotation = 0;     // degrees as the file format counts them: 0-90 up, 91-180 down, 255 stacked
+  bool shrinkToFit = false;
   friend bool operator==(const Alignment&, const Alignment&) = default;
 };
 

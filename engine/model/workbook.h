@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/model/kept_content.h"
 #include "engine/model/protection.h"
 #include "engine/model/style.h"
 #include "engine/model/worksheet.h"
@@ -92,6 +93,10 @@ public:
 
   Recalc& recalc() { return *recalc_; }
 
+  // What the file held beyond the model, for the next save (see kept_content.h).
+  const KeptContent* kept() const { return kept_.get(); }
+  void setKept(std::shared_ptr<const KeptContent> k) { kept_ = std::move(k); }
+
 private:
   std::string name_ = "Book1";
   std::string path_;
@@ -102,6 +107,7 @@ private:
   WorkbookProtection protection_;
   StyleTable styles_;
   std::unique_ptr<Recalc> recalc_;
+  std::shared_ptr<const KeptContent> kept_;
 };
 
 }  // namespace engine

@@ -473,6 +473,31 @@ void Worksheet::setRowsHidden(int firstRow, int lastRow, bool hidden) {
   for (int r = firstRow; r <= lastRow; ++r) rows_[static_cast<std::size_t>(r - 1)].info.hidden = hidden;
 }
 
+void Worksheet::setRowsOutline(int firstRow, int lastRow, int level, bool collapsed) {
+  lastRow = std::min(lastRow, kMaxRows);
+  if (lastRow > maxRow()) rows_.resize(static_cast<std::size_t>(lastRow));
+  for (int r = firstRow; r <= lastRow; ++r) {
+    RowInfo& info = rows_[static_cast<std::size_t>(r - 1)].info;
+    info.outlineLevel = static_cast<std::uint8_t>(std::clamp(level, 0, 7));
+    info.collapsed = collapsed;
+  }
+}
+
+void Worksheet::setColumnsOutline(int firstCol, int lastCol, int level, bool collapsed) {
+  lastCol = std::min(lastCol, kMaxColumns);
+  if (lastCol > maxColumn()) columns_.resize(static_cast<std::size_t>(lastCol));
+  for (int c = firstCol; c <= lastCol; ++c) {
+    ColumnInfo& info = columns_[static_cast<std::size_t>(c - 1)];
+    info.outlineLevel = static_cast<std::uint8_t>(std::clamp(level, 0, 7));
+    info.collapsed = collapsed;
+  }
+}
+
+void Worksheet::setFittedRowHeight(int row, double height) {
+  if (row > maxRow()) rows_.resize(static_cast<std::size_t>(row));
+  rows_[static_cast<std::size_t>(row - 1)].info.fittedHeight = height;
+}
+
 // ---------------------------------------------------------------- blocks
 
 Clipboard Worksheet::copy(const RangeAddr& r) const {
@@ -589,6 +614,7 @@ void Worksheet::deleteRows(int firstRow, int count) {
                   std::to_string(firstRow + count - 1) + " of '" + name_ + "': outside the sheet");
   if (protection_.enabled && !protection_.options.allowDeletingRows)
     throw Refused("cannot delete rows of '" + name_ + "': the sheet is protected");
+  ++structureEdits_;
   const int lastDeleted = firstRow + count - 1;
 
   if (firstRow <= maxRow()) {

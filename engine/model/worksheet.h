@@ -18,6 +18,7 @@
 #include "engine/base/value.h"
 #include "engine/formula/formula.h"
 #include "engine/model/errors.h"
+#include "engine/model/kept_content.h"
 #include "engine/model/protection.h"
 #include "engine/model/style.h"
 
@@ -45,6 +46,11 @@ struct RowInfo {
   std::optional<double> height;   // points
   std::optional<StyleId> style;   // row format, when the whole row was formatted
   bool hidden = false;
+  // The height a file gave a row its application sized itself: not a custom height, kept so
+  // that the row is written back as it came (and sized again by whoever reads it).
+  std::optional<double> fittedHeight;
+  std::uint8_t outlineLevel = 0;  // of a grouped row, 0 when not grouped
+  bool collapsed = false;
   friend bool operator==(const RowInfo&, const RowInfo&) = default;
 };
 
@@ -52,6 +58,8 @@ struct ColumnInfo {
   std::optional<double> width;    // character units
   std::optional<StyleId> style;
   bool hidden = false;
+  std::uint8_t outlineLevel = 0;  // of a grouped column, 0 when not grouped
+  bool collapsed = false;
   friend bool operator==(const ColumnInfo&, const ColumnInfo&) = default;
 };
 
@@ -159,6 +167,10 @@ public:
   void autofitColumns(int firstCol, int lastCol);
   void setColumnsHidden(int firstCol, int lastCol, bool hidden);
   void setRowsHidden(int firstRow, int lastRow, bool hidden);
+  // Outline groups and fitted heights as a file has them (levels 0 to 7).
+  void setRowsOutline(int firstRow, int lastRow, int level, bool collapsed);
+  void setColumnsOutline(int firstCol, int lastCol, int level, bool collapsed);
+  void setFittedRowHeight(int row, double height);
 
   // ---- blocks and structure
   Clipboard copy(const RangeAddr& r) const;
@@ -192,6 +204,12 @@ public:
   void setProtection(const SheetProtection& p) { protection_ = p; }
 
   // ---- view and printing (not protected: they are the window's, not the sheet's)
+  // What the file held beyond the model, for the next save (see kept_content.h), and how
+  // many times rows were deleted or cells shifted since, which moves what it refers to.
+  const KeptContent* kept() const { return kept_.get(); }
+  void setKept(std::shared_ptr<const KeptContent> k) { kept_ = std::move(k); }
+  unsigned structureEdits() const { return structureEdits_; }
+
   SheetView& view() { return view_; }
   const SheetView& view() const { return view_; }
   PageSetup& pageSetup() { return pageSetup_; }
@@ -232,6 +250,8 @@ private:
   SheetProtection protection_;
   SheetView view_;
   PageSetup pageSetup_;
+  std::shared_ptr<const KeptContent> kept_;
+  unsigned structureEdits_ = 0;
 };
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <algorithm>
 #include <set>
 
 #include "engine/model/errors.h"
@@ -67,14 +68,6 @@ std::string lower(std::string s) {
   return s;
 }
 
-// Parts every producer writes that hold nothing the model lacks: the theme (whose colours
-// read as automatic), the calculation chain (rebuilt by recalculation), printer settings.
-bool skippedQuietly(std::string_view part) {
-  return part.find("/theme/") != std::string_view::npos || endsWith(part, "calcchain.xml") ||
-         part.find("printersettings") != std::string_view::npos || endsWith(part, ".rels") ||
-         endsWith(part, "/");
-}
-
 class Loader {
 public:
   Loader(std::string_view bytes, std::string name, const Limits& limits)
@@ -89,6 +82,7 @@ public:
     if (!main) throw FileError(name_, "_rels/.rels", 0, "the package names no workbook part");
     std::string workbookPart = main->target;
     std::string mainType = types.typeOf(workbookPart);
+    kept_->mainContentType = mainType;
     if (mainType == contenttype::kWorkbook || mainType == contenttype::kMacroWorkbook)
       result_.kind = ContentKind::Workbook;
     else if (mainType == contenttype::kTemplate || mainType == contenttype::kMacroTemplate)
@@ -108,7 +102,7 @@ public:
     auto book = std::make_unique<Workbook>();
     if (const Relationship* r = findByKind(bookRels, "styles"))
       styles = readStylesPart(requirePart(r->target, "the styles part is missing"), r->target,
-                              book->styles(), ctx_);
+                              book->styles(), ctx_, *kept_);
     std::vector<Value> strings;
     if (const Relationship* r = findByKind(bookRels, "sharedStrings"))
       strings = readSharedStringsPart(requirePart(r->target, "the shared strings part is missing"),
@@ -125,9 +119,8 @@ public:
       const Relationship* r = findById(bookRels, s.relationshipId);
       if (!r) throw FileError(name_, workbookPart, 0, "sheet \"" + s.name + "\" has no part");
       if (r->kind() != "worksheet") {
-        used_.insert(lower(r->target));
-        result_.warnings.push_back("skipped sheet \"" + s.name + "\" (" + r->target + ", a " +
-                                   std::string(r->kind()) + "): the workbook model holds worksheets only");
+        // Kept with its part, after the worksheet it followed.
+        kept_->foreignSheets.push_back({withoutAttribute(s.xml, "sheetId"), book->sheetCount() ? book->sheet(book->sheetCount() - 1).name() : ""});
         continue;
       }
       Worksheet* ws = nullptr;
@@ -145,12 +138,16 @@ public:
         throw FileError(name_, r->target, 0,
                         "reading sheet \"" + s.name + "\" would inflate more than " +
                             std::to_string(ctx_.limits.maxTotalUncompressed) + " bytes in all");
-      readSheetPart([&](const std::function<bool(std::string_view)>& feed) { zip_.readInPieces(*entry, feed); },
-                    entry->uncompressedSize, r->target, *ws, strings, styles, ctx_);
+      auto keptSheet = readSheetPart(
+          [&](const std::function<bool(std::string_view)>& feed) { zip_.readInPieces(*entry, feed); },
+          entry->uncompressedSize, r->target, *ws, strings, styles, ctx_);
       modelIndexOfTab[i] = static_cast<long>(book->sheetCount() - 1);
       if (s.visibility != Visibility::Visible) visibility.emplace_back(book->sheetCount() - 1, s.visibility);
+      if (keptSheet && zip_.find(relationshipsPartOf(r->target)))
+        keptSheet->relationships = relationships(r->target, "");
       markRelationshipsUsed(r->target);
     }
+    keepWorkbookContent(wb, bookRels, packageRels);
     if (book->sheetCount() == 0) throw FileError(name_, workbookPart, 0, "the workbook has no worksheet");
 
     activate(*book, wb.activeTab < modelIndexOfTab.size() ? modelIndexOfTab[wb.activeTab] : -1);
@@ -169,7 +166,8 @@ public:
     if (const Relationship* r = findByKind(packageRels, "extended-properties"))
       if (zip_.find(r->target)) readAppPropertiesPart(part(r->target), r->target, book->properties(), ctx_);
 
-    warnAboutSkippedParts(types);
+    keepParts(types);
+    book->setKept(std::move(kept_));
     result_.workbook = std::move(book);
     return std::move(result_);
   }
@@ -198,16 +196,51 @@ private:
     book.activateSheet(book.sheet(static_cast<std::size_t>(index < 0 ? 0 : index)));
   }
 
-  void warnAboutSkippedParts(const ContentTypes& types) {
+  // Every part not read and not rebuilt on save is kept byte for byte; the calculation
+  // chain is rebuilt by whoever recalculates.
+  void keepParts(const ContentTypes& types) {
     for (const ZipEntry& e : zip_.entries()) {
       std::string name = lower(e.name);
-      if (used_.count(name) || skippedQuietly(name) || name == "[content_types].xml") continue;
-      if (name.rfind("docprops/", 0) == 0 && (name == "docprops/core.xml" || name == "docprops/app.xml")) continue;
-      std::string type = types.typeOf(e.name);
-      result_.warnings.push_back("skipped part " + e.name + (type.empty() ? "" : " (" + type + ")") +
-                                 ": the workbook model does not keep it");
+      if (used_.count(name) || name == "[content_types].xml" || endsWith(name, "/") || endsWith(name, "calcchain.xml"))
+        continue;
+      kept_->parts.push_back({e.name, types.typeOf(e.name), std::string(zip_.read(e).view())});
+    }
+    for (const auto& [extension, type] : types.defaults())
+      if (extension != "xml" && extension != "rels") kept_->defaults.emplace_back(extension, type);
+    std::sort(kept_->defaults.begin(), kept_->defaults.end());
+  }
+
+  // Relationships of the package and the workbook to parts the model does not hold, the
+  // workbook's elements the model does not hold, and its defined names by sheet name.
+  void keepWorkbookContent(WorkbookPart& wb, const std::vector<Relationship>& bookRels,
+                           const std::vector<Relationship>& packageRels) {
+    for (const Relationship& r : packageRels) {
+      std::string_view k = r.kind();
+      if (k != "officeDocument" && k != "core-properties" && k != "extended-properties")
+        kept_->packageRelationships.push_back(r);
+    }
+    for (const Relationship& r : bookRels) {
+      std::string_view k = r.kind();
+      if (k != "styles" && k != "sharedStrings" && k != "calcChain" && !(k == "worksheet" && used_.count(lower(r.target))))
+        kept_->workbookRelationships.push_back(r);
+    }
+    kept_->workbookNamespaces = std::move(wb.namespaces);
+    kept_->workbookAttributes = std::move(wb.attributes);
+    kept_->workbookElements = std::move(wb.elements);
+    std::stable_sort(kept_->workbookElements.begin(), kept_->workbookElements.end(),
+                     [](const KeptElement& a, const KeptElement& b) { return a.slot < b.slot; });
+    for (auto& [index, xml] : wb.definedNames) {
+      KeptDefinedName n;
+      if (index >= 0) {
+        if (static_cast<std::size_t>(index) >= wb.sheets.size()) continue;  // names a sheet that is not there
+        n.sheet = wb.sheets[static_cast<std::size_t>(index)].name;
+      }
+      n.xml = withoutAttribute(std::move(xml), "localSheetId");
+      kept_->definedNames.push_back(std::move(n));
     }
   }
+
+
 
   std::string name_;
   ZipReader zip_;
@@ -217,6 +250,7 @@ private:
   ReadContext ctx_;
   XmlSource src_;
   std::set<std::string> used_;
+  std::shared_ptr<KeptBook> kept_ = std::make_shared<KeptBook>();
 };
 
 }  // namespace

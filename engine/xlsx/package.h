@@ -61,6 +61,8 @@ public:
   void addOverride(std::string part, std::string type);
   // The content type of `part` (no leading "/"), "" when the package does not say.
   std::string typeOf(std::string_view part) const;
+  // Extension (lower case) -> content type, as the package declares them.
+  const std::unordered_map<std::string, std::string>& defaults() const { return defaults_; }
 
 private:
   std::unordered_map<std::string, std::string> defaults_;   // lower-case extension

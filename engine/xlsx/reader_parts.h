@@ -4,11 +4,13 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/model/workbook.h"
+#include "engine/xlsx/kept_parts.h"
 #include "engine/xlsx/package.h"
 #include "engine/xlsx/xlsx.h"
 
@@ -31,6 +33,7 @@ struct SheetEntry {
   std::string name;
   Visibility visibility = Visibility::Visible;
   std::string relationshipId;
+  std::string xml;  // the <sheet> element, kept for sheets the model does not hold
 };
 
 struct WorkbookPart {
@@ -38,23 +41,30 @@ struct WorkbookPart {
   std::size_t activeTab = 0;
   bool hasProtection = false;
   WorkbookProtection protection;
+  // What the model does not hold: defined names with the index of their sheet (-1 for the
+  // workbook's), and every other element.
+  std::vector<std::pair<long long, std::string>> definedNames;
+  std::vector<KeptElement> elements;
+  std::string namespaces, attributes;
 };
 
 WorkbookPart readWorkbookPart(std::string_view xml, const std::string& part, const ReadContext& ctx);
 
 // Interns every cell format of styles.xml into `styles`; returns the StyleId of each xf index.
+// The elements the model does not hold (dxfs, tableStyles, colors, extLst) go into `kept`.
 std::vector<StyleId> readStylesPart(std::string_view xml, const std::string& part, StyleTable& styles,
-                                    const ReadContext& ctx);
+                                    const ReadContext& ctx, KeptBook& kept);
 
 std::vector<Value> readSharedStringsPart(std::string_view xml, const std::string& part,
                                          const ReadContext& ctx);
 
 // Fills `sheet` from its part, `size` bytes of XML arriving in pieces; its protection is set
 // last, so nothing it protects stops the reading.
-void readSheetPart(const std::function<void(const std::function<bool(std::string_view)>&)>& xml,
-                   std::uint64_t size, const std::string& part, Worksheet& sheet,
-                   const std::vector<Value>& strings, const std::vector<StyleId>& styles,
-                   const ReadContext& ctx);
+// Returns what the sheet held beyond the model, which the sheet keeps too.
+std::shared_ptr<KeptSheet> readSheetPart(
+    const std::function<void(const std::function<bool(std::string_view)>&)>& xml, std::uint64_t size,
+    const std::string& part, Worksheet& sheet, const std::vector<Value>& strings,
+    const std::vector<StyleId>& styles, const ReadContext& ctx);
 
 void readCorePropertiesPart(std::string_view xml, const std::string& part, DocumentProperties& props,
                             const ReadContext& ctx);

@@ -4,11 +4,13 @@
 // sheet-wide settings, applied once at the end. The parser never touches the model, so it
 // can run on its own thread while the model is filled.
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/model/workbook.h"
+#include "engine/xlsx/kept_parts.h"
 
 namespace engine::xlsx {
 
@@ -23,9 +25,13 @@ struct SheetEvent {
   CellAddr last;             // Merge: the range's last cell; Columns: the last column
   StyleId style = kDefaultStyle;
   std::optional<double> size;  // Row: custom height; Columns: custom width (model units)
+  std::optional<double> fittedSize;  // Row: a height the file did not mark custom
+  std::uint8_t outlineLevel = 0;     // Row, Columns
+  bool collapsed = false;
   Value value;               // Cell: the constant or the formula's cached result
   std::string formula;       // Cell: formula text as the file has it, or "" for a shared follower
   long long sharedIndex = -1;  // Cell: shared formula group, -1 when not shared
+  std::optional<RangeAddr> arrayRange;  // Cell: the range of an array formula
 };
 
 struct SheetSettings {
@@ -34,6 +40,7 @@ struct SheetSettings {
   std::optional<double> defaultRowHeight;
   std::optional<double> defaultColumnWidth;
   std::optional<SheetProtection> protection;
+  std::shared_ptr<KeptSheet> kept;  // what the model does not hold
 };
 
 }  // namespace engine::xlsx

@@ -4,6 +4,7 @@
 #include "engine/xlsx/sheet_parser.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -64,9 +65,11 @@ public:
   SheetSettings settings;
 
   void start(std::string_view name, const XmlAttrs& a) override {
+    ++depth_;
     if (inCell_) return cellChild(name, a);
     if (name == "c") return cellStart(a);
     if (name == "row") return rowStart(a);
+    if (depth_ <= 3 && keptOutside(name, a)) return;
     if (name == "col") return column(a);
     if (name == "sheetView") return sheetView(a);
     if (name == "pane") return pane(a);
@@ -84,6 +87,7 @@ public:
   }
 
   void end(std::string_view name) override {
+    --depth_;
     if (inCell_) {
       if (name == "c") return cellEnd();
       if (name == "v") { value_ = text_; hasValue_ = true; collect_ = false; }
@@ -109,6 +113,42 @@ public:
 
 private:
   [[noreturn]] static void bad(const std::string& what) { throw BadContent(what); }
+
+  // The root, its children and those of sheetPr: what the model does not hold is kept as
+  // it stands. Returns whether the element was kept (its content then never arrives here).
+  bool keptOutside(std::string_view name, const XmlAttrs& a) {
+    KeptSheet& k = *settings.kept;
+    if (depth_ == 1) {
+      k.rootNamespaces = namespacesInScope();
+      for (const char** p = a.raw(); p && *p; p += 2)
+        if (std::string_view(p[0]).find('\x01') != std::string_view::npos)  // mc:Ignorable and the like
+          k.rootAttributes += attributesText(XmlAttrs(std::array<const char*, 3>{p[0], p[1], nullptr}.data()));
+      return false;
+    }
+    if (depth_ == 3) {
+      if (!inSheetPr_ || name == "pageSetUpPr") return false;
+      --depth_;
+      keepElement(k.sheetPrChildren);
+      return true;
+    }
+    inSheetPr_ = name == "sheetPr";
+    if (inSheetPr_) k.sheetPrAttributes = attributesText(a);
+    int slot = schemaSlot(KeptParent::Worksheet, name);
+    if (slot >= 0) lastSlot_ = slot;
+    if (isHeld(name)) return false;
+    --depth_;
+    KeptElement& e = k.elements.emplace_back();
+    e.slot = slot >= 0 ? slot : lastSlot_ + 1;
+    if (slot >= 0) e.name = name;
+    keepElement(e.xml);
+    return true;
+  }
+
+  static bool isHeld(std::string_view n) {
+    return n == "sheetPr" || n == "dimension" || n == "sheetViews" || n == "sheetFormatPr" || n == "cols" ||
+           n == "sheetData" || n == "sheetProtection" || n == "mergeCells" || n == "printOptions" ||
+           n == "pageMargins" || n == "pageSetup" || n == "headerFooter" || n == "rowBreaks";
+  }
 
   StyleId style(std::string_view xfText) {
     long long xf = -1;
@@ -146,9 +186,12 @@ private:
     SheetEvent e = event(SheetEvent::Kind::Row);
     e.at.row = row_;
     if (a.flag("customHeight", false) && a.find("ht")) e.size = std::clamp(a.number("ht", 0), 0.0, kMaxRowHeight);
+    else if (a.find("ht")) e.fittedSize = std::clamp(a.number("ht", 0), 0.0, kMaxRowHeight);
+    e.outlineLevel = static_cast<std::uint8_t>(std::clamp<long long>(a.integer("outlineLevel", 0), 0, 7));
+    e.collapsed = a.flag("collapsed", false);
     if (a.flag("customFormat", false) && a.find("s")) e.hasStyle = true, e.style = style(a.get("s"));
     e.hidden = a.flag("hidden", false);
-    if (e.size || e.hasStyle || e.hidden) emit_(std::move(e));
+    if (e.size || e.hasStyle || e.hidden || e.fittedSize || e.outlineLevel || e.collapsed) emit_(std::move(e));
   }
 
   // The hot path of a load: one pass over the attributes of <c>.
@@ -191,6 +234,8 @@ private:
       // A shared group's first cell carries the text; its followers carry none.
       if (t == "shared") {
         cell_.sharedIndex = a.integer("si", -1);
+      } else if (t == "array") {
+        cell_.arrayRange = rangeRef(a.get("ref", toA1(cell_.at)));
       } else if (t == "dataTable") {
         dataTable_ = true;  // a what-if table: its values stand, the model has no such formula
       }
@@ -202,6 +247,8 @@ private:
   }
 
   Value cachedValue() {
+    // An empty <v/> says no more than no <v> at all, except for a formula's empty text.
+    if (hasValue_ && value_.empty() && typeText_ != "str") hasValue_ = false;
     if (typeText_ == "s") {
       if (!hasValue_) return {};
       long long i = -1;
@@ -266,6 +313,8 @@ private:
     }
     if (a.find("style")) e.hasStyle = true, e.style = style(a.get("style"));
     e.hidden = a.flag("hidden", false);
+    e.outlineLevel = static_cast<std::uint8_t>(std::clamp<long long>(a.integer("outlineLevel", 0), 0, 7));
+    e.collapsed = a.flag("collapsed", false);
     emit_(std::move(e));
   }
 
@@ -301,6 +350,7 @@ private:
   }
 
   void sheetFormat(const XmlAttrs& a) {
+    settings.kept->defaultHeightCustom = a.flag("customHeight", false);
     if (a.find("defaultRowHeight"))
       settings.defaultRowHeight = std::clamp(a.number("defaultRowHeight", 14.25), 0.0, kMaxRowHeight);
     if (a.find("defaultColWidth"))
@@ -365,6 +415,8 @@ private:
   bool inCell_ = false, inInline_ = false, collect_ = false, inRowBreaks_ = false;
   bool hasValue_ = false, dataTable_ = false;
   bool sawView_ = false, inFirstView_ = false;
+  int depth_ = 0, lastSlot_ = 0;
+  bool inSheetPr_ = false;
   SheetEvent cell_;
   std::string typeText_, value_, inline_, text_;
   std::string activePane_ = "topLeft";
@@ -375,8 +427,11 @@ private:
 SheetSettings parseSheet(const XmlPieces& xml, const std::string& part, const std::vector<Value>& strings,
                          const std::vector<StyleId>& styles, const ReadContext& ctx, SheetSettings initial,
                          const std::function<void(SheetEvent&&)>& emit) {
+  initial.kept = std::make_shared<KeptSheet>();
   SheetParser p(strings, styles, std::move(initial), emit);
   parseXmlPieces(xml, p, ctx.file, part, ctx.limits.maxXmlDepth);
+  std::stable_sort(p.settings.kept->elements.begin(), p.settings.kept->elements.end(),
+                   [](const KeptElement& a, const KeptElement& b) { return a.slot < b.slot; });
   return std::move(p.settings);
 }
 

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "engine/model/limits.h"
+#include "engine/xlsx/kept_formula.h"
 #include "engine/xlsx/reader_parts.h"
 #include "engine/xlsx/sheet_parser.h"
 #include "engine/xlsx/xml_reader.h"
@@ -79,12 +80,10 @@ public:
     if (s.defaultColumnWidth) ws_.setDefaultColumnWidth(*s.defaultColumnWidth);
     ws_.view() = s.view;
     ws_.pageSetup() = s.page;
-    if (notUnderstood_ > 0)
-      ctx_.warnings.push_back(part_ + ": " + std::to_string(notUnderstood_) +
-                              " formula(s) not understood were kept as their values, the first in " +
-                              firstNotUnderstood_);
     // Last, so that nothing it protects stopped the reading.
     if (s.protection) ws_.setProtection(*s.protection);
+    if (s.kept) s.kept->structureEdits = ws_.structureEdits(), s.kept->hasKeptFormulas = keptFormulas_;
+    ws_.setKept(s.kept);
   }
 
 private:
@@ -93,7 +92,11 @@ private:
       // A follower of a shared formula: the first cell's tree holds its references relative
       // to that cell, so the same tree is this cell's formula too.
       auto it = shared_.find(e.sharedIndex);
-      return it == shared_.end() ? formula::Formula{} : it->second;
+      if (it == shared_.end()) return formula::Formula{};
+      const SharedMaster& m = it->second;
+      if (!m.formula.isKept()) return m.formula;
+      keptFormulas_ = true;
+      return formula::Formula::kept(shiftedFormulaText(m.text, e.at.row - m.at.row, e.at.col - m.at.col), e.value);
     }
     std::string where = toA1(e.at);
     if (limits::formulaTooLong(e.formula))
@@ -106,13 +109,18 @@ private:
     formula::Formula f;
     try {
       f = formula::Formula::parse(text, e.at, formula::Notation::A1);
-    } catch (const formula::ParseError& x) {
-      if (notUnderstood_++ == 0) firstNotUnderstood_ = where + " (=" + e.formula + ": " + x.what() + ")";
-      return {};
+    } catch (const formula::ParseError&) {
+      // Names, table and external references, array constants: the text and its cached
+      // value are kept, and the next application to recalculate computes it.
+      f = formula::Formula::kept(e.formula, e.value);
     }
+    if (f.callsUnknownFunction()) f = formula::Formula::kept(e.formula, e.value);
+    // An array formula computes over its whole range, which this engine does not do.
+    if (e.arrayRange) f = formula::Formula::keptArray(e.formula, e.value, *e.arrayRange);
+    keptFormulas_ = keptFormulas_ || f.isKept();
     if (f.depth() > limit)
       throw BadContent("the formula of cell " + where + " is nested deeper than " + std::to_string(limit) + " levels");
-    if (e.sharedIndex >= 0) shared_[e.sharedIndex] = f;
+    if (e.sharedIndex >= 0) shared_[e.sharedIndex] = SharedMaster{f, e.at, f.isKept() ? e.formula : std::string()};
     return f;
   }
 
@@ -198,6 +206,8 @@ private:
     if (e.size) ws_.setRowHeight(r, r, *e.size);
     if (e.hasStyle) ws_.setRowStyle(r, r, e.style);
     if (e.hidden) ws_.setRowsHidden(r, r, true);
+    if (e.fittedSize) ws_.setFittedRowHeight(r, *e.fittedSize);
+    if (e.outlineLevel || e.collapsed) ws_.setRowsOutline(r, r, e.outlineLevel, e.collapsed);
   }
 
   void columns(const SheetEvent& e) {
@@ -205,6 +215,7 @@ private:
     if (e.size) ws_.setColumnWidth(c1, c2, *e.size);
     if (e.hasStyle) ws_.setColumnStyle(c1, c2, e.style);
     if (e.hidden) ws_.setColumnsHidden(c1, c2, true);
+    if (e.outlineLevel || e.collapsed) ws_.setColumnsOutline(c1, c2, e.outlineLevel, e.collapsed);
   }
 
   void merge(const SheetEvent& e) {
@@ -236,10 +247,14 @@ private:
   int lastCol_ = 0;
   int closedRow_ = 0;  // rows up to here hold cells already: never pasted over
   int blockLine_ = 0;
-  std::map<long long, formula::Formula> shared_;
-  int notUnderstood_ = 0;
-  std::string firstNotUnderstood_;
+  struct SharedMaster {
+    formula::Formula formula;
+    CellAddr at;
+    std::string text;  // of a kept formula, which its followers move
+  };
+  std::map<long long, SharedMaster> shared_;
   bool warnedBreaks_ = false;
+  bool keptFormulas_ = false;
 };
 
 // Batches of events from the parsing thread to the filling one.
@@ -400,16 +415,16 @@ SheetSettings initialSettings(const Worksheet& ws) {
 
 }  // namespace
 
-void readSheetPart(const XmlPieces& xml, std::uint64_t size, const std::string& part, Worksheet& sheet,
-                   const std::vector<Value>& strings, const std::vector<StyleId>& styles,
-                   const ReadContext& ctx) {
+std::shared_ptr<KeptSheet> readSheetPart(const XmlPieces& xml, std::uint64_t size, const std::string& part,
+                                         Worksheet& sheet, const std::vector<Value>& strings,
+                                         const std::vector<StyleId>& styles, const ReadContext& ctx) {
   SheetFiller filler(sheet, ctx, part);
   SheetSettings initial = initialSettings(sheet);
   if (size < kThreadedPartSize) {
     SheetSettings s = parseSheet(xml, part, strings, styles, ctx, std::move(initial),
                                  [&](SheetEvent&& e) { filler.apply(e); });
     filler.finish(s);
-    return;
+    return s.kept;
   }
 
   EventQueue queue;
@@ -447,6 +462,7 @@ void readSheetPart(const XmlPieces& xml, std::uint64_t size, const std::string& 
   parser.join();
   if (auto failure = queue.failure()) std::rethrow_exception(failure);
   filler.finish(settings);
+  return settings.kept;
 }
 
 }  // namespace engine::xlsx

@@ -1,5 +1,6 @@
 // xl/worksheets/sheetN.xml, its elements in the order the schema fixes. sheetData is the
 // bulk of every save, so its loop appends to the string directly.
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 
@@ -25,8 +26,14 @@ std::string hex4(std::uint16_t v) {
   return buf;
 }
 
-void sheetPr(XmlOut& x, const Worksheet& ws) {
-  if (ws.pageSetup().fitToPage) x.raw("<sheetPr><pageSetUpPr fitToPage=\"1\"/></sheetPr>");
+void sheetPr(XmlOut& x, const Worksheet& ws, const KeptSheet* kept) {
+  bool fit = ws.pageSetup().fitToPage;
+  if (!fit && (!kept || (kept->sheetPrAttributes.empty() && kept->sheetPrChildren.empty()))) return;
+  x.raw("<sheetPr");
+  if (kept) x.raw(kept->sheetPrAttributes).raw('>').raw(kept->sheetPrChildren);
+  else x.raw('>');
+  if (fit) x.raw("<pageSetUpPr fitToPage=\"1\"/>");
+  x.raw("</sheetPr>");
 }
 
 void dimension(XmlOut& x, const Worksheet& ws) {
@@ -67,9 +74,18 @@ void sheetViews(XmlOut& x, const Worksheet& ws, bool tabSelected) {
 
 // Both defaults are always written, and the height marked custom: without them a reader
 // derives them from its own idea of the default font's metrics.
-void sheetFormatPr(XmlOut& x, const Worksheet& ws) {
+void sheetFormatPr(XmlOut& x, const Worksheet& ws, const KeptSheet* kept) {
   x.raw("<sheetFormatPr").attrNumber("defaultColWidth", fileColumnWidth(ws.defaultColumnWidth()))
-      .attrNumber("defaultRowHeight", ws.defaultRowHeight()).attr("customHeight", 1).raw("/>");
+      .attrNumber("defaultRowHeight", ws.defaultRowHeight());
+  // A sheet from a file whose rows were sized by its application stays that way.
+  if (!kept || kept->defaultHeightCustom) x.attr("customHeight", 1);
+  // The deepest outline levels, which readers need to show the outline's buttons.
+  int rows = 0, cols = 0;
+  for (int r = 1; r <= ws.maxRow(); ++r) rows = std::max<int>(rows, ws.rowInfo(r).outlineLevel);
+  for (int c = 1; c <= ws.maxColumn(); ++c) cols = std::max<int>(cols, ws.columnInfo(c).outlineLevel);
+  if (rows) x.attr("outlineLevelRow", rows);
+  if (cols) x.attr("outlineLevelCol", cols);
+  x.raw("/>");
 }
 
 void cols(XmlOut& x, const Worksheet& ws) {
@@ -86,6 +102,8 @@ void cols(XmlOut& x, const Worksheet& ws) {
       if (info.style) x.attr("style", static_cast<long long>(*info.style));
       if (info.hidden) x.attr("hidden", 1);
       if (info.width) x.attr("customWidth", 1);
+      if (info.outlineLevel) x.attr("outlineLevel", info.outlineLevel);
+      if (info.collapsed) x.attr("collapsed", 1);
       x.raw("/>");
     }
     c = last + 1;
@@ -129,6 +147,7 @@ private:
     }
     if (info.hidden) s_.append(" hidden=\"1\"");
     if (info.height) s_.append(" customHeight=\"1\"");
+    if (info.fittedHeight || info.outlineLevel || info.collapsed) outside(info);
     if (cells.empty()) {
       s_.append("/>");
       return;
@@ -136,6 +155,21 @@ private:
     s_.push_back('>');
     for (const CellEntry& e : cells) cell(e.col, e.cell);
     s_.append("</row>");
+  }
+
+  // What only files bring: a height the row was fitted to, outline groups.
+  void outside(const RowInfo& info) {
+    if (!info.height && info.fittedHeight) {
+      s_.append(" ht=\"");
+      appendXmlNumber(s_, *info.fittedHeight);
+      s_.push_back('"');
+    }
+    if (info.outlineLevel) {
+      s_.append(" outlineLevel=\"");
+      appendInt(s_, info.outlineLevel);
+      s_.push_back('"');
+    }
+    if (info.collapsed) s_.append(" collapsed=\"1\"");
   }
 
   const std::string& columnName(int col) {
@@ -160,7 +194,8 @@ private:
         case Value::Type::Error: s_.append(" t=\"e\""); break;
         default: break;
       }
-      s_.append("><f>");
+      if (auto array = c.formula.keptArrayRange()) s_.append("><f t=\"array\" ref=\"").append(toA1(*array)).append("\">");
+      else s_.append("><f>");
       std::string text = c.formula.toFileText(CellAddr{row_, col});
       // Moved by a copy, a formula's references can grow its text past what the reader takes.
       if (limits::formulaTooLong(text))
@@ -297,24 +332,34 @@ std::uint32_t SharedStringsOut::add(const std::string& text) {
   return it->second;
 }
 
-std::string writeSheetPart(const Worksheet& ws, bool tabSelected, SharedStringsOut& strings) {
+std::string writeSheetPart(const Worksheet& ws, bool tabSelected, SharedStringsOut& strings, const KeptSheet* kept,
+                           bool cellsMoved) {
   XmlOut x;
   // Reserved once: growing a string of a hundred megabytes copies it every time.
   std::size_t cells = 0;
   for (int r = 1; r <= ws.maxRow(); ++r) cells += ws.rowCells(r).size();
   x.str().reserve(4096 + cells * 48 + static_cast<std::size_t>(ws.maxRow()) * 48);
   x.raw(kXmlDeclaration).raw("<worksheet").attr("xmlns", kMainNamespace)
-      .attr("xmlns:r", kRelationshipsNamespace).raw('>');
-  sheetPr(x, ws);
+      .attr("xmlns:r", kRelationshipsNamespace);
+  if (kept) x.raw(keptNamespaces(kept->rootNamespaces)).raw(kept->rootAttributes);
+  x.raw('>');
+  KeptEmitter k(x, KeptParent::Worksheet, kept ? &kept->elements : nullptr);
+  if (cellsMoved) k.skipIf([](const KeptElement& e) { return refersToCells(e.name); });
+  sheetPr(x, ws, kept);
   dimension(x, ws);
   sheetViews(x, ws, tabSelected);
-  sheetFormatPr(x, ws);
+  sheetFormatPr(x, ws, kept);
   cols(x, ws);
   SheetDataWriter(x.str(), strings).write(ws);
+  k.before("sheetProtection");
   sheetProtection(x, ws.protection());
+  k.before("mergeCells");
   mergeCells(x, ws);
+  k.before("printOptions");
   printing(x, ws.pageSetup());
+  k.before("rowBreaks");
   rowBreaks(x, ws);
+  k.rest();
   x.raw("</worksheet>");
   return x.take();
 }

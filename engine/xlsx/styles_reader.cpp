@@ -1,4 +1,6 @@
 // xl/styles.xml into the model's StyleTable. xf 0 becomes the workbook's default style.
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <map>
 
@@ -11,9 +13,21 @@ namespace engine::xlsx {
 
 namespace {
 
-// Theme colours need the theme part, which the model does not keep; they read as automatic.
+Color readColorValue(const XmlAttrs& a);
+
+// Theme colours are held by their slot: the theme part itself is kept with the package.
 Color readColor(const XmlAttrs& a) {
+  Color c = readColorValue(a);
+  if (c.kind != Color::Kind::Auto) c.tint = std::clamp(a.number("tint", 0), -1.0, 1.0);
+  return c;
+}
+
+Color readColorValue(const XmlAttrs& a) {
   if (a.flag("auto", false)) return Color::automatic();
+  if (a.find("theme")) {
+    long long slot = a.integer("theme", -1);
+    if (slot >= 0 && slot < 64) return Color::theme(static_cast<int>(slot));
+  }
   if (const char* rgb = a.find("rgb")) {
     std::string_view v(rgb);
     if (v.size() == 8) v.remove_prefix(2);  // ARGB: the alpha byte means nothing to a cell
@@ -30,10 +44,19 @@ Color readColor(const XmlAttrs& a) {
 
 class StylesHandler : public XmlHandler {
 public:
-  StylesHandler(StyleTable& table) : table_(table) {}
+  StylesHandler(StyleTable& table, KeptBook& kept) : table_(table), kept_(kept) {}
   std::vector<StyleId> result;
 
   void start(std::string_view name, const XmlAttrs& a) override {
+    ++depth_;
+    if (depth_ == 1) {
+      kept_.stylesNamespaces = namespacesInScope();
+      for (const char** p = a.raw(); p && *p; p += 2)
+        if (std::string_view(p[0]).find('\x01') != std::string_view::npos)
+          kept_.stylesAttributes += attributesText(XmlAttrs(std::array<const char*, 3>{p[0], p[1], nullptr}.data()));
+    } else if (depth_ == 2 && keptElement(name)) {
+      return;
+    }
     if (name == "numFmt") {
       formats_[static_cast<int>(a.integer("numFmtId", -1))] = std::string(a.get("formatCode"));
     } else if (name == "fonts" || name == "fills" || name == "borders" || name == "cellXfs" ||
@@ -51,6 +74,7 @@ public:
   }
 
   void end(std::string_view name) override {
+    --depth_;
     if (name == "fonts" || name == "fills" || name == "borders" || name == "cellXfs" ||
         name == "cellStyleXfs" || name == "dxfs")
       section_.clear();
@@ -61,6 +85,27 @@ public:
   }
 
 private:
+  // Differential formats (of conditional formats and tables), table styles, the palette
+  // and extensions are kept whole.
+  bool keptElement(std::string_view name) {
+    if (name != "dxfs" && name != "tableStyles" && name != "colors" && name != "extLst" &&
+        schemaSlot(KeptParent::StyleSheet, name) >= 0)
+      return false;
+    int slot = schemaSlot(KeptParent::StyleSheet, name);
+    --depth_;
+    KeptElement& e = kept_.styleElements.emplace_back();
+    e.slot = slot >= 0 ? slot : lastSlot_ + 1;
+    if (slot >= 0) e.name = name, lastSlot_ = slot;
+    keepElement(e.xml);
+    return true;
+  }
+
+  void keepBuiltin(const std::string& code, int id) {
+    for (const auto& [c, i] : kept_.builtinFormats)
+      if (c == code) return;
+    kept_.builtinFormats.emplace_back(code, id);
+  }
+
   void fontElement(std::string_view name, const XmlAttrs& a) {
     if (name == "font") { fonts_.emplace_back(); return; }
     if (fonts_.empty()) return;
@@ -111,6 +156,7 @@ private:
       } else {
         std::string_view builtin = builtinNumberFormat(numFmt);
         xf_.numberFormat = builtin.empty() ? std::string("General") : std::string(builtin);
+        if (!builtin.empty() && !builtinNumberFormatId(builtin)) keepBuiltin(xf_.numberFormat, numFmt);
       }
       xf_.font = pick(fonts_, a.integer("fontId", 0), base.font);
       xf_.fill = pick(fills_, a.integer("fillId", 0), base.fill);
@@ -119,6 +165,10 @@ private:
       xf_.alignment.horizontal = parseHAlign(a.get("horizontal", "general")).value_or(HAlign::General);
       xf_.alignment.vertical = parseVAlign(a.get("vertical", "bottom")).value_or(VAlign::Bottom);
       xf_.alignment.wrap = a.flag("wrapText", false);
+      xf_.alignment.indent = static_cast<int>(std::clamp<long long>(a.integer("indent", 0), 0, 250));
+      long long rotation = a.integer("textRotation", 0);
+      xf_.alignment.rotation = static_cast<int>(rotation == 255 ? 255 : std::clamp<long long>(rotation, 0, 180));
+      xf_.alignment.shrinkToFit = a.flag("shrinkToFit", false);
     } else if (name == "protection") {
       xf_.locked = a.flag("locked", true);
       xf_.formulaHidden = a.flag("hidden", false);
@@ -140,6 +190,8 @@ private:
   }
 
   StyleTable& table_;
+  KeptBook& kept_;
+  int depth_ = 0, lastSlot_ = 0;
   std::string section_;  // copies: expat's name buffers do not outlive the call
   std::string side_;
   BorderSide* current_ = nullptr;
@@ -153,8 +205,8 @@ private:
 }  // namespace
 
 std::vector<StyleId> readStylesPart(std::string_view xml, const std::string& part, StyleTable& styles,
-                                    const ReadContext& ctx) {
-  StylesHandler h(styles);
+                                    const ReadContext& ctx, KeptBook& kept) {
+  StylesHandler h(styles, kept);
   parseXml(xml, h, ctx.file, part, ctx.limits.maxXmlDepth);
   if (h.result.empty()) h.result.push_back(kDefaultStyle);
   return std::move(h.result);

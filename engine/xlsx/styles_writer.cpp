@@ -1,6 +1,7 @@
 // xl/styles.xml: the model's StyleTable becomes cellXfs with the same indexes, so a cell's
 // StyleId is its s attribute. Fonts, fills, borders and number formats are deduplicated by
 // their XML text, in the order the styles first use them.
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <unordered_map>
@@ -32,15 +33,20 @@ void color(XmlOut& x, std::string_view element, const Color& c) {
     case Color::Kind::Auto:
       return;
     case Color::Kind::Indexed:
-      x.raw('<').raw(element).attr("indexed", indexedAttributeOf(c.index)).raw("/>");
-      return;
+      x.raw('<').raw(element).attr("indexed", indexedAttributeOf(c.index));
+      break;
     case Color::Kind::Rgb: {
       char argb[9];
       std::snprintf(argb, sizeof argb, "FF%06X", static_cast<unsigned>(c.rgb & 0xffffff));
-      x.raw('<').raw(element).attr("rgb", argb).raw("/>");
-      return;
+      x.raw('<').raw(element).attr("rgb", argb);
+      break;
     }
+    case Color::Kind::Theme:
+      x.raw('<').raw(element).attr("theme", c.index);
+      break;
   }
+  if (c.tint != 0) x.attrNumber("tint", c.tint);
+  x.raw("/>");
 }
 
 std::string font(const Font& f) {
@@ -117,9 +123,14 @@ void xf(XmlOut& x, const Xf& f, const Xf& base) {
   x.raw('>');
   if (alignment) {
     x.raw("<alignment");
-    if (s.alignment.horizontal != HAlign::General) x.attr("horizontal", hAlignName(s.alignment.horizontal));
+    // With rotated text, readers take a missing horizontal alignment for "left".
+    if (s.alignment.horizontal != HAlign::General || s.alignment.rotation)
+      x.attr("horizontal", hAlignName(s.alignment.horizontal));
     if (s.alignment.vertical != VAlign::Bottom) x.attr("vertical", vAlignName(s.alignment.vertical));
     if (s.alignment.wrap) x.attr("wrapText", 1);
+    if (s.alignment.rotation) x.attr("textRotation", s.alignment.rotation);
+    if (s.alignment.indent) x.attr("indent", s.alignment.indent);
+    if (s.alignment.shrinkToFit) x.attr("shrinkToFit", 1);
     x.raw("/>");
   }
   if (protection) {
@@ -139,7 +150,7 @@ void list(XmlOut& x, std::string_view element, const std::vector<std::string>& i
 
 }  // namespace
 
-std::string writeStylesPart(const StyleTable& styles) {
+std::string writeStylesPart(const StyleTable& styles, const KeptBook* kept) {
   Pool fonts, fills, borders;
   // The two fills every reader expects first.
   fills.intern(fill(Fill{}));
@@ -153,7 +164,12 @@ std::string writeStylesPart(const StyleTable& styles) {
     const Style& s = styles.get(id);
     Xf f{};
     f.style = &s;
-    if (auto builtin = builtinNumberFormatId(s.numberFormat)) {
+    auto fromFile = kept ? std::find_if(kept->builtinFormats.begin(), kept->builtinFormats.end(),
+                                         [&](const auto& b) { return b.first == s.numberFormat; })
+                         : std::vector<std::pair<std::string, int>>::const_iterator();
+    if (kept && fromFile != kept->builtinFormats.end()) {
+      f.numFmt = fromFile->second;
+    } else if (auto builtin = builtinNumberFormatId(s.numberFormat)) {
       f.numFmt = *builtin;
     } else {
       auto [it, added] = customFormats.emplace(
@@ -168,7 +184,9 @@ std::string writeStylesPart(const StyleTable& styles) {
   }
 
   XmlOut x;
-  x.raw(kXmlDeclaration).raw("<styleSheet").attr("xmlns", kMainNamespace).raw('>');
+  x.raw(kXmlDeclaration).raw("<styleSheet").attr("xmlns", kMainNamespace);
+  if (kept) x.raw(keptNamespaces(kept->stylesNamespaces)).raw(kept->stylesAttributes);
+  x.raw('>');
   if (!customOrder.empty()) {
     x.raw("<numFmts").attr("count", static_cast<long long>(customOrder.size())).raw('>');
     for (const auto& [id, code] : customOrder)
@@ -185,7 +203,18 @@ std::string writeStylesPart(const StyleTable& styles) {
   for (const Xf& f : xfs) xf(x, f, base);
   x.raw("</cellXfs>");
   x.raw("<cellStyles count=\"1\"><cellStyle name=\"Normal\" xfId=\"0\" builtinId=\"0\"/></cellStyles>");
-  x.raw("<dxfs count=\"0\"/><tableStyles count=\"0\"/>");
+  // Differential formats and table styles of the file, which its conditional formats and
+  // tables name by index.
+  KeptEmitter k(x, KeptParent::StyleSheet, kept ? &kept->styleElements : nullptr);
+  auto keeps = [&](std::string_view name) {
+    return kept && std::any_of(kept->styleElements.begin(), kept->styleElements.end(),
+                               [&](const KeptElement& e) { return e.name == name; });
+  };
+  k.before("dxfs");
+  if (!keeps("dxfs")) x.raw("<dxfs count=\"0\"/>");
+  k.before("tableStyles");
+  if (!keeps("tableStyles")) x.raw("<tableStyles count=\"0\"/>");
+  k.rest();
   x.raw("</styleSheet>");
   return x.take();
 }

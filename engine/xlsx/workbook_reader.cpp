@@ -1,5 +1,6 @@
 // xl/workbook.xml, the shared strings and the document properties.
 #include <algorithm>
+#include <array>
 #include <charconv>
 
 #include "engine/xlsx/reader_parts.h"
@@ -14,6 +15,21 @@ class WorkbookHandler : public XmlHandler {
 public:
   WorkbookPart result;
   void start(std::string_view name, const XmlAttrs& a) override {
+    ++depth_;
+    if (depth_ == 1) {
+      result.namespaces = namespacesInScope();
+      for (const char** p = a.raw(); p && *p; p += 2)
+        if (std::string_view(p[0]).find('\x01') != std::string_view::npos)
+          result.attributes += attributesText(XmlAttrs(std::array<const char*, 3>{p[0], p[1], nullptr}.data()));
+    } else if (depth_ == 2 && keptElement(name)) {
+      return;
+    } else if (depth_ == 3 && name == "definedName") {
+      --depth_;
+      auto& [sheet, xml] = result.definedNames.emplace_back(a.integer("localSheetId", -1), std::string());
+      (void)sheet;
+      keepElement(xml);
+      return;
+    }
     if (name == "sheet") {
       SheetEntry s;
       s.name = a.get("name");
@@ -22,6 +38,7 @@ public:
                      : state == "veryHidden" ? Visibility::VeryHidden
                                              : Visibility::Visible;
       s.relationshipId = a.get("id");  // r:id
+      s.xml = "<sheet" + attributesText(a) + "/>";
       result.sheets.push_back(std::move(s));
     } else if (name == "workbookView" && !sawView_) {
       sawView_ = true;
@@ -34,9 +51,25 @@ public:
       result.protection.password = readPasswordHash(a, "workbook", "workbookPassword");
     }
   }
-  void end(std::string_view) override {}
+  void end(std::string_view) override { --depth_; }
 
 private:
+  // Children of <workbook> the model does not hold are kept whole; definedNames is opened
+  // so that each name can follow its sheet.
+  bool keptElement(std::string_view name) {
+    int slot = schemaSlot(KeptParent::Workbook, name);
+    if (slot >= 0) lastSlot_ = slot;
+    if (name == "workbookProtection" || name == "bookViews" || name == "sheets" || name == "definedNames")
+      return false;
+    --depth_;
+    KeptElement& e = result.elements.emplace_back();
+    e.slot = slot >= 0 ? slot : lastSlot_ + 1;
+    if (slot >= 0) e.name = name;
+    keepElement(e.xml);
+    return true;
+  }
+
+  int depth_ = 0, lastSlot_ = 0;
   bool sawView_ = false;
 };
 
@@ -54,6 +87,8 @@ public:
       collect_ = true;
     } else if (name == "rPh") {
       inPhonetic_ = true;
+    } else if (name == "rPr") {
+      sawRun_ = true;
     }
   }
   void end(std::string_view name) override {
@@ -62,15 +97,21 @@ public:
     else if (name == "si") {
       unescapeOoxml(item_);
       result.push_back(Value::text(item_));
+      if (sawRun_ && rich_++ == 0) richFirst_ = static_cast<long long>(result.size()) - 1;
+      sawRun_ = false;
     }
   }
+  // Shared strings with formatted runs, read as their plain text; the first one's index.
+  long long richCount() const { return rich_; }
+  long long firstRich() const { return richFirst_; }
   void text(std::string_view t) override {
     if (collect_) item_.append(t);
   }
 
 private:
   std::string item_;
-  bool collect_ = false, inPhonetic_ = false;
+  bool collect_ = false, inPhonetic_ = false, sawRun_ = false;
+  long long rich_ = 0, richFirst_ = -1;
 };
 
 // Collects the text of the named elements of a properties part.
@@ -144,6 +185,9 @@ std::vector<Value> readSharedStringsPart(std::string_view xml, const std::string
                                          const ReadContext& ctx) {
   SharedStringsHandler h;
   parseXml(xml, h, ctx.file, part, ctx.limits.maxXmlDepth);
+  if (h.richCount() > 0)
+    ctx.warnings.push_back(part + ": formatted runs of text (rich text): " + std::to_string(h.richCount()) +
+                           " kept as plain text, the first in shared string " + std::to_string(h.firstRich()));
   return std::move(h.result);
 }
 

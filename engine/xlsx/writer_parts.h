@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/model/workbook.h"
+#include "engine/xlsx/kept_parts.h"
 #include "engine/xlsx/xlsx.h"
 
 namespace engine::xlsx {
@@ -31,13 +32,28 @@ private:
   std::uint64_t references_ = 0;
 };
 
-std::string writeStylesPart(const StyleTable& styles);
-std::string writeSheetPart(const Worksheet& sheet, bool tabSelected, SharedStringsOut& strings);
+// `kept` (may be null) is what the file held beyond the model, written back in place.
+std::string writeStylesPart(const StyleTable& styles, const KeptBook* kept = nullptr);
+// `cellsMoved`: rows were deleted since the load, so kept elements naming cells are left out.
+std::string writeSheetPart(const Worksheet& sheet, bool tabSelected, SharedStringsOut& strings,
+                           const KeptSheet* kept = nullptr, bool cellsMoved = false);
 std::string writeSharedStringsPart(const SharedStringsOut& strings);
-std::string writeWorkbookPart(const Workbook& book);
-std::string writeContentTypesPart(std::size_t sheetCount, ContentKind kind);
-std::string writePackageRelationshipsPart();
-std::string writeWorkbookRelationshipsPart(std::size_t sheetCount);
+// The relationship ids of the workbook's own parts, chosen around those of kept parts.
+struct WorkbookIds {
+  std::vector<std::string> sheets;
+  std::string styles, sharedStrings;
+};
+WorkbookIds workbookIds(std::size_t sheetCount, const KeptBook* kept);
+// `recalculate`: formulas were kept uncomputed, so the next application recalculates.
+std::string writeWorkbookPart(const Workbook& book, const WorkbookIds& ids, const KeptBook* kept = nullptr,
+                              bool recalculate = false);
+std::string writeContentTypesPart(std::size_t sheetCount, ContentKind kind, const KeptBook* kept = nullptr);
+std::string writePackageRelationshipsPart(const KeptBook* kept = nullptr);
+std::string writeWorkbookRelationshipsPart(const WorkbookIds& ids, const KeptBook* kept = nullptr);
+// The relationships part of a sheet written as `sheetPart`, "" when it has none.
+std::string writeSheetRelationshipsPart(const std::string& sheetPart, const KeptSheet& kept);
+// Namespace declarations kept from a root element, less those the writer declares itself.
+std::string keptNamespaces(std::string_view declarations);
 std::string writeCorePropertiesPart(const DocumentProperties& props);
 std::string writeAppPropertiesPart(const Workbook& book);
 

@@ -4,7 +4,7 @@
 //
 // Reading never crashes on a damaged or hostile file: it throws FileError naming the file,
 // the part inside the package and, for XML, the line. Parts the model does not hold
-// (charts, drawings, comments, macros, pivot tables) are skipped with one warning each.
+// (charts, drawings, comments, macros, pivot tables, ...) are kept for the next save.
 // Writing is atomic: a temporary file in the target's folder, flushed, then renamed over the
 // target; on any failure the previous file is untouched and the temporary file is gone.
 
@@ -21,13 +21,16 @@ namespace engine::xlsx {
 
 class FileError : public std::runtime_error {
 public:
-  FileError(std::string file, std::string part, int line, const std::string& what);
+  FileError(std::string file, std::string part, int line, const std::string& what)
+      : FileError(std::move(file), std::move(part), line, 0, what) {}
+  FileError(std::string file, std::string part, int line, int column, const std::string& what);
   const std::string& file() const { return file_; }
   const std::string& part() const { return part_; }  // "" when the package itself is wrong
   int line() const { return line_; }                 // 0 when not about an XML line
+  int column() const { return column_; }             // 0 when not known
 private:
   std::string file_, part_;
-  int line_;
+  int line_, column_;
 };
 
 // Limits against hostile files. Every size is checked against the zip directory before any
@@ -58,7 +61,7 @@ enum class ContentKind { Workbook, Template };
 struct LoadResult {
   std::unique_ptr<Workbook> workbook;
   ContentKind kind = ContentKind::Workbook;
-  std::vector<std::string> warnings;  // one line per skipped part
+  std::vector<std::string> warnings;  // one line per kind of content not kept
 };
 
 // Reads a workbook or template file; the format is told from the bytes, never the name.
@@ -69,7 +72,9 @@ LoadResult loadBytes(std::string_view bytes, const std::string& name, const Limi
 
 // Writes `book` atomically. Formulas out of date are computed first, so cached results are
 // current. The same workbook always gives the same bytes (document timestamps aside).
-void save(Workbook& book, const std::filesystem::path& file,
-          ContentKind kind = ContentKind::Workbook);
+// What the file held beyond the model is written back; returns one line per kind of it that
+// could not be (a count and the first place), empty when nothing was lost.
+std::vector<std::string> save(Workbook& book, const std::filesystem::path& file,
+                              ContentKind kind = ContentKind::Workbook);
 
 }  // namespace engine::xlsx

@@ -5,16 +5,51 @@
 #include <charconv>
 #include <exception>
 #include <functional>
+#include <iterator>
 #include <memory>
+#include <vector>
 
 #include "engine/model/errors.h"
 #include "engine/xlsx/xlsx.h"
 
 namespace engine::xlsx {
 
+// Expanded names as expat gives them with namespace triplets: "uri\x01local\x01prefix",
+// "uri\x01local" (default namespace) or "local" (no namespace).
+constexpr char kNamespaceSeparator = '\x01';
+
 std::string_view localName(std::string_view name) {
-  std::size_t colon = name.rfind(':');
-  return colon == std::string_view::npos ? name : name.substr(colon + 1);
+  std::size_t sep = name.find(kNamespaceSeparator);
+  if (sep == std::string_view::npos) {
+    std::size_t colon = name.rfind(':');
+    return colon == std::string_view::npos ? name : name.substr(colon + 1);
+  }
+  std::string_view rest = name.substr(sep + 1);
+  return rest.substr(0, rest.find(kNamespaceSeparator));
+}
+
+std::string qualifiedName(std::string_view name) {
+  std::size_t sep = name.find(kNamespaceSeparator);
+  if (sep == std::string_view::npos) return std::string(name);
+  std::string_view rest = name.substr(sep + 1);
+  std::size_t sep2 = rest.find(kNamespaceSeparator);
+  if (sep2 == std::string_view::npos) return std::string(rest);
+  return std::string(rest.substr(sep2 + 1)) + ':' + std::string(rest.substr(0, sep2));
+}
+
+void appendXmlEscaped(std::string& out, std::string_view t, bool inAttribute) {
+  for (char c : t) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += inAttribute ? "&quot;" : "\""; break;
+      case '\r': out += "&#13;"; break;
+      case '\n': out += inAttribute ? "&#10;" : "\n"; break;
+      case '\t': out += inAttribute ? "&#9;" : "\t"; break;
+      default: out += c;
+    }
+  }
 }
 
 const char* XmlAttrs::find(std::string_view name) const {
@@ -50,21 +85,94 @@ int XmlHandler::line() const {
 
 namespace {
 
+// Vocabularies read here besides the root element's own: the spreadsheet's (transitional
+// and strict) and those of the document properties.
+bool isReadVocabulary(std::string_view uri) {
+  return uri == "http://schemas.openxmlformats.org/spreadsheetml/2006/main" ||
+         uri == "http://purl.oclc.org/ooxml/spreadsheetml/main" || uri == "http://purl.org/dc/elements/1.1/" ||
+         uri == "http://purl.org/dc/terms/" ||
+         uri == "http://schemas.openxmlformats.org/package/2006/metadata/core-properties";
+}
+
+struct NamespaceDecl {
+  std::string prefix, uri;
+  int depth;  // of the element that declares it
+};
+
 struct ParseState {
   XML_Parser parser;
   XmlHandler& handler;
   int maxDepth;
   int depth = 0;
   std::string problem;             // a refusal of ours, with the line it was found at
-  int problemLine = 0;
+  int problemLine = 0, problemColumn = 0;
   std::exception_ptr unexpected;   // anything else a handler threw (bad_alloc, ...)
+  std::string rootUri;
+  std::string lastReadUri;         // the last namespace found to be read: most elements share it
+  std::vector<NamespaceDecl> namespaces;
+  std::string* keepOut = nullptr;  // an element being copied, and its depth
+  int keepDepth = 0;
+  bool keepTagOpen = false;
 
   void stop(std::string what) {
     if (problem.empty() && !unexpected) {
       problem = std::move(what);
       problemLine = static_cast<int>(XML_GetCurrentLineNumber(parser));
+      problemColumn = static_cast<int>(XML_GetCurrentColumnNumber(parser)) + 1;
     }
     XML_StopParser(parser, XML_FALSE);
+  }
+
+  // The name a handler receives: the local name for the vocabularies read here.
+  std::string_view handlerName(std::string_view name) {
+    std::size_t sep = name.find(kNamespaceSeparator);
+    if (sep == std::string_view::npos) return name;
+    std::string_view uri = name.substr(0, sep);
+    if (depth == 1) rootUri = uri;
+    if (uri != lastReadUri) {
+      if (uri != rootUri && !isReadVocabulary(uri)) return name;
+      lastReadUri = uri;
+    }
+    return localName(name);
+  }
+
+  void closeKeptTag() {
+    if (keepTagOpen) keepOut->push_back('>');
+    keepTagOpen = false;
+  }
+
+  void keepStart(std::string_view name, const XML_Char** atts, bool withOuterNamespaces) {
+    closeKeptTag();
+    std::string& out = *keepOut;
+    out += '<';
+    out += qualifiedName(name);
+    for (const NamespaceDecl& d : namespaces) {
+      // The root's declarations are the writer's to repeat; those of this element and,
+      // for the outermost kept element, those of its ancestors below the root go here.
+      if (d.depth == 1 || (!withOuterNamespaces && d.depth != depth)) continue;
+      out += d.prefix.empty() ? " xmlns" : " xmlns:";
+      out += d.prefix;
+      out += "=\"";
+      appendXmlEscaped(out, d.uri, true);
+      out += '"';
+    }
+    for (const XML_Char** a = atts; a && *a; a += 2) {
+      out += ' ';
+      out += qualifiedName(a[0]);
+      out += "=\"";
+      appendXmlEscaped(out, a[1], true);
+      out += '"';
+    }
+    keepTagOpen = true;
+  }
+
+  void keepEnd(std::string_view name) {
+    if (keepTagOpen) {
+      keepOut->append("/>");
+      keepTagOpen = false;
+    } else {
+      keepOut->append("</").append(qualifiedName(name)).push_back('>');
+    }
   }
   template <class F>
   void guarded(F&& f) {
@@ -88,18 +196,56 @@ void XMLCALL onStart(void* data, const XML_Char* name, const XML_Char** atts) {
     st->stop("XML nested deeper than " + std::to_string(st->maxDepth) + " elements");
     return;
   }
-  st->guarded([&] { st->handler.start(localName(name), XmlAttrs(atts)); });
+  if (st->keepOut) {
+    st->guarded([&] { st->keepStart(name, atts, false); });
+    return;
+  }
+  st->guarded([&] {
+    st->handler.start(st->handlerName(name), XmlAttrs(atts));
+    if (st->keepOut) {
+      st->keepDepth = st->depth;
+      st->keepStart(name, atts, true);
+    }
+  });
 }
 
 void XMLCALL onEnd(void* data, const XML_Char* name) {
   auto* st = static_cast<ParseState*>(data);
-  --st->depth;
-  st->guarded([&] { st->handler.end(localName(name)); });
+  int depth = st->depth--;
+  if (st->keepOut) {
+    st->guarded([&] { st->keepEnd(name); });
+    if (depth == st->keepDepth) st->keepOut = nullptr;
+    return;
+  }
+  st->guarded([&] { st->handler.end(st->handlerName(name)); });
 }
 
 void XMLCALL onText(void* data, const XML_Char* s, int len) {
   auto* st = static_cast<ParseState*>(data);
-  st->guarded([&] { st->handler.text(std::string_view(s, static_cast<std::size_t>(len))); });
+  std::string_view t(s, static_cast<std::size_t>(len));
+  if (st->keepOut) {
+    st->guarded([&] {
+      st->closeKeptTag();
+      appendXmlEscaped(*st->keepOut, t, false);
+    });
+    return;
+  }
+  st->guarded([&] { st->handler.text(t); });
+}
+
+void XMLCALL onNamespaceStart(void* data, const XML_Char* prefix, const XML_Char* uri) {
+  auto* st = static_cast<ParseState*>(data);
+  st->guarded([&] { st->namespaces.push_back({prefix ? prefix : "", uri ? uri : "", st->depth + 1}); });
+}
+
+void XMLCALL onNamespaceEnd(void* data, const XML_Char* prefix) {
+  auto* st = static_cast<ParseState*>(data);
+  std::string_view p = prefix ? prefix : "";
+  for (auto it = st->namespaces.rbegin(); it != st->namespaces.rend(); ++it)
+    if (it->prefix == p) {
+      st->namespaces.erase(std::next(it).base());
+      break;
+    }
 }
 
 void XMLCALL onDoctype(void* data, const XML_Char*, const XML_Char*, const XML_Char*, int) {
@@ -108,21 +254,41 @@ void XMLCALL onDoctype(void* data, const XML_Char*, const XML_Char*, const XML_C
 
 }  // namespace
 
+void XmlHandler::keepElement(std::string& out) {
+  if (state_) static_cast<ParseState*>(state_)->keepOut = &out;
+}
+
+std::string XmlHandler::namespacesInScope() const {
+  std::string out;
+  if (!state_) return out;
+  for (const NamespaceDecl& d : static_cast<ParseState*>(state_)->namespaces) {
+    out += d.prefix.empty() ? " xmlns" : " xmlns:";
+    out += d.prefix;
+    out += "=\"";
+    appendXmlEscaped(out, d.uri, true);
+    out += '"';
+  }
+  return out;
+}
+
 void parseXmlPieces(const XmlPieces& source, XmlHandler& handler, const std::string& file,
                     const std::string& part, int maxDepth) {
-  std::unique_ptr<XML_ParserStruct, void (*)(XML_Parser)> parser(XML_ParserCreate("UTF-8"),
-                                                                XML_ParserFree);
+  std::unique_ptr<XML_ParserStruct, void (*)(XML_Parser)> parser(
+      XML_ParserCreateNS("UTF-8", kNamespaceSeparator), XML_ParserFree);
   if (!parser) throw std::bad_alloc();
+  XML_SetReturnNSTriplet(parser.get(), XML_TRUE);
   ParseState st{parser.get(), handler, maxDepth};
   handler.parser_ = parser.get();
+  handler.state_ = &st;
   struct Detach {
     XmlHandler& h;
-    ~Detach() { h.parser_ = nullptr; }
+    ~Detach() { h.parser_ = nullptr, h.state_ = nullptr; }
   } detach{handler};
   XML_SetUserData(parser.get(), &st);
   XML_SetElementHandler(parser.get(), onStart, onEnd);
   XML_SetCharacterDataHandler(parser.get(), onText);
   XML_SetStartDoctypeDeclHandler(parser.get(), onDoctype);
+  XML_SetNamespaceDeclHandler(parser.get(), onNamespaceStart, onNamespaceEnd);
 
   XML_Status status = XML_STATUS_OK;
   source([&](std::string_view piece) {
@@ -138,10 +304,11 @@ void parseXmlPieces(const XmlPieces& source, XmlHandler& handler, const std::str
   if (status == XML_STATUS_OK) status = XML_Parse(parser.get(), nullptr, 0, XML_TRUE);
 
   if (st.unexpected) std::rethrow_exception(st.unexpected);
-  if (!st.problem.empty()) throw FileError(file, part, st.problemLine, st.problem);
+  if (!st.problem.empty()) throw FileError(file, part, st.problemLine, st.problemColumn, st.problem);
   if (status != XML_STATUS_OK) {
     int line = static_cast<int>(XML_GetCurrentLineNumber(parser.get()));
-    throw FileError(file, part, line,
+    int column = static_cast<int>(XML_GetCurrentColumnNumber(parser.get())) + 1;
+    throw FileError(file, part, line, column,
                     std::string("malformed XML: ") + XML_ErrorString(XML_GetErrorCode(parser.get())));
   }
 }

@@ -1,8 +1,12 @@
 #pragma once
-// Streaming XML reading over expat. Element and attribute names arrive without their
-// namespace prefix: the parts read here use one vocabulary each, and producers differ in the
-// prefixes they choose. A DOCTYPE is refused (OOXML has none, and it is where entity bombs
-// live), nesting deeper than the limit is refused, and every error carries the line number.
+// Streaming XML reading over expat. Element names are matched with their namespaces:
+// an element of the part's own vocabulary (the namespace of its root element, the
+// spreadsheet and document-property vocabularies) arrives as its local name, whatever
+// prefix the producer chose; an element of any other vocabulary (a drawing's xdr:col inside
+// a form control's anchor) arrives as its expanded name, which matches no local name.
+// Attributes are found by local name. A DOCTYPE is refused (OOXML has none, and it is where
+// entity bombs live), nesting deeper than the limit is refused, and every error carries the
+// line and column.
 
 #include <functional>
 #include <stdexcept>
@@ -49,11 +53,18 @@ public:
 protected:
   // The line being read (1-based), for handlers that report problems later.
   int line() const;
+  // Copies the element that has just started, with everything inside it, into `out` as XML
+  // text with its prefixes and the namespace declarations it needs; the handler sees none
+  // of its content and not its end. For elements kept but not understood.
+  void keepElement(std::string& out);
+  // ` xmlns:p="uri"` for every namespace in scope, as the root element can redeclare them.
+  std::string namespacesInScope() const;
 
 private:
   friend void parseXmlPieces(const std::function<void(const std::function<bool(std::string_view)>&)>&,
                              XmlHandler&, const std::string&, const std::string&, int);
   void* parser_ = nullptr;
+  void* state_ = nullptr;
 };
 
 // XML that arrives in pieces: the source calls `feed` with each piece in order, and may stop
@@ -70,6 +81,12 @@ void parseXml(std::string_view xml, XmlHandler& handler, const std::string& file
 void parseXmlPieces(const XmlPieces& source, XmlHandler& handler, const std::string& file,
                     const std::string& part, int maxDepth);
 
+// The local name of an element or attribute name as the handlers receive them.
 std::string_view localName(std::string_view name);
+// "prefix:local" (or "local") of an expanded name, as a writer puts it back.
+std::string qualifiedName(std::string_view name);
+// Escapes text for element content or (`inAttribute`) an attribute value, as it was read:
+// no OOXML escapes are added, so kept text reads back as the same characters.
+void appendXmlEscaped(std::string& out, std::string_view text, bool inAttribute);
 
 }  // namespace engine::xlsx

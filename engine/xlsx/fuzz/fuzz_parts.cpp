@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/xlsx/kept_parts.h"
 #include "engine/xlsx/reader_parts.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -21,7 +22,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   try {
     switch (data[0] % 6) {
       case 0: readWorkbookPart(xml, "xl/workbook.xml", ctx); break;
-      case 1: readStylesPart(xml, "xl/styles.xml", book.styles(), ctx); break;
+      case 1: {
+        KeptBook kept;
+        readStylesPart(xml, "xl/styles.xml", book.styles(), ctx, kept);
+        break;
+      }
       case 2: readSharedStringsPart(xml, "xl/sharedStrings.xml", ctx); break;
       case 3: {
         engine::Worksheet& sheet = book.addSheet("S");

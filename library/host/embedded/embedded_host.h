@@ -66,6 +66,9 @@ public:
   void onPrint(std::function<void(const PrintJob&, engine::Worksheet&)> printer);
   // Lines the file reader left when it skipped parts of the last file opened.
   const std::vector<std::string>& openWarnings() const { return openWarnings_; }
+  // Lines the file writer left about what it could not write back, for the last save.
+  const std::vector<std::string>& saveWarnings() const { return saveWarnings_; }
+  void noteSaveWarnings(std::vector<std::string> lines) { saveWarnings_ = std::move(lines); }
 
   // ---- for the workbooks and sheets of this host
   void activate(EmbeddedWorkbook& book);
@@ -85,6 +88,7 @@ private:
   std::optional<engine::Clipboard> clipboard_;
   std::map<std::string, int> templateCounters_;  // by template file stem
   std::vector<std::string> openWarnings_;
+  std::vector<std::string> saveWarnings_;
   bool screenUpdating_ = true;
   std::optional<std::string> statusBar_;
   bool visible_ = false;  // a host started for automation is invisible until shown

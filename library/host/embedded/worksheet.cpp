@@ -44,6 +44,7 @@ std::optional<int> paletteIndexOf(const engine::Color& color) {
   switch (color.kind) {
     case engine::Color::Kind::Indexed: return color.index;
     case engine::Color::Kind::Auto: return std::nullopt;
+    case engine::Color::Kind::Theme: return std::nullopt;  // the theme's colours are the file's
     case engine::Color::Kind::Rgb:
       for (int i = 1; i <= 56; ++i)
         if (engine::paletteRgb(i) == color.rgb) return i;

@@ -198,22 +198,6 @@ TEST(BadInput, ZipBombIsRefusedBeforeItUnpacks) {
   EXPECT_NE(f.what.find("more than the limit"), std::string::npos) << f.what;
 }
 
-TEST(BadInput, PartsTheModelDoesNotKeepAreSkippedWithOneWarningEach) {
-  TempDir dir;
-  auto parts = testing::minimalPackage("<row r=\"2\"><c r=\"B2\"><v>5</v></c></row>");
-  parts["xl/drawings/drawing1.xml"] = "<wsDr/>";
-  parts["xl/charts/chart1.xml"] = "<chartSpace/>";
-  parts["xl/vbaProject.bin"] = "binary";
-  parts["xl/theme/theme1.xml"] = "<theme/>";
-  testing::writeBytes(dir / "extra.xlsx", testing::zipOf(parts));
-  LoadResult r = load(dir / "extra.xlsx");
-  EXPECT_EQ(r.workbook->sheet(0).cellAt({2, 2})->value, Value::number(5));
-  ASSERT_EQ(r.warnings.size(), 3u);
-  std::string all = r.warnings[0] + r.warnings[1] + r.warnings[2];
-  for (const char* part : {"xl/drawings/drawing1.xml", "xl/charts/chart1.xml", "xl/vbaProject.bin"})
-    EXPECT_NE(all.find(part), std::string::npos) << part;
-}
-
 TEST(BadInput, ReadsWhatOtherProducersWrite) {
   // Cells without references, inline and rich strings, shared formulas, a legacy password.
   TempDir dir;

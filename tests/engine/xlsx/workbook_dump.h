@@ -13,6 +13,7 @@ inline std::string describe(const Color& c) {
   switch (c.kind) {
     case Color::Kind::Auto: return "auto";
     case Color::Kind::Indexed: return "idx" + std::to_string(c.index);
+    case Color::Kind::Theme: return "theme" + std::to_string(c.index) + "/" + std::to_string(c.tint);
     case Color::Kind::Rgb: return "rgb" + std::to_string(c.rgb);
   }
   return "?";

@@ -82,11 +82,12 @@ TEST(Xml, HandlerRefusalCarriesLine) {
     void end(std::string_view) override {}
   } h;
   try {
-    parseXml("<x:a xmlns:x=\"u\">\n\n<x:bad/></x:a>", h, "f.xlsx", "part", 10);
+    parseXml("<x:a xmlns:x=\"u\">\n\n  <x:bad/></x:a>", h, "f.xlsx", "part", 10);
     FAIL();
   } catch (const FileError& e) {
     EXPECT_EQ(e.line(), 3);
-    EXPECT_STREQ(e.what(), "f.xlsx: part: line 3: cell reference XFE1 lies outside the sheet");
+    EXPECT_EQ(e.column(), 3);
+    EXPECT_STREQ(e.what(), "f.xlsx: part: line 3, column 3: cell reference XFE1 lies outside the sheet");
   }
 }
 
