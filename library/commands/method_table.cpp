@@ -7,7 +7,7 @@
 #include "library/machinery/machinery.h"
 // ---- the modules of the commands, one include each, as they join the table:
 #include "library/navigation/navigation.h"
-// #include "library/imported/imported.h"
+#include "library/imported/imported.h"
 // #include "library/vehicles/vehicles.h"
 
 namespace commands {
@@ -35,16 +35,16 @@ constexpr std::array<Method, kMethodCount> kMethods = {{
     {25, "shengchengshebeiyucheliangdigao", Marker::Silent, generateSurveysForCurrentType},
     {26, "qingkongjiqishebeidigao", Marker::Silent, clearForCurrentType},
     {27, "xspapergencs", Marker::Message, machinery::showParameterSheet},
-    {28, "xsjksbdgcs", Marker::Message, notBuilt},
+    {28, "xsjksbdgcs", Marker::Message, imported::showParameterSheet},
     {29, "xsjtdgcs", Marker::Message, notBuilt},
     {30, "xzgcsb", Marker::Silent, machinery::selectPapers},
     {31, "xzgcsb1", Marker::None, machinery::runSelectionPass},
     {32, "scgcsbdg", Marker::Silent, machinery::generateWorkingPapers},
     {33, "sczkdcb", Marker::Silent, machinery::generateSurveys},
     {34, "qkgcdg1", Marker::Silent, machinery::clearPapers},
-    {35, "xzjksbdg", Marker::Silent, notBuilt},
-    {36, "scjksbdg", Marker::Silent, notBuilt},
-    {37, "qkjkdg", Marker::Silent, notBuilt},
+    {35, "xzjksbdg", Marker::Silent, imported::selectPapers},
+    {36, "scjksbdg", Marker::Silent, imported::generateWorkingPapers},
+    {37, "qkjkdg", Marker::Silent, imported::clearPapers},
     {38, "xzyssbdg", Marker::Silent, notBuilt},
     {39, "Ascyssbdg", Marker::Silent, notBuilt},
     {40, "xzcedcb", Marker::None, notBuilt},

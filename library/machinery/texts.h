@@ -4,31 +4,31 @@
 
 #include <string_view>
 
+#include "library/papers/texts.h"
+
 namespace machinery::texts {
 
-inline constexpr std::string_view kNoticeTitle = "提示";
+// What every type says alike (library/papers/texts.h).
+using papers::texts::kClearTitle;
+using papers::texts::kJumpToClear;
+using papers::texts::kJumpToGenerate;
+using papers::texts::kJumpToSelect;
+using papers::texts::kMissingStartOfUse;
+using papers::texts::kNoticeTitle;
+using papers::texts::kOkToClear;
+using papers::texts::kReadHelp;
+using papers::texts::kWelcome2;
+using papers::texts::kWelcome3;
+using papers::texts::kWelcome4;
+using papers::texts::kWelcome5;
+using papers::texts::kWelcomeTitle;
 
 // ---- showing the parameter sheet
-inline constexpr std::string_view kWelcomeTitle = "欢迎使用批量生成底稿功能!";
 inline constexpr std::string_view kWelcome1 = "请在本页页录入拟批量生成底稿的必须参数，录入的方法有二： ";
-inline constexpr std::string_view kWelcome2 = "    1、手工逐一录入";
-inline constexpr std::string_view kWelcome3 = "    2、从外部评估表中复制并粘贴至本页，建议按列或按几列进行复制粘贴。";
-inline constexpr std::string_view kWelcome4 = "    粘贴最好使用选择性粘贴中的数值进行粘贴，这样不会破坏本页的结构。  ";
-inline constexpr std::string_view kWelcome5 = "    详细信息请参阅本工作薄中的内置说明页！     ";
 
 // ---- started while another sheet was active
 inline constexpr std::string_view kNeedsParameterSheet = "经检查，本功能需要在“机器设备参数表”激活的状态下才能使用！";
-inline constexpr std::string_view kJumpToSelect = "单击“确定”系统将跳转目标参数页并自动选中底稿。";
-inline constexpr std::string_view kJumpToGenerate = "单击“确定”系统将跳转目标参数页并自动生成底稿。";
-inline constexpr std::string_view kJumpToClear = "单击“确定”系统将跳转目标参数页并自动清空底稿。";
 inline constexpr std::string_view kReadHelpSelect = "建议用户阅读系统的帮助文件，那里有非常详细的操作说明。请点击“漢”字→“帮助”";
-inline constexpr std::string_view kReadHelp = "建议用户阅读系统的帮助文件，那里有非常详细的操作说明”";
-
-// ---- the row pass: a filled row without a start-of-use date
-inline constexpr std::string_view kMissingDateTitle = "参数不全通知";
-inline constexpr std::string_view kMissingDate1 = "经检查， 被选中拟生成底稿光标所在行启用日期尚未录入，这将影响成新率的准确性。";
-inline constexpr std::string_view kMissingDate2 = "建议“取消”返回补充后在使用本功能！是否继续？";
-inline constexpr std::string_view kMissingDate3 = "点“确定”忽略继续，点“取消”返回补充（推荐）。 ";
 
 // ---- working papers
 inline constexpr std::string_view kNoPapersTitle = "基本参数不全通知";
@@ -67,11 +67,9 @@ inline constexpr std::string_view kSurveysLocked = "为了底稿数据的安全�
 inline constexpr std::string_view kSurveysUnit = "份状况调查表";
 
 // ---- clearing (the placeholders of the cleared sheets are layout facts: library/layout/pages.h)
-inline constexpr std::string_view kClearTitle = "清空底稿";
 inline constexpr std::string_view kClear1 = "本操作将删除过去录入的全部参数表基础信息及已经生成的底稿包括所有已经生成的设备调查表，";
 inline constexpr std::string_view kClear2 = "如果这些底稿对您已经无用，您可以进行删除以便重新录入新的信息。";
 inline constexpr std::string_view kClear3 = "但一经删除，将无法恢复！确定删除吗？";
-inline constexpr std::string_view kOkToClear = "点“确定”删除，点“取消”返回。 ";
 inline constexpr std::string_view kCleared = "根据您的指令，已全部清空过去录入的机器设备参数及设备调查表！您可以重新录入啦......";
 
 }  // namespace machinery::texts

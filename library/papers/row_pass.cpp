@@ -1,5 +1,9 @@
 #include "library/papers/row_pass.h"
 
+#include "library/papers/confirmations.h"
+#include "library/papers/message.h"
+#include "library/papers/texts.h"
+
 namespace papers {
 
 namespace {
@@ -15,6 +19,19 @@ bool restIsEmpty(host::Worksheet& sheet, int row, int lookAhead) {
 }  // namespace
 
 bool isBlank(const host::Variant& v) { return v == host::Variant(""); }
+
+host::Variant nextNumber(const host::Variant& n, std::string_view startNumberCell) {
+  const auto value = n.toNumber();
+  if (!value)
+    throw host::Error(compose({"起始号“", n, "”不是数字，无法继续编号（", startNumberCell,
+                               "单元格应为整数）"}));
+  return host::Variant(*value + 1);
+}
+
+bool continueWithoutDate(std::string_view missingDateLine) {
+  return confirmed(compose({missingDateLine, LF, LF, texts::kMissingDate2, LF, LF, texts::kMissingDate3, LF}),
+                   texts::kMissingDateTitle);
+}
 
 RowPassEnd visitRows(host::Application& app, host::Worksheet& sheet, const RowPassBounds& bounds,
                      const FilledRow& filled) {

@@ -39,6 +39,15 @@ RowPassEnd visitRows(host::Application& app, host::Worksheet& sheet, const RowPa
 // Whether a cell's value counts as empty where the commands test it against an empty text.
 bool isBlank(const host::Variant& v);
 
+// The paper number after `n`, as the automation language adds 1 to a cell's value: an empty
+// cell counts as 0, a text only when it reads as a number. Anything else throws host::Error
+// naming `startNumberCell`, which ends the pass at the row being numbered.
+host::Variant nextNumber(const host::Variant& n, std::string_view startNumberCell);
+
+// Asks whether to go on with a filled row whose date is missing; `missingDateLine` says which
+// date. True on OK; Cancel (the default button) ends the pass at that row.
+bool continueWithoutDate(std::string_view missingDateLine);
+
 // The last row of `sheet` that shows any value (a backward search for "*" in values), which
 // bounds a generator's loop; 0 when the sheet shows none. Throws host::Error when the search fails.
 int lastRowWithValue(host::Worksheet& sheet);

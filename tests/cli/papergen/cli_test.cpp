@@ -263,19 +263,20 @@ TEST_F(Cli, RunsWhatNeedsNoWorkbookWithoutOne) {
             std::string::npos) << r.err;
 }
 
-// Position 23 with cs F1 "2" reaches the imported selection, which is the method to name.
-TEST_F(Cli, NamesTheMissingMethodADispatchReaches) {
-  const fs::path book = dir_ / "imported.xlsx";
+// A command not available yet is named, and nothing is written.
+TEST_F(Cli, NamesTheMissingMethod) {
+  const fs::path book = dir_ / "marked.xlsx";
   engine::Workbook w;
   w.addSheet(core::model::kHomeSheet);
   auto& cs = w.addSheet(core::model::kSettingsSheet);
   cs.setValue({1, 4}, engine::Value::text(core::model::kWorkbookMarker));
   cs.setValue({1, 6}, engine::Value::text("2"));
   engine::xlsx::save(w, book);
-  const Result r = papergen({"run", book.string(), "23"});
+  const std::string bytes = test_support::readFile(book);
+  const Result r = papergen({"run", book.string(), "qbxzdg"});
   EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.err.find("run: xzjksbdg (position 35) is a command not available yet, reached from xuanzhongshebeidigao"),
-            std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("run: qbxzdg (position 11) is a command not available yet"), std::string::npos) << r.err;
+  EXPECT_EQ(test_support::readFile(book), bytes);
 }
 
 // None of the navigation and protection commands writes a workbook that is not an appraisal one.

@@ -15,80 +15,20 @@
 #include "tests/engine/xlsx/sample_workbook.h"
 #include "tests/engine/formula/case_file.h"
 #include "tests/engine/xlsx/test_files.h"
+#include "tests/support/libreoffice.h"
 
 namespace engine::xlsx {
 namespace {
 
 using testing::TempDir;
 
-bool haveSoffice() { return std::system("command -v soffice >/dev/null 2>&1") == 0; }
+using test_support::haveSoffice;
+using test_support::readCsv;
+using test_support::runCommand;
 
-// A profile of its own, told to recalculate every formula on load, so the values it reports
-// are its own and not the cached results we wrote.
-std::filesystem::path makeProfile(const TempDir& dir) {
-  std::filesystem::path user = dir / "profile" / "user";
-  std::filesystem::create_directories(user);
-  std::ofstream(user / "registrymodifications.xcu")
-      << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-         "<oor:items xmlns:oor=\"http://openoffice.org/2001/registry\" "
-         "xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">\n"
-         "<item oor:path=\"/org.openoffice.Office.Calc/Formula/Load\">"
-         "<prop oor:name=\"OOXMLRecalcMode\" oor:op=\"fuse\"><value>0</value></prop></item>\n"
-         "<item oor:path=\"/org.openoffice.Office.Calc/Formula/Load\">"
-         "<prop oor:name=\"ODFRecalcMode\" oor:op=\"fuse\"><value>0</value></prop></item>\n"
-         "</oor:items>\n";
-  return dir / "profile";
-}
-
-std::string run(const std::string& command) {
-  std::string out;
-  FILE* p = ::popen(command.c_str(), "r");
-  if (!p) return out;
-  std::array<char, 4096> buf{};
-  while (std::size_t n = std::fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
-  ::pclose(p);
-  return out;
-}
-
-// Converts `file` with LibreOffice into `outDir`; returns the converted file's path.
 std::filesystem::path convert(const TempDir& dir, const std::filesystem::path& file, const std::string& filter,
                               const std::string& extension) {
-  std::filesystem::path out = dir / "converted";
-  std::filesystem::create_directories(out);
-  std::string command = "timeout 180 soffice --headless --norestore -env:UserInstallation=file://" +
-                        makeProfile(dir).string() + " --convert-to '" + filter + "' --outdir '" + out.string() +
-                        "' '" + file.string() + "' 2>&1";
-  std::string log = run(command);
-  std::filesystem::path result = out / (file.stem().string() + "." + extension);
-  EXPECT_TRUE(std::filesystem::exists(result)) << command << "\n" << log;
-  return result;
-}
-
-std::vector<std::vector<std::string>> readCsv(const std::filesystem::path& file) {
-  std::vector<std::vector<std::string>> rows;
-  std::string text = testing::readBytes(file);
-  std::vector<std::string> row;
-  std::string field;
-  bool quoted = false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    if (quoted) {
-      if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') field += '"', ++i;
-      else if (c == '"') quoted = false;
-      else field += c;
-    } else if (c == '"') {
-      quoted = true;
-    } else if (c == ',') {
-      row.push_back(field), field.clear();
-    } else if (c == '\n') {
-      row.push_back(field), field.clear();
-      rows.push_back(row), row.clear();
-    } else if (c != '\r') {
-      field += c;
-    }
-  }
-  if (!field.empty() || !row.empty()) row.push_back(field), rows.push_back(row);
-  return rows;
+  return test_support::convertWithLibreOffice(dir, file, filter, extension);
 }
 
 TEST(LibreOffice, RecalculatesOurFormulasToOurValues) {
@@ -119,8 +59,7 @@ TEST(LibreOffice, RecalculatesOurFormulasToOurValues) {
   }
   save(book, dir / "formulas.xlsx");
 
-  auto csv = readCsv(convert(dir, dir / "formulas.xlsx",
-                             "csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false,false", "csv"));
+  auto csv = readCsv(convert(dir, dir / "formulas.xlsx", test_support::csvFilter(), "csv"));
   ASSERT_GE(csv.size(), static_cast<std::size_t>(n));
   for (int r = 1; r <= n; ++r) {
     SCOPED_TRACE(formulas[r - 1]);
@@ -208,7 +147,7 @@ TEST(LibreOffice, ProtectionWeWriteUnlocksThereWithItsPassword) {
   TempDir dir;
   auto book = testing::sampleWorkbook();
   save(*book, dir / "protected.xlsx");
-  std::string out = run("timeout 240 /usr/bin/python3 '" PAPERGEN_XLSX_TEST_DIR "/libreoffice_unprotect.py' '" +
+  std::string out = runCommand("timeout 240 /usr/bin/python3 '" PAPERGEN_XLSX_TEST_DIR "/libreoffice_unprotect.py' '" +
                         (dir / "uno-profile").string() + "' '" + (dir / "protected.xlsx").string() +
                         "' '数据' '" + testing::kPassword + "' 2>&1");
   EXPECT_NE(out.find("sheet_protected True"), std::string::npos) << out;
@@ -277,10 +216,10 @@ TEST(LibreOffice, ComputesTheFormulaCasesAsExpected) {
   // Saved again by LibreOffice, each formula's cell holds the value it computed.
   const std::filesystem::path out = dir / "converted";
   const std::string command = "cd '" + dir.path().string() + "' && timeout 600 soffice --headless --norestore " +
-                              "-env:UserInstallation=file://" + makeProfile(dir).string() +
+                              "-env:UserInstallation=file://" + test_support::makeLibreOfficeProfile(dir).string() +
                               " --convert-to 'xlsx:Calc MS Excel 2007 XML' --outdir '" + out.string() + "'" + inputs +
                               " 2>&1";
-  const std::string log = run(command);
+  const std::string log = runCommand(command);
   std::map<std::string, LoadResult> books;
   int differences = 0, conventions = 0;
   for (const Check& k : checks) {

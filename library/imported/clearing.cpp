@@ -1,0 +1,85 @@
+#include "library/core/prologue.h"
+#include "library/host/attach.h"
+#include "library/imported/imported.h"
+#include "library/imported/paper_sheet_steps.h"
+#include "library/imported/parameter_sheet.h"
+#include "library/imported/texts.h"
+#include "library/papers/confirmations.h"
+#include "library/papers/message.h"
+#include "library/papers/named_sheet.h"
+#include "library/papers/protection.h"
+#include "library/papers/skipped_steps.h"
+#include "platform/ui/prompter.h"
+
+namespace imported {
+
+using papers::compose;
+using papers::LF;
+
+namespace {
+
+// Rows of the paper sheet that clearing deletes.
+constexpr std::string_view kPaperRowsToDelete = "1:50000";
+
+// What to say when a step of the clearing failed: the parts that were not cleared, in place of
+// the message that everything was.
+std::string notAllCleared(const papers::SkippedSteps& steps) {
+  const auto skipped = steps.others();
+  return compose({"进口设备参数和底稿未能全部清空：共", static_cast<int>(skipped.size()),
+                  "个步骤未能完成，第一个是：", skipped.front().reason, LF, LF,
+                  "请检查“进口设备参数表”和“进口设备底稿”的保护后重新操作。"});
+}
+
+}  // namespace
+
+// "清空本页": erases the imported rows, deletes every imported working paper, leaves the
+// placeholder, hides the paper sheet and lists it as cleared. Every failing step is skipped and
+// remembered; the closing message says everything was cleared only when it was.
+core::Outcome clearPapers() {
+  host::Application& app = host::attach();
+  papers::SkippedSteps steps;
+  if (!core::passesMarkerCheck(app, core::Marker::Silent)) return core::Outcome::Done;
+  papers::NamedSheet parameters(app, kParameterSheet);
+  papers::NamedSheet paperSheet(app, kPage.generatedSheet);
+
+  if (papers::startedAwayFrom(app, kTypeCode, kParameterSheet))
+    ui::messageBox(compose({texts::kNeedsParameterSheet, LF, LF, texts::kJumpToClear, LF, LF,
+                            texts::kReadHelp}),
+                   papers::kInformationStyle, texts::kNoticeTitle);
+  steps.skipFailure([&] { parameters().select(); });
+  if (!papers::confirmed(compose({texts::kClear1, LF, texts::kClear2, LF, texts::kClear3, LF, LF,
+                                  texts::kOkToClear, LF}),
+                         texts::kClearTitle))
+    return core::Outcome::Done;
+
+  // The asset rows lose their contents and keep their formats.
+  steps.skipFailure([&] { app.setScreenUpdating(false); });
+  steps.skipFailure([&] { parameters().select(); });
+  steps.skipFailure([&] { papers::unprotect(parameters()); });
+  steps.skipFailure([&] { parameters().rows(kAssetRowsToClear).select(); });
+  steps.skipFailure([&] { parameters().rows(kAssetRowsToClear).clearContents(); });
+  steps.skipFailure([&] { papers::unprotect(parameters()); });
+
+  // The papers go, down to the placeholder; the sheet is shown while it is emptied.
+  steps.skipFailure([&] { markImportedPapers(app); });
+  steps.skipFailure([&] { paperSheet().select(); });
+  steps.skipFailure([&] { paperSheet().cells().select(); });
+  steps.skipFailure([&] { papers::unprotect(paperSheet()); });
+  steps.skipFailure([&] { paperSheet().rows(kPaperRowsToDelete).select(); });
+  steps.skipFailure([&] { paperSheet().rows(kPaperRowsToDelete).remove(host::Shift::Up); });
+  steps.skipFailure([&] { paperSheet().range(kPage.placeholderCell).setFormula(kPage.placeholder); });
+  steps.skipFailure([&] { unmarkImportedPapers(app); });
+  steps.skipFailure([&] { app.setScreenUpdating(true); });
+
+  steps.skipFailure([&] { parameters().select(); });
+  steps.skipFailure([&] { papers::protectFull(parameters()); });
+  steps.skipFailure([&] { app.range(kCursorCell).select(); });
+
+  if (steps.empty())
+    ui::messageBox(texts::kCleared);
+  else
+    ui::messageBox(notAllCleared(steps), papers::kExclamationStyle, texts::kNoticeTitle);
+  return core::Outcome::Done;
+}
+
+}  // namespace imported
