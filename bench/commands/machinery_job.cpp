@@ -16,50 +16,17 @@
 #include <string>
 #include <vector>
 
-#include "bench/measure.h"
-#include "library/commands/class1.h"
+#include "bench/commands/job.h"
 #include "library/core/library_files.h"
 #include "library/host/embedded/embedded_host.h"
-#include "platform/com/error_info.h"
-#include "platform/ui/prompter.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using bench::call;
 
-// OK to every message box, 1 to every input box; counts what it was shown.
-class AlwaysOk final : public ui::Prompter {
-public:
-  ui::Answer messageBox(const ui::MessageBox& box) override {
-    ++messages;
-    last = box.text;
-    return ui::Answer::Ok;
-  }
-  std::string inputBox(const ui::InputBox&) override {
-    ++inputs;
-    return "1";
-  }
-  int messages = 0, inputs = 0;
-  std::string last;
-};
-
-// Times one phase and prints its line.
 void phase(int n, const char* name, const std::function<void()>& work) {
-  const auto wall0 = std::chrono::steady_clock::now();
-  const double cpu0 = bench::cpuSeconds();
-  work();
-  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
-  std::printf("machinery job n=%d phase=%s seconds=%.3f cpu_seconds=%.3f\n", n, name, wall,
-              bench::cpuSeconds() - cpu0);
-  std::fflush(stdout);
-}
-
-void call(int position) {
-  if (commands::callPosition(position) != com::kOk) {
-    const auto error = com::takeErrorInfo();
-    std::fprintf(stderr, "position %d failed: %s\n", position, error ? error->description.c_str() : "?");
-    std::exit(1);
-  }
+  bench::phase("machinery job", n, name, work);
 }
 
 // N machines as they come from an appraisal table: ten years in use, some rated on site.
@@ -88,7 +55,7 @@ void fillMachines(host::Worksheet& sheet, int n) {
 
 void runJob(int n, const fs::path& folder, bool keep, bool surveys) {
   auto& app = host::embedded::processApplication();
-  AlwaysOk boxes;
+  bench::AlwaysOk boxes;
   ui::installPrompter(&boxes);
   const fs::path file = folder / ("papergen-machinery-job-" + std::to_string(n) + ".xlsx");
 

@@ -14,16 +14,6 @@ using papers::compose;
 using papers::LF;
 using papers::RowPassEnd;
 
-// The number after `n`, as the automation language adds 1 to a cell's value: an empty cell
-// counts as 0, a text only when it reads as a number. Anything else ends the pass at this row.
-host::Variant nextNumber(const host::Variant& n) {
-  const auto value = n.toNumber();
-  if (!value)
-    throw host::Error(compose({"起始号“", n, "”不是数字，无法继续编号（", kStartNumberCell,
-                               "单元格应为整数）"}));
-  return host::Variant(*value + 1);
-}
-
 bool continueWithoutStartDate() {
   return papers::confirmed(compose({texts::kMissingDate1, LF, LF, texts::kMissingDate2, LF, LF,
                                     texts::kMissingDate3, LF}),
@@ -59,7 +49,7 @@ RowPassEnd runRowPass(host::Application& app) {
     p.cells(row, kMarkColumn).setFormula(kSelectedMark);
     p.cells(row, kNumberColumn).setFormula(n.toText());
     if (papers::isBlank(p.cells(row, kStartOfUseColumn).value()) && !continueWithoutStartDate()) return false;
-    n = nextNumber(n);
+    n = papers::nextNumber(n, kStartNumberCell);
     p.cells(row, kReplacementCostColumn).setFormulaR1C1(kReplacementCost);
     p.cells(row, kNewnessRateColumn).setFormulaR1C1(kNewnessRate);
     keepMinimumNewness(p.cells(row, kNewnessRateColumn), row);
@@ -86,7 +76,7 @@ RowPassEnd numberSurveys(host::Application& app, const std::string& startNumber)
     app.cells(row + 3, kNumberColumn).select();  // the cursor runs three rows below the row worked on
     p.cells(row, kMarkColumn).setFormula(kSelectedMark);
     p.cells(row, kNumberColumn).setFormula(n.toText());
-    n = nextNumber(n);
+    n = papers::nextNumber(n, kStartNumberCell);
     return true;
   });
   if (!end.failed()) papers::protectFull(app.activeSheet());

@@ -8,14 +8,6 @@ namespace machinery::texts {
 
 inline constexpr std::string_view kNoticeTitle = "提示";
 
-// ---- showing the parameter sheet
-inline constexpr std::string_view kWelcomeTitle = "欢迎使用批量生成底稿功能!";
-inline constexpr std::string_view kWelcome1 = "请在本页页录入拟批量生成底稿的必须参数，录入的方法有二： ";
-inline constexpr std::string_view kWelcome2 = "    1、手工逐一录入";
-inline constexpr std::string_view kWelcome3 = "    2、从外部评估表中复制并粘贴至本页，建议按列或按几列进行复制粘贴。";
-inline constexpr std::string_view kWelcome4 = "    粘贴最好使用选择性粘贴中的数值进行粘贴，这样不会破坏本页的结构。  ";
-inline constexpr std::string_view kWelcome5 = "    详细信息请参阅本工作薄中的内置说明页！     ";
-
 // ---- started while another sheet was active
 inline constexpr std::string_view kNeedsParameterSheet = "经检查，本功能需要在“机器设备参数表”激活的状态下才能使用！";
 inline constexpr std::string_view kJumpToSelect = "单击“确定”系统将跳转目标参数页并自动选中底稿。";

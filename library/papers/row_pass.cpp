@@ -1,5 +1,7 @@
 #include "library/papers/row_pass.h"
 
+#include "library/papers/message.h"
+
 namespace papers {
 
 namespace {
@@ -13,6 +15,13 @@ bool restIsEmpty(host::Worksheet& sheet, int row, int lookAhead) {
 }
 
 }  // namespace
+
+host::Variant nextNumber(const host::Variant& n, std::string_view startCell) {
+  const auto value = n.toNumber();
+  if (!value)
+    throw host::Error(compose({"起始号“", n, "”不是数字，无法继续编号（", startCell, "单元格应为整数）"}));
+  return host::Variant(*value + 1);
+}
 
 bool isBlank(const host::Variant& v) { return v == host::Variant(""); }
 

@@ -1,0 +1,85 @@
+#pragma once
+// LibreOffice Calc as a second opinion in tests: a file converted headless with a profile of its
+// own (in the test's folder, so it never meets another office), told to recalculate every
+// formula on load, so the values it reports are its own and not the cached results we wrote.
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/files.h"
+
+namespace test_support {
+
+inline bool haveSoffice() { return std::system("command -v soffice >/dev/null 2>&1") == 0; }
+
+inline std::string runCommand(const std::string& command) {
+  std::string out;
+  FILE* p = ::popen(command.c_str(), "r");
+  if (!p) return out;
+  std::array<char, 4096> buf{};
+  while (std::size_t n = std::fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
+  ::pclose(p);
+  return out;
+}
+
+// Sheet `sheet` (counted from 1 in tab order) of `file` as CSV of its values, as LibreOffice
+// computes them; the CSV lands in `folder`/`name`. Empty when the conversion failed; `log`
+// then says why.
+inline std::filesystem::path libreOfficeCsv(const TempFolder& folder, const std::filesystem::path& file, int sheet,
+                                            const std::string& name, std::string& log) {
+  const std::filesystem::path user = folder / "lo-profile" / "user";
+  std::filesystem::create_directories(user);
+  std::ofstream(user / "registrymodifications.xcu")
+      << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+         "<oor:items xmlns:oor=\"http://openoffice.org/2001/registry\" "
+         "xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">\n"
+         "<item oor:path=\"/org.openoffice.Office.Calc/Formula/Load\">"
+         "<prop oor:name=\"OOXMLRecalcMode\" oor:op=\"fuse\"><value>0</value></prop></item>\n"
+         "</oor:items>\n";
+  const std::filesystem::path out = folder / name;
+  std::filesystem::create_directories(out);
+  // Comma, double quote, UTF-8, raw values (not as shown), then the sheet to export.
+  const std::string filter =
+      "csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false,false,false," + std::to_string(sheet);
+  const std::string command = "timeout 240 soffice --headless --norestore -env:UserInstallation=file://" +
+                              (folder / "lo-profile").string() + " --convert-to '" + filter + "' --outdir '" +
+                              out.string() + "' '" + file.string() + "' 2>&1";
+  log = command + "\n" + runCommand(command);
+  const std::filesystem::path result = out / (file.stem().string() + ".csv");
+  return std::filesystem::exists(result) ? result : std::filesystem::path();
+}
+
+// Rows of fields; quoted fields may hold commas, quotes and line feeds.
+inline std::vector<std::vector<std::string>> readCsv(const std::filesystem::path& file) {
+  std::vector<std::vector<std::string>> rows;
+  const std::string text = readFile(file);
+  std::vector<std::string> row;
+  std::string field;
+  bool quoted = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (quoted) {
+      if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') field += '"', ++i;
+      else if (c == '"') quoted = false;
+      else field += c;
+    } else if (c == '"') {
+      quoted = true;
+    } else if (c == ',') {
+      row.push_back(field), field.clear();
+    } else if (c == '\n') {
+      row.push_back(field), field.clear();
+      rows.push_back(row), row.clear();
+    } else if (c != '\r') {
+      field += c;
+    }
+  }
+  if (!field.empty() || !row.empty()) row.push_back(field), rows.push_back(row);
+  return rows;
+}
+
+}  // namespace test_support
