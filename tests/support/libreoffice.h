@@ -50,8 +50,10 @@ inline std::filesystem::path libreOfficeCsv(const TempFolder& folder, const std:
                               (folder / "lo-profile").string() + " --convert-to '" + filter + "' --outdir '" +
                               out.string() + "' '" + file.string() + "' 2>&1";
   log = command + "\n" + runCommand(command);
-  const std::filesystem::path result = out / (file.stem().string() + ".csv");
-  return std::filesystem::exists(result) ? result : std::filesystem::path();
+  // A chosen sheet comes out as "<stem>-<sheet name>.csv": the one file in the folder.
+  for (const auto& entry : std::filesystem::directory_iterator(out))
+    if (entry.path().extension() == ".csv") return entry.path();
+  return {};
 }
 
 // Rows of fields; quoted fields may hold commas, quotes and line feeds.
