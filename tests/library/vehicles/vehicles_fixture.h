@@ -38,18 +38,7 @@ struct Vehicle {
   std::optional<double> scores[9] = {7, 7, 7, 14, 7, 7, 11, 3, 7};  // T to AB: 70
 };
 
-struct Box {
-  std::string text;
-  std::string title;
-  int style;
-};
-
-inline bool operator==(const Box& a, const Box& b) {
-  return a.text == b.text && a.title == b.title && a.style == b.style;
-}
-inline std::ostream& operator<<(std::ostream& os, const Box& b) {
-  return os << "[" << b.title << " | " << b.style << "] " << b.text;
-}
+using fixtures::Box;
 
 class VehiclesTest : public ::testing::Test {
 protected:
@@ -125,11 +114,7 @@ protected:
     ASSERT_EQ(vehicles::selectPapers(), core::Outcome::Done);
   }
 
-  std::vector<Box> shown() {
-    std::vector<Box> out;
-    for (const auto& s : boxes_->shown()) out.push_back({s.text, s.title, s.style});
-    return out;
-  }
+  std::vector<Box> shown() { return boxes_.shown(); }
 
   const std::vector<int>& breaks(const char* name) {
     return app().model(app().activeWorkbook()).findSheet(name)->rowBreaks();
