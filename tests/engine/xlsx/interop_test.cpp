@@ -12,13 +12,15 @@
 #include "engine/xlsx/xlsx.h"
 #include "tests/engine/xlsx/sample_workbook.h"
 #include "tests/engine/xlsx/test_files.h"
+#include "tests/support/libreoffice.h"
 
 namespace engine::xlsx {
 namespace {
 
 using testing::TempDir;
 
-bool haveSoffice() { return std::system("command -v soffice >/dev/null 2>&1") == 0; }
+using test_support::haveSoffice;
+using test_support::readCsv;
 
 // A profile of its own, told to recalculate every formula on load, so the values it reports
 // are its own and not the cached results we wrote.
@@ -37,16 +39,6 @@ std::filesystem::path makeProfile(const TempDir& dir) {
   return dir / "profile";
 }
 
-std::string run(const std::string& command) {
-  std::string out;
-  FILE* p = ::popen(command.c_str(), "r");
-  if (!p) return out;
-  std::array<char, 4096> buf{};
-  while (std::size_t n = std::fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
-  ::pclose(p);
-  return out;
-}
-
 // Converts `file` with LibreOffice into `outDir`; returns the converted file's path.
 std::filesystem::path convert(const TempDir& dir, const std::filesystem::path& file, const std::string& filter,
                               const std::string& extension) {
@@ -55,37 +47,10 @@ std::filesystem::path convert(const TempDir& dir, const std::filesystem::path& f
   std::string command = "timeout 180 soffice --headless --norestore -env:UserInstallation=file://" +
                         makeProfile(dir).string() + " --convert-to '" + filter + "' --outdir '" + out.string() +
                         "' '" + file.string() + "' 2>&1";
-  std::string log = run(command);
+  std::string log = test_support::runCommand(command);
   std::filesystem::path result = out / (file.stem().string() + "." + extension);
   EXPECT_TRUE(std::filesystem::exists(result)) << command << "\n" << log;
   return result;
-}
-
-std::vector<std::vector<std::string>> readCsv(const std::filesystem::path& file) {
-  std::vector<std::vector<std::string>> rows;
-  std::string text = testing::readBytes(file);
-  std::vector<std::string> row;
-  std::string field;
-  bool quoted = false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    if (quoted) {
-      if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') field += '"', ++i;
-      else if (c == '"') quoted = false;
-      else field += c;
-    } else if (c == '"') {
-      quoted = true;
-    } else if (c == ',') {
-      row.push_back(field), field.clear();
-    } else if (c == '\n') {
-      row.push_back(field), field.clear();
-      rows.push_back(row), row.clear();
-    } else if (c != '\r') {
-      field += c;
-    }
-  }
-  if (!field.empty() || !row.empty()) row.push_back(field), rows.push_back(row);
-  return rows;
 }
 
 TEST(LibreOffice, RecalculatesOurFormulasToOurValues) {
@@ -205,7 +170,7 @@ TEST(LibreOffice, ProtectionWeWriteUnlocksThereWithItsPassword) {
   TempDir dir;
   auto book = testing::sampleWorkbook();
   save(*book, dir / "protected.xlsx");
-  std::string out = run("timeout 240 /usr/bin/python3 '" PAPERGEN_XLSX_TEST_DIR "/libreoffice_unprotect.py' '" +
+  std::string out = test_support::runCommand("timeout 240 /usr/bin/python3 '" PAPERGEN_XLSX_TEST_DIR "/libreoffice_unprotect.py' '" +
                         (dir / "uno-profile").string() + "' '" + (dir / "protected.xlsx").string() +
                         "' '数据' '" + testing::kPassword + "' 2>&1");
   EXPECT_NE(out.find("sheet_protected True"), std::string::npos) << out;
