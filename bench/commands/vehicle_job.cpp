@@ -4,7 +4,9 @@
 // answered with OK. Each N runs in its own process, so its peak memory is its own. Prints one
 // line per figure: wall and CPU seconds per phase, the file, peak memory, the closing messages.
 //
-//   bench_vehicle_job [N ...] [--folder /tmp] [--keep]      (default N: 1000 10000)
+//   bench_vehicle_job [N ...] [--without-surveys] [--folder /tmp] [--keep]
+//                                                         (default N: 1000 10000)
+// --without-surveys leaves out the surveys, to time select, working papers and save alone.
 
 #include <cstdio>
 #include <cstdlib>
@@ -54,7 +56,7 @@ void fillVehicles(host::Worksheet& sheet, int n) {
   }
 }
 
-void runJob(int n, const fs::path& folder, bool keep) {
+void runJob(int n, const fs::path& folder, bool keep, bool surveys) {
   auto& app = host::embedded::processApplication();
   bench::AlwaysOk boxes;
   ui::installPrompter(&boxes);
@@ -70,14 +72,14 @@ void runJob(int n, const fs::path& folder, bool keep) {
   phase(n, "select", [&] { call(23); });
   phase(n, "working_papers", [&] { call(24); });
   const std::string papersMessage = boxes.last;
-  phase(n, "surveys", [&] { call(25); });
-  const std::string surveysMessage = boxes.last;
+  if (surveys) phase(n, "surveys", [&] { call(25); });
+  const std::string surveysMessage = surveys ? boxes.last : std::string();
   phase(n, "save", [&] { app.activeWorkbook().saveAs(file); });
 
   std::printf("vehicle job n=%d file_mib=%.1f peak_memory_mib=%.1f\n", n,
               static_cast<double>(fs::file_size(file)) / (1024.0 * 1024.0), bench::peakMiB());
   std::printf("vehicle job n=%d papers_closing=\"%s\"\n", n, papersMessage.substr(0, 120).c_str());
-  std::printf("vehicle job n=%d surveys_closing=\"%s\"\n", n, surveysMessage.substr(0, 120).c_str());
+  if (surveys) std::printf("vehicle job n=%d surveys_closing=\"%s\"\n", n, surveysMessage.substr(0, 120).c_str());
   if (!keep) fs::remove(file);
   ui::installPrompter(nullptr);
 }
@@ -88,16 +90,18 @@ int main(int argc, char** argv) {
   std::vector<int> sizes;
   fs::path folder = fs::temp_directory_path();
   bool keep = false;
+  bool surveys = true;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--folder" && i + 1 < argc) folder = argv[++i];
     else if (arg == "--keep") keep = true;
+    else if (arg == "--without-surveys") surveys = false;
     else sizes.push_back(std::atoi(arg.c_str()));
   }
   if (sizes.empty()) sizes = {1000, 10000};
 
   for (int n : sizes) {
-    if (!bench::inChild([&] { runJob(n, folder, keep); })) {
+    if (!bench::inChild([&] { runJob(n, folder, keep, surveys); })) {
       std::fprintf(stderr, "bench_vehicle_job: the job for n=%d failed\n", n);
       return 1;
     }
