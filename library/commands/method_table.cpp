@@ -8,7 +8,7 @@
 // ---- the modules of the commands, one include each, as they join the table:
 #include "library/navigation/navigation.h"
 #include "library/imported/imported.h"
-// #include "library/vehicles/vehicles.h"
+#include "library/vehicles/vehicles.h"
 
 namespace commands {
 
@@ -36,7 +36,7 @@ constexpr std::array<Method, kMethodCount> kMethods = {{
     {26, "qingkongjiqishebeidigao", Marker::Silent, clearForCurrentType},
     {27, "xspapergencs", Marker::Message, machinery::showParameterSheet},
     {28, "xsjksbdgcs", Marker::Message, imported::showParameterSheet},
-    {29, "xsjtdgcs", Marker::Message, notBuilt},
+    {29, "xsjtdgcs", Marker::Message, vehicles::showParameterSheet},
     {30, "xzgcsb", Marker::Silent, machinery::selectPapers},
     {31, "xzgcsb1", Marker::None, machinery::runSelectionPass},
     {32, "scgcsbdg", Marker::Silent, machinery::generateWorkingPapers},
@@ -45,11 +45,11 @@ constexpr std::array<Method, kMethodCount> kMethods = {{
     {35, "xzjksbdg", Marker::Silent, imported::selectPapers},
     {36, "scjksbdg", Marker::Silent, imported::generateWorkingPapers},
     {37, "qkjkdg", Marker::Silent, imported::clearPapers},
-    {38, "xzyssbdg", Marker::Silent, notBuilt},
-    {39, "Ascyssbdg", Marker::Silent, notBuilt},
-    {40, "xzcedcb", Marker::None, notBuilt},
-    {41, "Asccldcb", Marker::Silent, notBuilt},
-    {42, "Aqkjtdg", Marker::Silent, notBuilt},
+    {38, "xzyssbdg", Marker::Silent, vehicles::selectPapers},
+    {39, "Ascyssbdg", Marker::Silent, vehicles::generateWorkingPapers},
+    {40, "xzcedcb", Marker::None, vehicles::numberSurveys},
+    {41, "Asccldcb", Marker::Silent, vehicles::generateSurveys},
+    {42, "Aqkjtdg", Marker::Silent, vehicles::clearPapers},
     {43, "帮助", Marker::None, core::help},
     {44, "", Marker::None, reserved},
 }};

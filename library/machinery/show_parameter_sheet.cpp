@@ -3,18 +3,13 @@
 #include "library/host/attach.h"
 #include "library/machinery/machinery.h"
 #include "library/machinery/parameter_sheet.h"
-#include "library/machinery/texts.h"
-#include "library/papers/confirmations.h"
-#include "library/papers/message.h"
 #include "library/papers/named_sheet.h"
 #include "library/papers/protection.h"
-#include "platform/ui/prompter.h"
+#include "library/papers/welcome.h"
 
 namespace machinery {
 
 using core::ignoreFailure;
-using papers::compose;
-using papers::LF;
 
 // Shows the parameter sheet, records machinery as the current type and greets the user with
 // how to fill it. Every failing step is skipped.
@@ -41,9 +36,7 @@ core::Outcome showParameterSheet() {
 
   ignoreFailure([&] { app.setScreenUpdating(true); });
 
-  ui::messageBox(compose({texts::kWelcome1, LF, LF, texts::kWelcome2, LF, LF, texts::kWelcome3, LF,
-                          LF, texts::kWelcome4, LF, LF, texts::kWelcome5}),
-                 papers::kQuestionStyle43, texts::kWelcomeTitle);
+  papers::welcomeToParameterSheet();
   return core::Outcome::Done;
 }
 

@@ -77,14 +77,19 @@ void PageStack::endPage(BatchTally& tally, bool built) {
   pageRow_ = nextRow_;
 }
 
-void closeBatch(host::Application& app, const BatchTally& tally, const SkippedSteps& steps,
-                const Closing& done, std::string_view unit) {
+void showClosing(const BatchTally& tally, const SkippedSteps& steps, const Closing& done,
+                 std::string_view unit) {
   if (tally.complete(steps))
     ui::messageBox(done.text, done.style, done.title);
   else {
     ui::messageBox(tally.report(steps, unit), kExclamationStyle, kShortfallTitle);
     core::reportUnfinished(tally.shortfall(steps));
   }
+}
+
+void closeBatch(host::Application& app, const BatchTally& tally, const SkippedSteps& steps,
+                const Closing& done, std::string_view unit) {
+  showClosing(tally, steps, done, unit);
   core::ignoreFailure([&] { app.resetStatusBar(); });
 }
 

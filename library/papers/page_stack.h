@@ -77,5 +77,8 @@ struct Closing {
 };
 void closeBatch(host::Application& app, const BatchTally& tally, const SkippedSteps& steps,
                 const Closing& done, std::string_view unit);
+// The closing message alone, for a generator that gives the status bar back before it.
+void showClosing(const BatchTally& tally, const SkippedSteps& steps, const Closing& done,
+                 std::string_view unit);
 
 }  // namespace papers

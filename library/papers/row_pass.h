@@ -36,6 +36,11 @@ using FilledRow = std::function<bool(int row)>;
 RowPassEnd visitRows(host::Application& app, host::Worksheet& sheet, const RowPassBounds& bounds,
                      const FilledRow& filled);
 
+// The number after `n`, as the automation language adds 1 to a cell's value: an empty cell
+// counts as 0, a text only when it reads as a number. Anything else throws host::Error, which
+// ends a pass at its row; `startCell` names the cell the start number was read from.
+host::Variant nextNumber(const host::Variant& n, std::string_view startCell);
+
 // Whether a cell's value counts as empty where the commands test it against an empty text.
 bool isBlank(const host::Variant& v);
 

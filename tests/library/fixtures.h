@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
+#include <vector>
 
 #include "engine/model/workbook.h"
 #include "library/core/workbook_model.h"
@@ -44,6 +46,19 @@ inline host::embedded::EmbeddedApplication& processHostWith(std::unique_ptr<engi
   return app;
 }
 
+// A message box as a test compares it: text, title (as shown) and style.
+struct Box {
+  std::string text;
+  std::string title;
+  int style;
+};
+inline bool operator==(const Box& a, const Box& b) {
+  return a.text == b.text && a.title == b.title && a.style == b.style;
+}
+inline std::ostream& operator<<(std::ostream& os, const Box& b) {
+  return os << "[" << b.title << " | " << b.style << "] " << b.text;
+}
+
 // A scripted prompter installed for the test's duration; a box nobody expected, or an answer
 // left unused, fails the test.
 class ScriptedBoxes {
@@ -54,6 +69,12 @@ public:
   ~ScriptedBoxes() {
     ui::installPrompter(nullptr);
     EXPECT_EQ(prompter_.pending(), 0u) << "a box the test expected was not shown";
+  }
+  // Every message and input box shown so far, in order.
+  std::vector<Box> shown() const {
+    std::vector<Box> out;
+    for (const auto& s : prompter_.shown()) out.push_back({s.text, s.title, s.style});
+    return out;
   }
   ui::ScriptedPrompter* operator->() { return &prompter_; }
   ui::ScriptedPrompter& operator*() { return prompter_; }

@@ -76,6 +76,23 @@ inline std::string csvFilter(int sheet = 0) {
   return filter;
 }
 
+// Sheet `sheet` (counted from 1 in tab order) of `file` as CSV of its values, as LibreOffice
+// computes them; the CSV lands in `folder`/`name`. Empty when the conversion failed; `log`
+// then says why.
+inline std::filesystem::path libreOfficeCsv(const TempFolder& folder, const std::filesystem::path& file, int sheet,
+                                            const std::string& name, std::string& log) {
+  const std::filesystem::path out = folder / name;
+  std::filesystem::create_directories(out);
+  const std::string command = "timeout 240 soffice --headless --norestore -env:UserInstallation=file://" +
+                              makeLibreOfficeProfile(folder).string() + " --convert-to '" + csvFilter(sheet) +
+                              "' --outdir '" + out.string() + "' '" + file.string() + "' 2>&1";
+  log = command + "\n" + runCommand(command);
+  // A chosen sheet comes out as "<stem>-<sheet name>.csv": the one file in the folder.
+  for (const auto& entry : std::filesystem::directory_iterator(out))
+    if (entry.path().extension() == ".csv") return entry.path();
+  return {};
+}
+
 inline std::vector<std::vector<std::string>> readCsv(const std::filesystem::path& file) {
   std::vector<std::vector<std::string>> rows;
   const std::string text = readFile(file);

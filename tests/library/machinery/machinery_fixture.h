@@ -36,11 +36,7 @@ struct Asset {
   double remainingLife = 10;
 };
 
-struct Box {
-  std::string text;
-  std::string title;
-  int style;
-};
+using fixtures::Box;
 
 class MachineryTest : public ::testing::Test {
 protected:
@@ -99,11 +95,7 @@ protected:
     ASSERT_EQ(machinery::selectPapers(), core::Outcome::Done);
   }
 
-  std::vector<Box> shown() {
-    std::vector<Box> out;
-    for (const auto& s : boxes_->shown()) out.push_back({s.text, s.title, s.style});
-    return out;
-  }
+  std::vector<Box> shown() { return boxes_.shown(); }
 
   bool fullyProtected(const char* name) {
     host::Worksheet& s = sheet(name);
@@ -113,12 +105,5 @@ protected:
   host::embedded::EmbeddedApplication* app_ = nullptr;
   fixtures::ScriptedBoxes boxes_;
 };
-
-inline bool operator==(const Box& a, const Box& b) {
-  return a.text == b.text && a.title == b.title && a.style == b.style;
-}
-inline std::ostream& operator<<(std::ostream& os, const Box& b) {
-  return os << "[" << b.title << " | " << b.style << "] " << b.text;
-}
 
 }  // namespace machinery_test

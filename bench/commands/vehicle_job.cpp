@@ -1,0 +1,110 @@
+// The vehicle job as an appraiser runs it, through Class1's positions on the embedded host:
+// a new workbook from the template, N vehicles pasted into "交通车辆参数表", then 选中底稿
+// (start number 1), 生成底稿, 生成调查表 (survey start number 1), and a save. Every box is
+// answered with OK. Each N runs in its own process, so its peak memory is its own. Prints one
+// line per figure: wall and CPU seconds per phase, the file, peak memory, the closing messages.
+//
+//   bench_vehicle_job [N ...] [--without-surveys] [--folder /tmp] [--keep]
+//                                                         (default N: 1000 10000)
+// --without-surveys leaves out the surveys, to time select, working papers and save alone.
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "bench/commands/job.h"
+#include "library/core/library_files.h"
+#include "library/host/embedded/embedded_host.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using bench::call;
+
+void phase(int n, const char* name, const std::function<void()>& work) { bench::phase("vehicle job", n, name, work); }
+
+// N vehicles as they come from an appraisal table: registered three to ten years before the
+// base date, every one inspected on site.
+void fillVehicles(host::Worksheet& sheet, int n) {
+  for (int i = 0; i < n; ++i) {
+    const std::string row = std::to_string(5 + i);
+    auto put = [&](const char* column, const host::Variant& v) { sheet.range(column + row).setValue(v); };
+    put("C", host::Variant("轻型普通货车" + std::to_string(i + 1)));
+    put("D", host::Variant("BJ1045V9JDA-FA"));
+    put("E", host::Variant("赣A·" + std::to_string(10000 + i)));
+    put("F", 1);
+    put("G", host::Variant("物流部"));
+    put("H", host::Variant("北汽福田汽车股份有限公司"));
+    put("I", host::Variant::date(45000 - 1080 - i % 2520));
+    put("J", host::Variant::date(45000 - 1110 - i % 2520));
+    put("K", host::Variant("4F20TC " + std::to_string(21031552 + i)));
+    put("L", host::Variant("LVAV2JBB1ME" + std::to_string(100000 + i)));
+    put("M", 89800.0 + 10 * (i % 500));
+    put("N", 1);
+    put("O", 1050);
+    put("P", 0.01);
+    put("Q", 600000);
+    put("R", 50000.0 + 37 * (i % 9000));
+    put("S", 15);
+    for (const char* score : {"T", "U", "V", "X", "Y", "AB"}) put(score, 7 + i % 3);
+    put("W", 14 + i % 5);
+    put("Z", 11);
+    put("AA", 4);
+    put("AC", host::Variant("车况良好，按期年检，无重大事故记录。"));
+  }
+}
+
+void runJob(int n, const fs::path& folder, bool keep, bool surveys) {
+  auto& app = host::embedded::processApplication();
+  bench::AlwaysOk boxes;
+  ui::installPrompter(&boxes);
+  const fs::path file = folder / ("papergen-vehicle-job-" + std::to_string(n) + ".xlsx");
+
+  phase(n, "new_from_template", [&] { app.open(core::templatePath()); });
+  phase(n, "show_parameter_sheet", [&] { call(29); });
+  phase(n, "fill", [&] {
+    host::Worksheet& sheet = app.activeWorkbook().worksheet("交通车辆参数表");
+    sheet.range("C1").setValue(host::Variant::date(45000));  // base date (an unlocked cell)
+    fillVehicles(sheet, n);
+  });
+  phase(n, "select", [&] { call(23); });
+  phase(n, "working_papers", [&] { call(24); });
+  const std::string papersMessage = boxes.last;
+  if (surveys) phase(n, "surveys", [&] { call(25); });
+  const std::string surveysMessage = surveys ? boxes.last : std::string();
+  phase(n, "save", [&] { app.activeWorkbook().saveAs(file); });
+
+  std::printf("vehicle job n=%d file_mib=%.1f peak_memory_mib=%.1f\n", n,
+              static_cast<double>(fs::file_size(file)) / (1024.0 * 1024.0), bench::peakMiB());
+  std::printf("vehicle job n=%d papers_closing=\"%s\"\n", n, papersMessage.substr(0, 120).c_str());
+  if (surveys) std::printf("vehicle job n=%d surveys_closing=\"%s\"\n", n, surveysMessage.substr(0, 120).c_str());
+  if (!keep) fs::remove(file);
+  ui::installPrompter(nullptr);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<int> sizes;
+  fs::path folder = fs::temp_directory_path();
+  bool keep = false;
+  bool surveys = true;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--folder" && i + 1 < argc) folder = argv[++i];
+    else if (arg == "--keep") keep = true;
+    else if (arg == "--without-surveys") surveys = false;
+    else sizes.push_back(std::atoi(arg.c_str()));
+  }
+  if (sizes.empty()) sizes = {1000, 10000};
+
+  for (int n : sizes) {
+    if (!bench::inChild([&] { runJob(n, folder, keep, surveys); })) {
+      std::fprintf(stderr, "bench_vehicle_job: the job for n=%d failed\n", n);
+      return 1;
+    }
+  }
+  return 0;
+}

@@ -1,0 +1,49 @@
+#include "library/core/prologue.h"
+#include "library/core/steps.h"
+#include "library/host/attach.h"
+#include "library/papers/batch_report.h"
+#include "library/papers/confirmations.h"
+#include "library/papers/message.h"
+#include "library/papers/named_sheet.h"
+#include "library/papers/protection.h"
+#include "library/papers/start_number.h"
+#include "library/vehicles/parameter_sheet.h"
+#include "library/vehicles/row_pass.h"
+#include "library/vehicles/texts.h"
+#include "library/vehicles/vehicles.h"
+#include "platform/ui/prompter.h"
+
+namespace vehicles {
+
+using core::ignoreFailure;
+using papers::compose;
+using papers::LF;
+
+// "选中底稿" for vehicles: asks for the start number, then numbers every entered row, marks it
+// and writes its valuation formulas. Failing steps of the command are skipped; the row pass
+// stops at its first failure, and the user is told where and why.
+core::Outcome selectPapers() {
+  host::Application& app = host::attach();
+  if (!core::passesMarkerCheck(app, core::Marker::Silent)) return core::Outcome::Done;
+  papers::NamedSheet parameters(app, kParameterSheet);
+
+  if (papers::startedAwayFrom(app, kTypeCode, kParameterSheet))
+    ui::messageBox(compose({texts::kNeedsParameterSheet, LF, LF, texts::kJumpToSelect, LF, LF, texts::kReadHelp}),
+                   papers::kInformationStyle, texts::kNoticeTitle);
+  ignoreFailure([&] { parameters().select(); });
+
+  // A start number that is not a whole number is refused before anything is written. The
+  // sheet is not unprotected for A1: the template leaves that cell open.
+  const auto startNumber = papers::askStartNumber();
+  if (!startNumber) return core::Outcome::Done;
+  ignoreFailure([&] { parameters().range(kStartNumberCell).setFormula(*startNumber); });
+
+  const papers::RowPassEnd pass = runRowPass(app);
+
+  ignoreFailure([&] { papers::protectFull(app.activeSheet()); });
+  if (pass.failed())
+    ui::messageBox(papers::passStopped(pass, papers::kSelectionPass), papers::kExclamationStyle, texts::kNoticeTitle);
+  return core::Outcome::Done;
+}
+
+}  // namespace vehicles
