@@ -1,36 +1,27 @@
 #include "cli/session.h"
 
 #include "cli/arguments.h"
+#include "library/host/embedded/workbook_file.h"
 
 namespace cli {
 
 host::Workbook& openWorkbook(const std::string& command, const std::filesystem::path& file) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(file, ec))
-    throw CommandFailed(command + ": " + file.string() + ": no such workbook file");
-  auto& app = host::embedded::processApplication();
-  host::Workbook* book = nullptr;
   try {
-    book = &app.open(file);
+    return host::embedded::openWorkbookFile(file);
   } catch (const host::Error& e) {
-    throw CommandFailed(command + ": " + e.what());
+    std::string why = command + ": " + e.what();
+    if (std::string_view(e.what()).ends_with("is a template, not a workbook"))
+      why += "; make a workbook from it with `papergen new BOOK.xlsx`";
+    throw CommandFailed(why);
   }
-  if (book->path().empty()) {
-    book->close();
-    throw CommandFailed(command + ": " + file.string() +
-                        " is a template; make a workbook from it with `papergen new BOOK.xlsx`");
-  }
-  return *book;
 }
 
 bool saveIfChanged(const std::string& command, host::Workbook& book) {
-  if (book.saved()) return false;
   try {
-    book.saveAs(book.path());
+    return host::embedded::saveIfChanged(book);
   } catch (const host::Error& e) {
-    throw CommandFailed(command + ": cannot save " + book.path().string() + ": " + e.what());
+    throw CommandFailed(command + ": " + e.what());
   }
-  return true;
 }
 
 }  // namespace cli
