@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include "launcher/form_metrics.h"
 #include "launcher/system_information.h"
 #include "launcher/tool_icons.h"
 #include "platform/com/registry_store.h"
@@ -17,21 +18,8 @@ namespace launcher {
 
 namespace {
 
-constexpr int kTwipsPerPixel = 15;
-QRect pixels(const QRect& twips) {
-  return {twips.x() / kTwipsPerPixel, twips.y() / kTwipsPerPixel, twips.width() / kTwipsPerPixel,
-          twips.height() / kTwipsPerPixel};
-}
-
 constexpr int kBandHeight = 40;  // the dark band of the picture that the white title sits on
-constexpr int kRuleY = 1920 / kTwipsPerPixel;
-
-QFont songTi(double points) {
-  QFont f;
-  f.setFamilies({"宋体", "SimSun", "Noto Serif CJK SC", "Noto Sans CJK SC"});
-  f.setPointSizeF(points);
-  return f;
-}
+constexpr int kRuleY = pixels(1920);
 
 }  // namespace
 
@@ -42,7 +30,7 @@ AboutBox::AboutBox(QWidget* owner)
   setWindowTitle(QString::fromUtf8(kAboutTitle));
   setWindowIcon(applicationIcon());
   setFont(songTi(9));
-  setFixedSize(5865 / kTwipsPerPixel, 3690 / kTwipsPerPixel);
+  setFixedSize(pixels(5865), pixels(3690));
 
   QLabel* title = label("lblTitle", "鹿岗机器设备资产评估工作底稿系统", {240, 120, 5055, 360});
   QFont titleFont = songTi(14.25);
@@ -95,9 +83,9 @@ void AboutBox::paintEvent(QPaintEvent*) {
   p.fillRect(0, 0, width(), kBandHeight, band);
   // The etched rule: a grey line with a white one under it.
   p.setPen(QPen(QColor(0x80, 0x80, 0x80), 1));
-  p.drawLine(225 / kTwipsPerPixel, kRuleY, 5657 / kTwipsPerPixel, kRuleY);
+  p.drawLine(pixels(225), kRuleY, pixels(5657), kRuleY);
   p.setPen(QPen(Qt::white, 1));
-  p.drawLine(240 / kTwipsPerPixel, kRuleY + 1, 5657 / kTwipsPerPixel, kRuleY + 1);
+  p.drawLine(pixels(240), kRuleY + 1, pixels(5657), kRuleY + 1);
 }
 
 void AboutBox::showCentred() {

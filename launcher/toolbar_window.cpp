@@ -10,6 +10,7 @@
 
 #include "launcher/about_box.h"
 #include "launcher/command_runner.h"
+#include "launcher/form_metrics.h"
 #include "launcher/help_file.h"
 #include "launcher/hot_key.h"
 #include "launcher/tool_icons.h"
@@ -22,12 +23,10 @@ namespace {
 
 QString qt(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
-// The window's place and size, given in twips (15 to a pixel on a 96 dpi screen): left 6390,
-// top 1185, client area 2985 x 435; the toolbar 2985 x 360.
-constexpr int kTwipsPerPixel = 15;
-constexpr QPoint kPlace{6390 / kTwipsPerPixel, 1185 / kTwipsPerPixel};
-constexpr QSize kClientSize{2985 / kTwipsPerPixel, 435 / kTwipsPerPixel};
-constexpr int kToolBarHeight = 360 / kTwipsPerPixel;
+// The window's place and size: left 6390, top 1185, client area 2985 x 435; the toolbar 2985 x 360.
+constexpr QPoint kPlace{pixels(6390), pixels(1185)};
+constexpr QSize kClientSize{pixels(2985), pixels(435)};
+constexpr int kToolBarHeight = pixels(360);
 
 }  // namespace
 
@@ -40,10 +39,7 @@ ToolbarWindow::ToolbarWindow(CommandRunner& runner, QWidget* parent)
   setWindowTitle(QString::fromUtf8(kWindowTitle));
   setWindowIcon(applicationIcon());
   // The window's own font; the menu and the boxes, being windows, keep the desktop's.
-  QFont font;
-  font.setFamilies({"宋体", "SimSun", "Noto Serif CJK SC", "Noto Sans CJK SC"});
-  font.setPointSizeF(7.5);
-  setFont(font);
+  setFont(songTi(7.5));
   move(kPlace);
   setFixedSize(kClientSize);
   buildToolBar();
