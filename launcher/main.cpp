@@ -46,10 +46,11 @@ int main(int argc, char** argv) {
   ui::installPrompter(&prompter);
 
   // The set-up steps of the window: the hot key, the registration (not waited for), then shown on
-  // top of everything.
-  window.registerHotKey();
+  // top of everything; only then a word on a missing hot key, over the window.
+  const bool hotKey = window.registerHotKey();
   registration.start(QCoreApplication::applicationFilePath());
   window.show();
+  if (!hotKey) window.sayHotKeyIsMissing();
 
   if (argc == 2) {
     if (!embeddedHost()) {

@@ -126,14 +126,15 @@ void ToolbarWindow::showAbout() {
   about_->showCentred();
 }
 
-bool ToolbarWindow::registerHotKey() {
-  switch (hotKey_->grab(kCtrlD)) {
-    case GlobalHotKey::State::Grabbed: return true;
+bool ToolbarWindow::registerHotKey() { return hotKey_->grab(kCtrlD) == GlobalHotKey::State::Grabbed; }
+
+void ToolbarWindow::sayHotKeyIsMissing() {
+  switch (hotKey_->state()) {
     case GlobalHotKey::State::NoX11: ui::messageBox(kNoHotKeyText, host::style::kInformation); break;
     case GlobalHotKey::State::Taken: ui::messageBox(kHotKeyTakenText, host::style::kInformation); break;
+    case GlobalHotKey::State::Grabbed:
     case GlobalHotKey::State::Released: break;
   }
-  return false;
 }
 
 void ToolbarWindow::onHotKey(const HotKeyChord& chord) {

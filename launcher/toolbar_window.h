@@ -34,8 +34,10 @@ public:
   explicit ToolbarWindow(CommandRunner& runner, QWidget* parent = nullptr);
   ~ToolbarWindow() override;
 
-  // Registers the hot key and says once when there is none; returns whether it is in force.
+  // Registers the hot key; returns whether it is in force.
   bool registerHotKey();
+  // Says, once, why the hot key is not in force (no X11, or another program holds it).
+  void sayHotKeyIsMissing();
   const GlobalHotKey& hotKey() const { return *hotKey_; }
 
   QToolBar* toolBar() const { return toolBar_; }

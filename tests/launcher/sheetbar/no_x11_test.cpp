@@ -22,6 +22,7 @@ TEST(NoX11, TheHotKeyIsSaidToBeUnavailableAndTheRestWorks) {
     launcher::ToolbarWindow window(runner);
     EXPECT_FALSE(window.registerHotKey());
     EXPECT_EQ(window.hotKey().state(), launcher::GlobalHotKey::State::NoX11);
+    window.sayHotKeyIsMissing();
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_EQ(boxes.shown()[0].text, launcher::kNoHotKeyText);
     window.show();

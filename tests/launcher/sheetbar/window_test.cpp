@@ -198,6 +198,18 @@ TEST_F(LauncherTest, CtrlDOnAForeignWorkbookShowsTheRefusalOnly) {
   EXPECT_EQ(boxes_.shown().size(), 1u);
 }
 
+TEST_F(LauncherTest, CtrlDHeldByAnotherProgramIsSaidToBeTaken) {
+  OtherClientHoldingCtrlD other;
+  show();
+  EXPECT_FALSE(window_->registerHotKey());
+  EXPECT_EQ(window_->hotKey().state(), launcher::GlobalHotKey::State::Taken);
+  boxes_.answer(host::Answer::Ok);
+  window_->sayHotKeyIsMissing();
+  ASSERT_EQ(boxes_.shown().size(), 1u);
+  EXPECT_EQ(boxes_.shown()[0].text, launcher::kHotKeyTakenText);
+  boxes_.clear();
+}
+
 TEST_F(LauncherTest, TheExitQuestionKeepsTheWindowOnNoAndUnloadsItOnYes) {
   show();
   ASSERT_TRUE(window_->registerHotKey());

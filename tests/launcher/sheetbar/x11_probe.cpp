@@ -27,4 +27,15 @@ bool ctrlDIsFree() {
   return !refused;
 }
 
+OtherClientHoldingCtrlD::OtherClientHoldingCtrlD() : display_(XOpenDisplay(nullptr)) {
+  auto* d = static_cast<Display*>(display_);
+  if (!d) return;
+  XGrabKey(d, XKeysymToKeycode(d, 'd'), ControlMask, DefaultRootWindow(d), True, GrabModeAsync, GrabModeAsync);
+  XSync(d, False);
+}
+
+OtherClientHoldingCtrlD::~OtherClientHoldingCtrlD() {
+  if (auto* d = static_cast<Display*>(display_)) XCloseDisplay(d);  // which gives the grab back
+}
+
 }  // namespace launcher_test
