@@ -1,6 +1,7 @@
 #include "launcher/toolbar_window.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QCursor>
 #include <QMenu>
 #include <QMouseEvent>
@@ -157,10 +158,13 @@ void ToolbarWindow::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
-  // Unload: give the hot key back to the system and let the about box go with the window.
+  // Unload: give the hot key back to the system and let the about box go with the window. The
+  // program ends with this window, which Qt does not count among the windows that end it, being
+  // a tool window.
   hotKey_->release();
   if (about_) about_->close();
   event->accept();
+  QCoreApplication::quit();
 }
 
 }  // namespace launcher
