@@ -4,6 +4,7 @@
 #include <QMenu>
 #include <QProcess>
 #include <QToolBar>
+#include <fstream>
 
 #include "tests/launcher/sheetbar/launcher_fixture.h"
 
@@ -39,6 +40,10 @@ TEST_F(LauncherTest, TheProgramRegistersTheLibraryAndEndsWhenClosedWithYes) {
   QProcess program;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert("PAPERGEN_REGISTRY", QString::fromStdString(registry.string()));
+  // In the sanitizer build: what the D-Bus library keeps to the end is not the program's leak.
+  const fs::path suppressions = dir_ / "lsan.supp";
+  std::ofstream(suppressions) << "leak:libdbus-1.so\n";
+  env.insert("LSAN_OPTIONS", QString::fromStdString("suppressions=" + suppressions.string()));
   program.setProcessEnvironment(env);
   program.start(PAPERGEN_SHEETBAR, {});
   ASSERT_TRUE(program.waitForStarted(5000));
