@@ -48,8 +48,9 @@ std::size_t StyleTable::Hash::operator()(const Style& s) const {
   mixSide(h, s.borders.right);
   mixSide(h, s.borders.top);
   mixSide(h, s.borders.bottom);
-  mix(h, static_cast<std::size_t>(s.alignment.horizontal) * 16 +
-             static_cast<std::size_t>(s.alignment.vertical) * 2 + (s.alignment.wrap ? 1 : 0));
+  mix(h, static_cast<std::size_t>(s.alignment.horizontal) * 64 +
+             static_cast<std::size_t>(s.alignment.vertical) * 4 + (s.alignment.wrap ? 1 : 0) +
+             (s.alignment.shrinkToFit ? 2 : 0));
   mix(h, std::hash<std::string>{}(s.numberFormat));
   mix(h, (s.locked ? 1u : 0u) | (s.formulaHidden ? 2u : 0u));
   return h;

@@ -75,6 +75,7 @@ struct Alignment {
   HAlign horizontal = HAlign::General;
   VAlign vertical = VAlign::Bottom;
   bool wrap = false;
+  bool shrinkToFit = false;  // a smaller font where the text is wider than the cell
   friend bool operator==(const Alignment&, const Alignment&) = default;
 };
 

@@ -119,6 +119,7 @@ private:
       xf_.alignment.horizontal = parseHAlign(a.get("horizontal", "general")).value_or(HAlign::General);
       xf_.alignment.vertical = parseVAlign(a.get("vertical", "bottom")).value_or(VAlign::Bottom);
       xf_.alignment.wrap = a.flag("wrapText", false);
+      xf_.alignment.shrinkToFit = a.flag("shrinkToFit", false);
     } else if (name == "protection") {
       xf_.locked = a.flag("locked", true);
       xf_.formulaHidden = a.flag("hidden", false);

@@ -120,6 +120,7 @@ void xf(XmlOut& x, const Xf& f, const Xf& base) {
     if (s.alignment.horizontal != HAlign::General) x.attr("horizontal", hAlignName(s.alignment.horizontal));
     if (s.alignment.vertical != VAlign::Bottom) x.attr("vertical", vAlignName(s.alignment.vertical));
     if (s.alignment.wrap) x.attr("wrapText", 1);
+    if (s.alignment.shrinkToFit) x.attr("shrinkToFit", 1);
     x.raw("/>");
   }
   if (protection) {
