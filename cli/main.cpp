@@ -21,12 +21,17 @@ const char* const kUsage =
     "      [--answer TEXT]...             answer the next box (OK, Cancel, Yes, No, or input text)\n"
     "      [--yes | --no]                 answer every further question yes or no\n"
     "      [--transcript FILE]            write each box shown as a JSON line\n"
+    "      [--printer NAME]               print there, not on the system's default printer\n"
     "  set BOOK.xlsx 'SHEET'!REF TEXT  type TEXT into a cell\n"
     "  fill BOOK.xlsx SHEET CSV [--at REF]\n"
     "                                 paste the values of a CSV file from REF (A1) on\n"
     "  dump BOOK.xlsx [--sheet S] [--range R] [--formulas] [--formats]\n"
     "                                 print cells as tab-separated text\n"
     "  methods                        list the methods of Class1: position, name, marker check\n"
+    "  pdf BOOK.xlsx OUT.pdf [--sheet NAME]...\n"
+    "                                 the named sheets, or every shown paper sheet, as one PDF\n"
+    "  print BOOK.xlsx [--sheet NAME]... [--printer NAME] [--copies N]\n"
+    "                                 the same pages on a printer (default: the system's)\n"
     "Exit status: 0 success, 1 a refused or failed command, 2 bad usage.\n";
 
 }  // namespace cli
@@ -46,6 +51,7 @@ int main(int argc, char** argv) {
   static const std::map<std::string, void (*)(const Args&)> subcommands = {
       {"new", newWorkbook}, {"run", runMethod},   {"set", setCell},
       {"fill", fillSheet},  {"dump", dumpBook},   {"methods", listMethods},
+      {"pdf", exportPdf},   {"print", printBook},
   };
   auto it = subcommands.find(command);
   if (it == subcommands.end()) {

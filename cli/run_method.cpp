@@ -16,6 +16,7 @@
 #include "library/core/prologue.h"
 #include "platform/com/create_object.h"
 #include "platform/com/error_info.h"
+#include "platform/print/devices.h"
 #include "platform/ui/console_prompter.h"
 
 namespace cli {
@@ -58,12 +59,12 @@ com::Status call(const core::Method& m, bool byName, std::string& why) {
 }  // namespace
 
 // papergen run BOOK.xlsx METHOD [--sheet NAME] [--cell REF] [--answer TEXT]... [--yes|--no]
-//                               [--transcript FILE]
+//                               [--transcript FILE] [--printer NAME]
 void runMethod(const Args& args) {
   const Arguments a = parseArguments(
       "run", args,
       {{"--sheet", true}, {"--cell", true}, {"--answer", true, true}, {"--yes"}, {"--no"},
-       {"--transcript", true}},
+       {"--transcript", true}, {"--printer", true}},
       2, 2);
   if (a.has("--yes") && a.has("--no")) throw UsageError("run: --yes and --no exclude each other");
   const std::string& methodArg = a.operands[1];
@@ -88,6 +89,12 @@ void runMethod(const Args& args) {
   auto& app = host::embedded::processApplication();
   app.onStatusBar([](const std::optional<std::string>& text) {
     if (text) std::cerr << "progress: " << *text << "\n" << std::flush;
+  });
+  // PrintPreview and PrintOut of the commands go to the page renderer.
+  app.onPrint([printer = a.value("--printer").value_or("")](const host::embedded::PrintJob& job,
+                                                              engine::Worksheet& sheet) {
+    if (job.preview) return print::previewSheets({&sheet}, job.workbook);
+    print::printSheets({&sheet}, job.workbook, {printer, job.copies, job.collate, {}});
   });
   host::Workbook& book = openWorkbook("run", a.operands[0]);
   try {
