@@ -65,7 +65,14 @@ void PageContents::addCell(std::vector<CellPaint>& out, const Page& page, CellAd
   CellPaint p;
   p.style = &sheet_.workbook().styles().get(cell.style);
   const bool anchor = merge && merge->first == at;
-  p.rect = layout_.cellRect(page, anchor ? *merge : RangeAddr::cell(at));
+  p.borderRect = layout_.cellRect(page, RangeAddr::cell(at));
+  p.rect = anchor ? layout_.cellRect(page, *merge) : p.borderRect;
+  if (merge) {
+    p.sides = static_cast<unsigned char>((at.col == merge->first.col ? kLeftSide : 0) |
+                                         (at.col == merge->last.col ? kRightSide : 0) |
+                                         (at.row == merge->first.row ? kTopSide : 0) |
+                                         (at.row == merge->last.row ? kBottomSide : 0));
+  }
   if (merge && !anchor) {
     p.covered = true;
     out.push_back(std::move(p));

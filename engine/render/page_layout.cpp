@@ -9,9 +9,6 @@ namespace engine::render {
 
 namespace {
 
-// The digit width of the default font (11 points) and the padding a column adds, in points.
-constexpr double kDigitPoints = 5.25;
-constexpr double kColumnPaddingPoints = 3.75;
 constexpr double kPointsPerInchMargin = kPointsPerInch;
 
 bool hasVisibleFormat(const Style& s) {
@@ -71,9 +68,9 @@ std::vector<double> offsets(const std::vector<double>& sizes) {
 
 }  // namespace
 
-double columnWidthPoints(double chars) {
+double columnWidthPoints(double chars, double digitWidth) {
   if (chars <= 0) return 0;
-  return chars * kDigitPoints + kColumnPaddingPoints;
+  return (chars + 5.0 / 7.0) * digitWidth;
 }
 
 SheetLayout::Rect SheetLayout::cellRect(const Page& page, const RangeAddr& cells) const {
@@ -104,10 +101,12 @@ std::optional<RangeAddr> printedArea(const Worksheet& sheet) {
     if (first != 0) extend(area, RangeAddr{{row, first}, {row, last}});
   }
   for (const RangeAddr& m : sheet.merges()) extend(area, m);
+  // Printing starts at A1, whatever the first cell holding something.
+  if (area) area->first = {1, 1};
   return area;
 }
 
-SheetLayout layOutSheet(const Worksheet& sheet) {
+SheetLayout layOutSheet(const Worksheet& sheet, double digitWidth) {
   const PageSetup& setup = sheet.pageSetup();
   SheetLayout layout;
   layout.paper = paperSize(setup);
@@ -125,7 +124,7 @@ SheetLayout layOutSheet(const Worksheet& sheet) {
   widths.reserve(static_cast<std::size_t>(area.cols()));
   heights.reserve(static_cast<std::size_t>(area.rows()));
   for (int c = area.first.col; c <= area.last.col; ++c)
-    widths.push_back(sheet.columnInfo(c).hidden ? 0 : columnWidthPoints(sheet.columnWidth(c)));
+    widths.push_back(sheet.columnInfo(c).hidden ? 0 : columnWidthPoints(sheet.columnWidth(c), digitWidth));
   for (int r = area.first.row; r <= area.last.row; ++r)
     heights.push_back(sheet.rowInfo(r).hidden ? 0 : sheet.rowHeight(r));
   layout.colX_ = offsets(widths);

@@ -13,9 +13,13 @@
 
 namespace engine::render {
 
-// The width on paper of a column `chars` character units wide: units of the default font's
-// digit plus the cell's padding, as the file format defines column widths.
-double columnWidthPoints(double chars);
+// The width of the digit 0 in the workbook's default font, in points: the unit of column
+// widths. The painter measures it; 5.25 points is the digit of an 11-point font of common width.
+inline constexpr double kDefaultDigitWidth = 5.25;
+
+// The width on paper of a column `chars` character units wide: that many digits plus the
+// cell's padding of 5/7 of a digit (5 pixels at a 7-pixel digit), as the file format defines it.
+double columnWidthPoints(double chars, double digitWidth = kDefaultDigitWidth);
 
 // One page: the block of cells it prints and where its top-left corner lands on the paper.
 struct Page {
@@ -46,11 +50,11 @@ struct SheetLayout {
   std::vector<double> rowY_;  // area.rows() + 1 entries
 };
 
-// The cells a sheet prints: every cell with a value, a border or a fill, and every merged
-// area; nullopt when there are none. Formats given to whole rows or columns alone do not
+// The cells a sheet prints: from A1 to the last row and column with a value, a border or a fill,
+// or a merged area; nullopt when there are none. Formats given to whole rows or columns alone do not
 // count, so a grey margin beside the pages is not printed.
 std::optional<RangeAddr> printedArea(const Worksheet& sheet);
 
-SheetLayout layOutSheet(const Worksheet& sheet);
+SheetLayout layOutSheet(const Worksheet& sheet, double digitWidth = kDefaultDigitWidth);
 
 }  // namespace engine::render

@@ -4,11 +4,12 @@
 
 namespace engine::render {
 
-PaperJob::PaperJob(const std::vector<Worksheet*>& sheets, std::string file) : file_(std::move(file)) {
+PaperJob::PaperJob(const std::vector<Worksheet*>& sheets, std::string file, double digitWidth)
+    : file_(std::move(file)) {
   for (Worksheet* ws : sheets) {
     auto s = std::make_unique<Sheet>();
     s->sheet = ws;
-    s->layout = layOutSheet(*ws);
+    s->layout = layOutSheet(*ws, digitWidth);
     s->contents = std::make_unique<PageContents>(*ws, s->layout);
     sheets_.push_back(std::move(s));
   }

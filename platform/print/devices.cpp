@@ -6,11 +6,13 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <cstdlib>
+#include <memory>
 #include <stdexcept>
 #include <system_error>
 #include <unistd.h>
 
 #include "platform/print/page_painter.h"
+#include "platform/print/pdf_text.h"
 
 namespace print {
 
@@ -22,6 +24,15 @@ std::string sheetNames(const std::vector<engine::Worksheet*>& sheets) {
   std::string names;
   for (const engine::Worksheet* s : sheets) names += (names.empty() ? "'" : ", '") + s->name() + "'";
   return names;
+}
+
+// The job of `sheets`, refused when it has no page.
+std::unique_ptr<engine::render::PaperJob> jobOf(const std::vector<engine::Worksheet*>& sheets,
+                                                const std::string& file) {
+  if (sheets.empty()) throw std::runtime_error("no sheet to print");
+  auto job = std::make_unique<engine::render::PaperJob>(sheets, file, digitWidth(sheets.front()->workbook()));
+  if (job->pageCount() == 0) throw std::runtime_error("nothing to print on " + sheetNames(sheets));
+  return job;
 }
 
 }  // namespace
@@ -38,15 +49,14 @@ void ensureApplication() {
 int writePdf(const std::vector<engine::Worksheet*>& sheets, const std::string& file,
              const std::filesystem::path& out) {
   ensureApplication();
-  engine::render::PaperJob job(sheets, file);
-  if (job.pageCount() == 0) throw std::runtime_error("nothing to print on " + sheetNames(sheets));
+  const auto job = jobOf(sheets, file);
   const std::filesystem::path partial = out.string() + ".part-" + std::to_string(getpid());
   bool painted = false;
   {
     QPdfWriter pdf(QString::fromStdString(partial.string()));
     pdf.setCreator("papergen");
     pdf.setTitle(QString::fromStdString(file));
-    PagePainter painter(job);
+    PagePainter painter(*job);
     painted = painter.paint(pdf);
   }
   std::error_code ec;
@@ -54,12 +64,18 @@ int writePdf(const std::vector<engine::Worksheet*>& sheets, const std::string& f
     std::filesystem::remove(partial, ec);
     throw std::runtime_error("cannot write " + out.string());
   }
+  try {
+    mendCjkTextMaps(partial);
+  } catch (const std::exception&) {
+    std::filesystem::remove(partial, ec);
+    throw;
+  }
   std::filesystem::rename(partial, out, ec);
   if (ec) {
     std::filesystem::remove(partial, ec);
     throw std::runtime_error("cannot write " + out.string() + ": " + ec.message());
   }
-  return job.pageCount();
+  return job->pageCount();
 }
 
 namespace {
@@ -89,8 +105,7 @@ int printSheets(const std::vector<engine::Worksheet*>& sheets, const std::string
                 const PrinterOptions& options) {
   ensureApplication();
   if (options.copies < 1) throw std::runtime_error("cannot print " + std::to_string(options.copies) + " copies");
-  engine::render::PaperJob job(sheets, file);
-  if (job.pageCount() == 0) throw std::runtime_error("nothing to print on " + sheetNames(sheets));
+  const auto job = jobOf(sheets, file);
   QPrinter printer(QPrinter::HighResolution);
   if (!options.outputFile.empty()) {
     printer.setOutputFormat(QPrinter::PdfFormat);
@@ -105,25 +120,25 @@ int printSheets(const std::vector<engine::Worksheet*>& sheets, const std::string
   }
   printer.setFullPage(true);
   printer.setDocName(QString::fromStdString(file));
-  if (!paintCopies(printer, job, options.copies, options.collate))
+  if (!paintCopies(printer, *job, options.copies, options.collate))
     throw std::runtime_error("cannot print " + sheetNames(sheets) + " on " +
                              (options.printer.empty() ? std::string("the default printer") : "'" + options.printer + "'"));
-  return job.pageCount();
+  if (!options.outputFile.empty()) mendCjkTextMaps(options.outputFile);
+  return job->pageCount();
 }
 
 void previewSheets(const std::vector<engine::Worksheet*>& sheets, const std::string& file) {
   if (!hasScreen())
     throw std::runtime_error("cannot preview " + sheetNames(sheets) + ": there is no screen");
   ensureApplication();
-  engine::render::PaperJob job(sheets, file);
-  if (job.pageCount() == 0) throw std::runtime_error("nothing to print on " + sheetNames(sheets));
+  const auto job = jobOf(sheets, file);
   QPrinter printer(QPrinter::HighResolution);
   printer.setFullPage(true);
   printer.setDocName(QString::fromStdString(file));
   QPrintPreviewDialog dialog(&printer);
   dialog.setWindowTitle(QString::fromStdString("打印预览 - " + file));
   QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, [&](QPrinter* p) {
-    PagePainter painter(job);
+    PagePainter painter(*job);
     painter.paint(*p);
   });
   dialog.exec();

@@ -1,6 +1,7 @@
 #include "platform/print/page_painter.h"
 
 #include <QFontMetricsF>
+#include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTextOption>
@@ -103,13 +104,14 @@ void paintSide(QPainter& painter, const engine::BorderSide& side, double x1, dou
 }
 
 void paintBorders(QPainter& painter, const CellPaint& cell) {
+  using namespace engine::render;
   const engine::Borders& b = cell.style->borders;
-  const auto& r = cell.rect;
+  const auto& r = cell.borderRect;
   const double x2 = r.x + r.width, y2 = r.y + r.height;
-  paintSide(painter, b.top, r.x, r.y, x2, r.y, 0, 1);
-  paintSide(painter, b.bottom, r.x, y2, x2, y2, 0, 1);
-  paintSide(painter, b.left, r.x, r.y, r.x, y2, 1, 0);
-  paintSide(painter, b.right, x2, r.y, x2, y2, 1, 0);
+  if (cell.sides & kTopSide) paintSide(painter, b.top, r.x, r.y, x2, r.y, 0, 1);
+  if (cell.sides & kBottomSide) paintSide(painter, b.bottom, r.x, y2, x2, y2, 0, 1);
+  if (cell.sides & kLeftSide) paintSide(painter, b.left, r.x, r.y, r.x, y2, 1, 0);
+  if (cell.sides & kRightSide) paintSide(painter, b.right, x2, r.y, x2, y2, 1, 0);
 }
 
 Qt::Alignment horizontalFlag(engine::HAlign a) {
@@ -132,27 +134,29 @@ Qt::Alignment verticalFlag(engine::VAlign a) {
 
 }  // namespace
 
-QString fontFamily(const std::string& name) {
-  static const std::pair<const char*, const char*> kStandIns[] = {
-      {"宋体", "Noto Serif CJK SC"},       {"SimSun", "Noto Serif CJK SC"},
-      {"新宋体", "Noto Serif CJK SC"},     {"NSimSun", "Noto Serif CJK SC"},
-      {"仿宋", "Noto Serif CJK SC"},       {"仿宋_GB2312", "Noto Serif CJK SC"},
-      {"楷体", "Noto Serif CJK SC"},       {"楷体_GB2312", "Noto Serif CJK SC"},
-      {"黑体", "Noto Sans CJK SC"},        {"SimHei", "Noto Sans CJK SC"},
-      {"微软雅黑", "Noto Sans CJK SC"},    {"Microsoft YaHei", "Noto Sans CJK SC"},
-  };
-  for (const auto& [from, to] : kStandIns)
-    if (name == from) return QString::fromUtf8(to);
-  return QString::fromStdString(name);
+QFont sheetFont(const std::string& name, double points, bool bold, bool italic) {
+  QFont font(QString::fromStdString(name));
+  font.setPointSizeF(points);
+  font.setBold(bold);
+  font.setItalic(italic);
+  return font;
+}
+
+double digitWidth(const engine::Workbook& book) {
+  const engine::Font& normal = book.styles().get(engine::kDefaultStyle).font;
+  // At 72 dots per inch a device unit is a point.
+  QImage paper(1, 1, QImage::Format_RGB32);
+  paper.setDotsPerMeterX(2835);
+  paper.setDotsPerMeterY(2835);
+  const QFont font = sheetFont(normal.name, normal.size > 0 ? normal.size : 11, false, false);
+  return QFontMetricsF(font, &paper).horizontalAdvance(QLatin1Char('0'));
 }
 
 const QFont& PagePainter::fontFor(const engine::Style& style) {
   auto it = fonts_.find(&style);
   if (it != fonts_.end()) return it->second;
-  QFont font(fontFamily(style.font.name));
-  font.setPointSizeF(std::max(1.0, style.font.size) * fontScale_);
-  font.setBold(style.font.bold);
-  font.setItalic(style.font.italic);
+  QFont font = sheetFont(style.font.name, std::max(1.0, style.font.size) * fontScale_, style.font.bold,
+                         style.font.italic);
   font.setUnderline(style.font.underline);
   return fonts_.emplace(&style, font).first->second;
 }
@@ -223,19 +227,27 @@ void PagePainter::paintPage(QPainter& painter, int index) {
       if (style.alignment.shrinkToFit && width > box.width() && width > 0) {
         font.setPointSizeF(font.pointSizeF() * box.width() / width);
       } else if (width > box.width()) {
-        // Runs over the empty neighbours, as far as they go.
+        // Runs over the empty neighbours as far as they go; what still does not fit is cut at a
+        // whole character, so no half glyph shows at the edge.
         const double left = c.spillLeft + kCellPadding * scale, right = c.spillRight - kCellPadding * scale;
-        if (c.align == engine::HAlign::Right) box.setLeft(std::max(left, box.right() - width));
-        else if (c.align == engine::HAlign::Center || c.align == engine::HAlign::CenterContinuous)
-          box = QRectF(std::max(left, box.center().x() - width / 2), box.y(), std::min(right - left, width), box.height());
-        else box.setRight(std::min(right, box.left() + width));
-        painter.save();
-        painter.setClipRect(QRectF(c.spillLeft, c.rect.y, c.spillRight - c.spillLeft, c.rect.height),
-                            Qt::IntersectClip);
-        box.setWidth(std::max(box.width(), width));
+        const QFontMetricsF metrics(font, painter.device());
+        const bool fromRight = c.align == engine::HAlign::Right;
+        QString shown = text;
+        double shownWidth = width;
+        while (!shown.isEmpty() && shownWidth > right - left) {
+          const int cut = shown.size() > 1 && (fromRight ? shown.at(0).isHighSurrogate() : shown.back().isLowSurrogate()) ? 2 : 1;
+          if (fromRight) shown.remove(0, cut);
+          else shown.chop(cut);
+          shownWidth = metrics.horizontalAdvance(shown);
+        }
+        double x = fromRight ? box.right() - shownWidth
+                   : c.align == engine::HAlign::Center || c.align == engine::HAlign::CenterContinuous
+                       ? box.center().x() - shownWidth / 2
+                       : box.left();
+        x = std::clamp(x, left, std::max(left, right - shownWidth));
         painter.setFont(font);
-        painter.drawText(box, flags, text);
-        painter.restore();
+        painter.drawText(QRectF(x, box.y(), shownWidth + 1, box.height()),
+                         static_cast<int>(Qt::AlignLeft | verticalFlag(style.alignment.vertical)), shown);
         continue;
       }
     }
@@ -264,10 +276,10 @@ void PagePainter::paintHeaderFooter(QPainter& painter, const engine::render::Hea
     std::vector<std::pair<QFont, QString>> parts;
     double total = 0, ascent = 0, height = 0;
     for (const auto& run : *runs) {
-      QFont font(fontFamily(run.font.empty() ? base.font.name : run.font));
-      font.setPointSizeF((run.size > 0 ? run.size : base.font.size) * fontScale_);
-      font.setBold(run.bold);
-      font.setItalic(run.italic);
+      // Headers and footers scale with the page, as the file format's default has it.
+      const QFont font = sheetFont(run.font.empty() ? base.font.name : run.font,
+                                   (run.size > 0 ? run.size : base.font.size) * layout.scale * fontScale_, run.bold,
+                                   run.italic);
       QFontMetricsF m(font, painter.device());
       total += m.horizontalAdvance(QString::fromStdString(run.text));
       ascent = std::max(ascent, m.ascent());

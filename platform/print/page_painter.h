@@ -37,7 +37,12 @@ private:
   std::unordered_map<const engine::Style*, QFont> fonts_;
 };
 
-// The font family that shows `name`: the Noto CJK faces stand in for the Chinese system fonts.
-QString fontFamily(const std::string& name);
+// The font a sheet names, at `points`: where the system lacks it, fontconfig's stand-in, with
+// the Noto CJK faces for the Chinese text it cannot show.
+QFont sheetFont(const std::string& name, double points, bool bold, bool italic);
+
+// The width of the digit 0 in the workbook's default font, in points: the unit of its column
+// widths on paper.
+double digitWidth(const engine::Workbook& book);
 
 }  // namespace print

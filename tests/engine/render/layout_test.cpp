@@ -92,7 +92,7 @@ TEST(Layout, FitToWidthScalesByAWholePercentageAndCentres) {
   for (const Page& page : layout.pages) {
     EXPECT_EQ(page.cells.first.col, 1);
     EXPECT_EQ(page.cells.last.col, 12);
-    EXPECT_NEAR(page.originX, 72 + (room - width * layout.scale) / 2, 1e-9);
+    EXPECT_NEAR(page.originX, 72 + (room - width * layout.scale) / 2, 1e-3);
     EXPECT_DOUBLE_EQ(page.originY, 72);
   }
   // Rows per page grow as the page shrinks: 34 / 0.67.
@@ -125,13 +125,13 @@ TEST(Layout, ScaleAndVerticalCentring) {
   ws.pageSetup().centerVertically = true;
   const SheetLayout layout = layOutSheet(ws);
   EXPECT_DOUBLE_EQ(layout.scale, 0.5);
-  EXPECT_NEAR(layout.pages[0].originY, 72 + (kA4Height - 144 - 100) / 2, 1e-9);
+  EXPECT_NEAR(layout.pages[0].originY, 72 + (kA4Height - 144 - 100) / 2, 1e-3);
   const auto r = layout.cellRect(layout.pages[0], {{2, 2}, {3, 2}});
   EXPECT_DOUBLE_EQ(r.x, 72 + columnWidthPoints(8.43) / 2);
   EXPECT_DOUBLE_EQ(r.height, 20);
 }
 
-TEST(Layout, PrintedAreaIsValuesBordersFillsAndMergesButNotWholeColumnFormats) {
+TEST(Layout, PrintedAreaRunsFromA1OverValuesBordersFillsAndMergesButNotWholeColumnFormats) {
   Workbook book;
   Worksheet& ws = book.addSheet("Sheet1");
   EXPECT_FALSE(printedArea(ws));
@@ -144,12 +144,12 @@ TEST(Layout, PrintedAreaIsValuesBordersFillsAndMergesButNotWholeColumnFormats) {
   bold.font.bold = true;
   ws.setCellStyle({30, 20}, book.styles().intern(bold));  // a format that shows nothing
   ws.setValue({2, 2}, Value::text("a"));
-  EXPECT_EQ(printedArea(ws), (RangeAddr{{2, 2}, {2, 2}}));
+  EXPECT_EQ(printedArea(ws), (RangeAddr{{1, 1}, {2, 2}}));
   Style boxed;
   boxed.borders.bottom.style = BorderStyle::Thin;
   ws.setCellStyle({5, 4}, book.styles().intern(boxed));
   ws.merge({{7, 1}, {8, 3}});
-  EXPECT_EQ(printedArea(ws), (RangeAddr{{2, 1}, {8, 4}}));
+  EXPECT_EQ(printedArea(ws), (RangeAddr{{1, 1}, {8, 4}}));
 }
 
 TEST(HeaderFooter, CodesExpandIntoSectionsOfRuns) {

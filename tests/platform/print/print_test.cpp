@@ -44,6 +44,8 @@ protected:
     dir_ = fs::temp_directory_path() / ("papergen-print-test-" + std::to_string(getpid()));
     fs::create_directories(dir_);
     engine::Worksheet& ws = book_.addSheet("底稿");
+    ws.setColumnWidth(1, 1, 30);
+    ws.setColumnWidth(2, 2, 15);
     engine::Style bold;
     bold.font.bold = true;
     bold.font.size = 14;
@@ -72,8 +74,7 @@ TEST_F(Print, PdfHoldsEveryPageWithItsTextAndFooter) {
   ASSERT_EQ(pageCount(pdf), 2);
   EXPECT_EQ(pageText(pdf, 1), "机器设备评估工作底稿185,000.00第1页，共2页");
   EXPECT_EQ(pageText(pdf, 2), "secondpage第2页，共2页");
-  // A4 portrait.
-  EXPECT_NE(run("pdfinfo '" + pdf.string() + "'").find("595.276 x 841.89"), std::string::npos);
+  EXPECT_NE(run("pdfinfo '" + pdf.string() + "'").find("595 x 842 pts (A4)"), std::string::npos);
 }
 
 TEST_F(Print, AFailedPdfLeavesNoFileAndAnEmptySheetIsRefused) {
