@@ -80,6 +80,7 @@ void PageContents::addCell(std::vector<CellPaint>& out, const Page& page, CellAd
   }
   const Value v = cell.formula.empty() ? cell.value : sheet_.value(at);
   if (!v.isEmpty()) p.text = formatValue(v, p.style->numberFormat);
+  p.number = v.isNumber();
   p.align = resolvedAlignment(p.style->alignment.horizontal, v);
   p.spillLeft = p.rect.x;
   p.spillRight = p.rect.x + p.rect.width;
@@ -99,7 +100,10 @@ void PageContents::addCell(std::vector<CellPaint>& out, const Page& page, CellAd
         left = std::max(left, l->col);
         break;
       }
-    const SheetLayout::Rect edges = layout_.cellRect(page, {{at.row, left + 1}, {at.row, right - 1}});
+    // Text runs the way it is aligned: to the right, to the left, or both ways when centred.
+    const bool towardsRight = p.align != HAlign::Right, towardsLeft = p.align != HAlign::Left;
+    const SheetLayout::Rect edges = layout_.cellRect(page, {{at.row, towardsLeft ? left + 1 : at.col},
+                                                            {at.row, towardsRight ? right - 1 : at.col}});
     p.spillLeft = edges.x;
     p.spillRight = edges.x + edges.width;
   }

@@ -24,8 +24,10 @@ struct CellPaint {
   SheetLayout::Rect borderRect;
   unsigned char sides = kAllSides;
   std::string text;         // as displayed; empty for none
+  bool number = false;      // a number too wide for its cell shows "###" instead
   HAlign align = HAlign::Left;  // General resolved: numbers right, text left, others centred
-  // An unwrapped text may run over empty neighbours up to these edges (paper points).
+  // An unwrapped text may run over empty neighbours up to these edges (paper points): to the
+  // right when aligned left, to the left when aligned right, both ways when centred.
   double spillLeft = 0, spillRight = 0;
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/base/number_format.h"
 #include "engine/model/workbook.h"
 
 namespace engine::render {
@@ -81,7 +82,38 @@ SheetLayout::Rect SheetLayout::cellRect(const Page& page, const RangeAddr& cells
           (rowY(cells.last.row + 1) - rowY(cells.first.row)) * scale};
 }
 
-std::optional<RangeAddr> printedArea(const Worksheet& sheet) {
+// The column where the last text of each row ends when it runs over the empty cells to its
+// right, where that lies beyond `area`. Texts that cannot reach past the area are not measured.
+int overflowEnd(const Worksheet& sheet, const RangeAddr& area, double digitWidth, const TextWidth& textWidth) {
+  constexpr double kPadding = 4;  // both sides of the text, as the painter leaves them
+  constexpr int kReach = 256;     // columns a text may run over, at most
+  const StyleTable& styles = sheet.workbook().styles();
+  int last = area.last.col;
+  for (int row = area.first.row; row <= area.last.row; ++row) {
+    const auto cells = sheet.rowCells(row);
+    auto it = std::find_if(cells.rbegin(), cells.rend(), [](const CellEntry& e) {
+      return !e.cell.value.isEmpty() || !e.cell.formula.empty();
+    });
+    if (it == cells.rend() || !it->cell.value.isText()) continue;
+    const Style& style = styles.get(it->cell.style);
+    const HAlign h = style.alignment.horizontal;
+    if (style.alignment.wrap || style.alignment.shrinkToFit || (h != HAlign::General && h != HAlign::Left)) continue;
+    const std::string text = formatValue(it->cell.value, style.numberFormat);
+    double room = 0;
+    for (int c = it->col; c <= last; ++c) room += sheet.columnInfo(c).hidden ? 0 : columnWidthPoints(sheet.columnWidth(c), digitWidth);
+    // No character is wider than the font is tall, nor takes fewer bytes than one.
+    if (static_cast<double>(text.size()) * style.font.size + kPadding <= room) continue;
+    double width = textWidth(style, text) + kPadding;
+    if (width <= room) continue;
+    for (int c = last + 1; c <= std::min(kMaxColumns, it->col + kReach) && width > room; ++c) {
+      room += sheet.columnInfo(c).hidden ? 0 : columnWidthPoints(sheet.columnWidth(c), digitWidth);
+      last = c;
+    }
+  }
+  return last;
+}
+
+std::optional<RangeAddr> printedArea(const Worksheet& sheet, double digitWidth, const TextWidth& textWidth) {
   const StyleTable& styles = sheet.workbook().styles();
   std::vector<signed char> visible(styles.size(), -1);  // per style: unknown, no, yes
   std::optional<RangeAddr> area;
@@ -103,10 +135,11 @@ std::optional<RangeAddr> printedArea(const Worksheet& sheet) {
   for (const RangeAddr& m : sheet.merges()) extend(area, m);
   // Printing starts at A1, whatever the first cell holding something.
   if (area) area->first = {1, 1};
+  if (area && textWidth) area->last.col = overflowEnd(sheet, *area, digitWidth, textWidth);
   return area;
 }
 
-SheetLayout layOutSheet(const Worksheet& sheet, double digitWidth) {
+SheetLayout layOutSheet(const Worksheet& sheet, double digitWidth, const TextWidth& textWidth) {
   const PageSetup& setup = sheet.pageSetup();
   SheetLayout layout;
   layout.paper = paperSize(setup);
@@ -116,7 +149,7 @@ SheetLayout layOutSheet(const Worksheet& sheet, double digitWidth) {
   layout.marginBottom = setup.marginBottom * kPointsPerInchMargin;
   layout.headerMargin = setup.marginHeader * kPointsPerInchMargin;
   layout.footerMargin = setup.marginFooter * kPointsPerInchMargin;
-  layout.area = printedArea(sheet);
+  layout.area = printedArea(sheet, digitWidth, textWidth);
   if (!layout.area) return layout;
   const RangeAddr area = *layout.area;
 

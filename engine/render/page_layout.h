@@ -5,7 +5,9 @@
 // percentage, or fitted to pages across and down), and centred where asked. Hidden rows and
 // columns take no space. Everything is in points; nothing here knows how text is drawn.
 
+#include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/model/worksheet.h"
@@ -50,11 +52,17 @@ struct SheetLayout {
   std::vector<double> rowY_;  // area.rows() + 1 entries
 };
 
+// The width of a text in a cell's font at 100 %, in points, as the painter will draw it.
+using TextWidth = std::function<double(const Style& style, const std::string& text)>;
+
 // The cells a sheet prints: from A1 to the last row and column with a value, a border or a fill,
 // or a merged area; nullopt when there are none. Formats given to whole rows or columns alone do not
-// count, so a grey margin beside the pages is not printed.
-std::optional<RangeAddr> printedArea(const Worksheet& sheet);
+// count, so a grey margin beside the pages is not printed. With `textWidth`, the area also takes
+// in the empty cells that the last text of a row runs over.
+std::optional<RangeAddr> printedArea(const Worksheet& sheet, double digitWidth = kDefaultDigitWidth,
+                                     const TextWidth& textWidth = {});
 
-SheetLayout layOutSheet(const Worksheet& sheet, double digitWidth = kDefaultDigitWidth);
+SheetLayout layOutSheet(const Worksheet& sheet, double digitWidth = kDefaultDigitWidth,
+                        const TextWidth& textWidth = {});
 
 }  // namespace engine::render

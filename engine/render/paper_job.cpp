@@ -4,12 +4,13 @@
 
 namespace engine::render {
 
-PaperJob::PaperJob(const std::vector<Worksheet*>& sheets, std::string file, double digitWidth)
+PaperJob::PaperJob(const std::vector<Worksheet*>& sheets, std::string file, double digitWidth,
+                   const TextWidth& textWidth)
     : file_(std::move(file)) {
   for (Worksheet* ws : sheets) {
     auto s = std::make_unique<Sheet>();
     s->sheet = ws;
-    s->layout = layOutSheet(*ws, digitWidth);
+    s->layout = layOutSheet(*ws, digitWidth, textWidth);
     s->contents = std::make_unique<PageContents>(*ws, s->layout);
     sheets_.push_back(std::move(s));
   }

@@ -24,8 +24,10 @@ public:
     const Page* page;
   };
 
-  // `file` is what "&F" prints; `digitWidth` is the unit of column widths (see page_layout.h).
-  PaperJob(const std::vector<Worksheet*>& sheets, std::string file, double digitWidth = kDefaultDigitWidth);
+  // `file` is what "&F" prints; `digitWidth` and `textWidth` are the painter's measures (see
+  // page_layout.h).
+  PaperJob(const std::vector<Worksheet*>& sheets, std::string file, double digitWidth = kDefaultDigitWidth,
+           const TextWidth& textWidth = {});
 
   int pageCount() const { return static_cast<int>(pages_.size()); }
   const PageRef& page(int index) const { return pages_.at(static_cast<std::size_t>(index)); }

@@ -30,7 +30,8 @@ std::string sheetNames(const std::vector<engine::Worksheet*>& sheets) {
 std::unique_ptr<engine::render::PaperJob> jobOf(const std::vector<engine::Worksheet*>& sheets,
                                                 const std::string& file) {
   if (sheets.empty()) throw std::runtime_error("no sheet to print");
-  auto job = std::make_unique<engine::render::PaperJob>(sheets, file, digitWidth(sheets.front()->workbook()));
+  auto job = std::make_unique<engine::render::PaperJob>(sheets, file, digitWidth(sheets.front()->workbook()),
+                                                        textWidth());
   if (job->pageCount() == 0) throw std::runtime_error("nothing to print on " + sheetNames(sheets));
   return job;
 }

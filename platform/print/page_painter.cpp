@@ -142,14 +142,32 @@ QFont sheetFont(const std::string& name, double points, bool bold, bool italic) 
   return font;
 }
 
+namespace {
+
+// A device of 72 dots per inch, on which a device unit is a point.
+QPaintDevice& pointDevice() {
+  static QImage paper = [] {
+    QImage image(1, 1, QImage::Format_RGB32);
+    image.setDotsPerMeterX(2835);
+    image.setDotsPerMeterY(2835);
+    return image;
+  }();
+  return paper;
+}
+
+}  // namespace
+
 double digitWidth(const engine::Workbook& book) {
   const engine::Font& normal = book.styles().get(engine::kDefaultStyle).font;
-  // At 72 dots per inch a device unit is a point.
-  QImage paper(1, 1, QImage::Format_RGB32);
-  paper.setDotsPerMeterX(2835);
-  paper.setDotsPerMeterY(2835);
   const QFont font = sheetFont(normal.name, normal.size > 0 ? normal.size : 11, false, false);
-  return QFontMetricsF(font, &paper).horizontalAdvance(QLatin1Char('0'));
+  return QFontMetricsF(font, &pointDevice()).horizontalAdvance(QLatin1Char('0'));
+}
+
+engine::render::TextWidth textWidth() {
+  return [](const engine::Style& style, const std::string& text) {
+    const QFont font = sheetFont(style.font.name, std::max(1.0, style.font.size), style.font.bold, style.font.italic);
+    return QFontMetricsF(font, &pointDevice()).horizontalAdvance(QString::fromStdString(text));
+  };
 }
 
 const QFont& PagePainter::fontFor(const engine::Style& style) {
@@ -215,7 +233,7 @@ void PagePainter::paintPage(QPainter& painter, int index) {
     const double scale = layout.scale;
     QRectF box(c.rect.x + kCellPadding * scale, c.rect.y, std::max(0.0, c.rect.width - 2 * kCellPadding * scale),
                c.rect.height);
-    const QString text = QString::fromStdString(c.text);
+    QString text = QString::fromStdString(c.text);
     // Point sizes are the sheet's; on a scaled page the font shrinks with the cells.
     font.setPointSizeF(font.pointSizeF() * scale);
     int flags = static_cast<int>(horizontalFlag(c.align) | verticalFlag(style.alignment.vertical));
@@ -224,9 +242,12 @@ void PagePainter::paintPage(QPainter& painter, int index) {
     } else {
       // Fonts are sized so that one device unit of a metric is one point (see fontScale_).
       const double width = QFontMetricsF(font, painter.device()).horizontalAdvance(text);
-      if (style.alignment.shrinkToFit && width > box.width() && width > 0) {
+      if (c.number && !style.alignment.shrinkToFit && width > c.rect.width) {
+        // A number is never shown in part.
+        text = QStringLiteral("###");
+      } else if (style.alignment.shrinkToFit && width > box.width() && width > 0) {
         font.setPointSizeF(font.pointSizeF() * box.width() / width);
-      } else if (width > box.width()) {
+      } else if (width > box.width() && !c.number) {
         // Runs over the empty neighbours as far as they go; what still does not fit is cut at a
         // whole character, so no half glyph shows at the edge.
         const double left = c.spillLeft + kCellPadding * scale, right = c.spillRight - kCellPadding * scale;

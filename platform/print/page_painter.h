@@ -45,4 +45,7 @@ QFont sheetFont(const std::string& name, double points, bool bold, bool italic);
 // widths on paper.
 double digitWidth(const engine::Workbook& book);
 
+// How wide a cell's text is drawn at 100 %, for the layout.
+engine::render::TextWidth textWidth();
+
 }  // namespace print

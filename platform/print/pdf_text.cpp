@@ -17,25 +17,35 @@ namespace print {
 
 namespace {
 
-// The ideograph whose glyph each radical shares, in the CJK faces the painter falls back on:
-// found by asking the faces themselves, once per process.
-const std::unordered_map<unsigned, unsigned>& radicalIdeographs() {
+// Code points below the ideographs and the full-width forms whose glyph they share in the CJK
+// faces the painter falls back on (radicals, a division slash for ／, a wave dash for ～),
+// mapped to the ideograph or full-width form that CJK text means. Found by asking the faces
+// themselves, once per process.
+constexpr char32_t kSharedFirst = 0x2000, kSharedLast = 0x33FF;
+
+const std::unordered_map<unsigned, unsigned>& sharedGlyphs() {
   static const std::unordered_map<unsigned, unsigned> map = [] {
     std::unordered_map<unsigned, unsigned> m;
-    QString radicals, ideographs;
-    for (char32_t c = 0x2E80; c <= 0x2FDF; ++c) radicals += QString::fromUcs4(&c, 1);
-    for (char32_t c = 0x4E00; c <= 0x9FFF; ++c) ideographs += QString::fromUcs4(&c, 1);
+    QString lower, meant;
+    std::vector<unsigned> meantCodes;
+    for (char32_t c = kSharedFirst; c <= kSharedLast; ++c) lower += QString::fromUcs4(&c, 1);
+    for (char32_t c = 0x4E00; c <= 0x9FFF; ++c) meantCodes.push_back(c);
+    for (char32_t c = 0xFF01; c <= 0xFF5E; ++c) meantCodes.push_back(c);
+    for (unsigned c : meantCodes) {
+      const char32_t u = c;
+      meant += QString::fromUcs4(&u, 1);
+    }
     for (const char* family : {"Noto Sans CJK SC", "Noto Sans CJK JP", "Noto Serif CJK SC"}) {
       const QRawFont font = QRawFont::fromFont(QFont(QString::fromLatin1(family)));
       if (!font.isValid()) continue;
       std::unordered_map<quint32, unsigned> byGlyph;
-      const QList<quint32> glyphs = font.glyphIndexesForString(ideographs);
+      const QList<quint32> glyphs = font.glyphIndexesForString(meant);
       for (qsizetype i = 0; i < glyphs.size(); ++i)
-        if (glyphs[i] != 0) byGlyph.emplace(glyphs[i], 0x4E00 + static_cast<unsigned>(i));
-      const QList<quint32> radicalGlyphs = font.glyphIndexesForString(radicals);
-      for (qsizetype i = 0; i < radicalGlyphs.size(); ++i) {
-        auto it = byGlyph.find(radicalGlyphs[i]);
-        if (radicalGlyphs[i] != 0 && it != byGlyph.end()) m.emplace(0x2E80 + static_cast<unsigned>(i), it->second);
+        if (glyphs[i] != 0) byGlyph.emplace(glyphs[i], meantCodes[static_cast<std::size_t>(i)]);
+      const QList<quint32> lowerGlyphs = font.glyphIndexesForString(lower);
+      for (qsizetype i = 0; i < lowerGlyphs.size(); ++i) {
+        auto it = byGlyph.find(lowerGlyphs[i]);
+        if (lowerGlyphs[i] != 0 && it != byGlyph.end()) m.emplace(kSharedFirst + static_cast<unsigned>(i), it->second);
       }
     }
     return m;
@@ -44,8 +54,8 @@ const std::unordered_map<unsigned, unsigned>& radicalIdeographs() {
 }
 
 unsigned ideographFor(unsigned code) {
-  if (code < 0x2E80 || code > 0x2FDF) return code;
-  const auto& map = radicalIdeographs();
+  if (code < kSharedFirst || code > kSharedLast) return code;
+  const auto& map = sharedGlyphs();
   auto it = map.find(code);
   return it == map.end() ? code : it->second;
 }

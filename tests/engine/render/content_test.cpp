@@ -83,25 +83,38 @@ TEST(PageContent, CoveredCellsKeepTheirBordersButShowNothing) {
   EXPECT_FALSE(withText(cells, "lost under the merge"));
   EXPECT_TRUE(cells[1].covered);
   EXPECT_EQ(cells[1].style->borders.right.style, BorderStyle::Medium);
+  // Each cell draws only the sides on the area's outline, along its own edges.
+  EXPECT_EQ(cells[0].sides, kLeftSide | kTopSide | kBottomSide);
+  EXPECT_EQ(cells[1].sides, kRightSide | kTopSide | kBottomSide);
+  EXPECT_DOUBLE_EQ(cells[0].rect.width, 2 * cells[0].borderRect.width);
+  EXPECT_DOUBLE_EQ(cells[1].borderRect.x, cells[0].borderRect.x + cells[0].borderRect.width);
 }
 
-TEST(PageContent, UnwrappedTextRunsOverEmptyNeighboursUpToTheNextValue) {
-  Workbook book;
-  Worksheet& ws = book.addSheet("Sheet1");
-  ws.setValue({1, 2}, Value::text("a long text that needs room"));
-  Style boxed;
-  boxed.borders.bottom.style = BorderStyle::Thin;
-  ws.setCellStyle({1, 3}, book.styles().intern(boxed));  // a border does not stop it
-  ws.setValue({1, 5}, Value::number(1));
-  ws.setValue({2, 1}, Value::text("x"));
-  const SheetLayout layout = layOutSheet(ws);
-  PageContents contents(ws, layout);
-  const auto cells = contents.page(layout.pages.at(0));
-  const CellPaint* c = withText(cells, "a long text that needs room");
-  ASSERT_TRUE(c);
-  const Page& page = layout.pages[0];
-  EXPECT_DOUBLE_EQ(c->spillLeft, page.originX);  // column A of row 1 is empty
-  EXPECT_DOUBLE_EQ(c->spillRight, layout.cellRect(page, {{1, 5}, {1, 5}}).x);
+TEST(PageContent, UnwrappedTextRunsOverEmptyNeighboursTheWayItIsAlignedUpToTheNextValue) {
+  const struct {
+    HAlign align;
+    bool left, right;  // whether it may run that way
+  } cases[] = {{HAlign::General, false, true}, {HAlign::Right, true, false}, {HAlign::Center, true, true}};
+  for (const auto& k : cases) {
+    Workbook book;
+    Worksheet& ws = book.addSheet("Sheet1");
+    Style aligned;
+    aligned.alignment.horizontal = k.align;
+    ws.setCellStyle({1, 2}, book.styles().intern(aligned));
+    ws.setValue({1, 2}, Value::text("a long text that needs room"));
+    Style boxed;
+    boxed.borders.bottom.style = BorderStyle::Thin;
+    ws.setCellStyle({1, 3}, book.styles().intern(boxed));  // a border does not stop it
+    ws.setValue({1, 5}, Value::number(1));
+    const SheetLayout layout = layOutSheet(ws);
+    PageContents contents(ws, layout);
+    const auto cells = contents.page(layout.pages.at(0));
+    const CellPaint* c = withText(cells, "a long text that needs room");
+    ASSERT_TRUE(c);
+    const Page& page = layout.pages[0];
+    EXPECT_DOUBLE_EQ(c->spillLeft, k.left ? page.originX : c->rect.x);  // column A is empty
+    EXPECT_DOUBLE_EQ(c->spillRight, k.right ? layout.cellRect(page, {{1, 5}, {1, 5}}).x : c->rect.x + c->rect.width);
+  }
 }
 
 TEST(PaperJob, PagesAreNumberedThroughTheJob) {
