@@ -248,27 +248,26 @@ void PagePainter::paintPage(QPainter& painter, int index) {
       } else if (style.alignment.shrinkToFit && width > box.width() && width > 0) {
         font.setPointSizeF(font.pointSizeF() * box.width() / width);
       } else if (width > box.width() && !c.number) {
-        // Runs over the empty neighbours as far as they go; what still does not fit is cut at a
-        // whole character, so no half glyph shows at the edge.
-        const double left = c.spillLeft + kCellPadding * scale, right = c.spillRight - kCellPadding * scale;
-        const QFontMetricsF metrics(font, painter.device());
+        // Runs over the empty neighbours as far as they go, and is cut off where they end.
         const bool fromRight = c.align == engine::HAlign::Right;
-        QString shown = text;
-        double shownWidth = width;
-        while (!shown.isEmpty() && shownWidth > right - left) {
-          const int cut = shown.size() > 1 && (fromRight ? shown.at(0).isHighSurrogate() : shown.back().isLowSurrogate()) ? 2 : 1;
-          if (fromRight) shown.remove(0, cut);
-          else shown.chop(cut);
-          shownWidth = metrics.horizontalAdvance(shown);
+        const bool centred = c.align == engine::HAlign::Center || c.align == engine::HAlign::CenterContinuous;
+        double x = fromRight ? box.right() - width : centred ? box.center().x() - width / 2 : box.left();
+        // Characters wholly outside are left out rather than drawn under the clip.
+        const QFontMetricsF metrics(font, painter.device());
+        while (!fromRight && text.size() > 1 &&
+               x + metrics.horizontalAdvance(text.left(text.size() - 1)) >= c.spillRight)
+          text.chop(text.back().isLowSurrogate() && text.size() > 2 ? 2 : 1);
+        while (fromRight && text.size() > 1 && x + metrics.horizontalAdvance(text.left(1)) <= c.spillLeft) {
+          const int cut = text.at(0).isHighSurrogate() && text.size() > 2 ? 2 : 1;
+          x += metrics.horizontalAdvance(text.left(cut));
+          text.remove(0, cut);
         }
-        double x = fromRight ? box.right() - shownWidth
-                   : c.align == engine::HAlign::Center || c.align == engine::HAlign::CenterContinuous
-                       ? box.center().x() - shownWidth / 2
-                       : box.left();
-        x = std::clamp(x, left, std::max(left, right - shownWidth));
+        painter.save();
+        painter.setClipRect(QRectF(c.spillLeft, c.rect.y, c.spillRight - c.spillLeft, c.rect.height), Qt::IntersectClip);
         painter.setFont(font);
-        painter.drawText(QRectF(x, box.y(), shownWidth + 1, box.height()),
-                         static_cast<int>(Qt::AlignLeft | verticalFlag(style.alignment.vertical)), shown);
+        painter.drawText(QRectF(x, box.y(), metrics.horizontalAdvance(text) + 1, box.height()),
+                         static_cast<int>(Qt::AlignLeft | verticalFlag(style.alignment.vertical)), text);
+        painter.restore();
         continue;
       }
     }
