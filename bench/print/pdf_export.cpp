@@ -67,7 +67,14 @@ double officeExport(int n, const fs::path& book, const fs::path& folder) {
   const int status = std::system(command.c_str());
   const double seconds = since(t0);
   const fs::path pdf = out / (book.stem().string() + ".pdf");
-  std::printf("pdf n=%d office export_seconds=%.3f status=%d pdf_mib=%.1f\n", n, seconds, status,
+  int pages = 0;
+  if (FILE* info = ::popen(("pdfinfo '" + pdf.string() + "' 2>/dev/null").c_str(), "r")) {
+    char line[256];
+    while (std::fgets(line, sizeof line, info))
+      if (std::sscanf(line, "Pages: %d", &pages) == 1) break;
+    ::pclose(info);
+  }
+  std::printf("pdf n=%d office export_seconds=%.3f status=%d pages=%d pdf_mib=%.1f\n", n, seconds, status, pages,
               fs::exists(pdf) ? static_cast<double>(fs::file_size(pdf)) / (1024.0 * 1024.0) : 0.0);
   fs::remove_all(profile);
   return status == 0 && fs::exists(pdf) ? seconds : 0;
