@@ -33,6 +33,7 @@
 #include "engine/model/workbook.h"
 #include "engine/xlsx/xlsx.h"
 #include "library/core/protection_password.h"
+#include "tests/platform/print/pdf_tools.h"
 
 namespace {
 
@@ -42,28 +43,14 @@ constexpr double kLikeness = 0.05;
 constexpr double kPaperLikeness = 0.01;
 constexpr std::size_t kTextSlack = 12;
 
-std::string run(const std::string& command) {
-  std::string out;
-  FILE* p = ::popen(command.c_str(), "r");
-  if (!p) return out;
-  std::array<char, 4096> buf{};
-  while (std::size_t n = std::fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
-  ::pclose(p);
-  return out;
-}
+using testing::pdf::pageCount;
+using testing::pdf::run;
 
 bool ok(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()) == 0; }
 
-int pageCount(const fs::path& pdf) {
-  const std::string info = run("pdfinfo '" + pdf.string() + "' 2>/dev/null");
-  const auto at = info.find("Pages:");
-  return at == std::string::npos ? -1 : std::stoi(info.substr(at + 6));
-}
-
 // The characters of page `page`, white space left out, in code point order.
 std::u32string pageText(const fs::path& pdf, int page) {
-  const std::string n = std::to_string(page);
-  const std::string utf8 = run("pdftotext -f " + n + " -l " + n + " '" + pdf.string() + "' - 2>/dev/null");
+  const std::string utf8 = testing::pdf::pageText(pdf, page);
   std::u32string text;
   for (std::size_t i = 0; i < utf8.size();) {
     const unsigned char c = static_cast<unsigned char>(utf8[i]);
@@ -210,9 +197,7 @@ protected:
     for (int p = 1; p <= pages; ++p) {
       const std::u32string ourText = pageText(ours, p);
       const bool paper = std::any_of(papers.begin(), papers.end(), [&](const std::string& marker) {
-        const std::string utf8 = run("pdftotext -f " + std::to_string(p) + " -l " + std::to_string(p) + " '" +
-                                     theirs.string() + "' - 2>/dev/null");
-        return utf8.find(marker) != std::string::npos;
+        return testing::pdf::pageText(theirs, p).find(marker) != std::string::npos;
       });
       const std::size_t textDiff = textDifference(ourText, pageText(theirs, p));
       EXPECT_LE(textDiff, paper ? 0 : kTextSlack) << "page " << p;

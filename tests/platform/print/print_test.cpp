@@ -1,39 +1,24 @@
 // The page painter on its devices. PDF files are read back with pdfinfo and pdftotext.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
 
 #include "engine/model/workbook.h"
 #include "platform/print/devices.h"
+#include "tests/platform/print/pdf_tools.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string run(const std::string& command) {
-  std::string out;
-  FILE* p = ::popen(command.c_str(), "r");
-  if (!p) return out;
-  std::array<char, 4096> buf{};
-  while (std::size_t n = std::fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
-  ::pclose(p);
-  return out;
-}
-
-int pageCount(const fs::path& pdf) {
-  const std::string info = run("pdfinfo '" + pdf.string() + "' 2>/dev/null");
-  const auto at = info.find("Pages:");
-  return at == std::string::npos ? -1 : std::stoi(info.substr(at + 6));
-}
+using testing::pdf::pageCount;
+using testing::pdf::run;
 
 // The text of page `page` with every space and line break taken out.
 std::string pageText(const fs::path& pdf, int page) {
-  const std::string n = std::to_string(page);
-  std::string text = run("pdftotext -f " + n + " -l " + n + " '" + pdf.string() + "' - 2>/dev/null");
+  std::string text = testing::pdf::pageText(pdf, page);
   std::erase_if(text, [](char c) { return c == ' ' || c == '\n' || c == '\f' || c == '\r'; });
   return text;
 }
