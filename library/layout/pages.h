@@ -1,9 +1,8 @@
 #pragma once
 // The five page types, each in one place: the machinery working paper, the domestic condition
 // survey, the imported working paper, the vehicle working paper and the vehicle condition
-// survey (Parts 2.2, 2.3, 3.2, 4.2, 4.3 of the specification). The template builder lays out
-// each page template and generated sheet from these facts, the generators stack pages by them,
-// and the tests read them when they compare the two.
+// survey. The template builder lays out each page template and generated sheet from these
+// facts, the generators stack pages by them, and the tests read them when they compare the two.
 
 #include <array>
 #include <string_view>
@@ -13,7 +12,7 @@
 
 namespace layout {
 
-// ---- "设备" onto "机器设备评估工作底稿" (Part 2.2)
+// ---- "设备" onto "机器设备评估工作底稿"
 namespace machinery_paper {
 inline constexpr std::array kCellMap = {
     cellCopy("C", "C5"),   cellCopy("J", "G5"),   cellCopy("K", "K5"),   cellCopy("D", "C6"),
@@ -50,7 +49,7 @@ inline constexpr PageLayout kMachineryPaper{
     .placeholder = "您目前尚未生成设备底稿，请返回“机器设备参数表”页录入基本信息后制作此底稿",
 };
 
-// ---- "状况调查表" onto "国产设备状况调查表" (Part 2.3)
+// ---- "状况调查表" onto "国产设备状况调查表"
 namespace domestic_survey {
 // Column I feeds two cells of the form, G6 and C7.
 inline constexpr std::array kCellMap = {
@@ -83,7 +82,7 @@ inline constexpr PageLayout kDomesticSurvey{
     .placeholder = "您目前尚未生成设备调查表，请返回“机器设备参数表”页录入基本信息后制作此底稿",
 };
 
-// ---- "进口" onto "进口设备底稿" (Part 3.2)
+// ---- "进口" onto "进口设备底稿"
 namespace imported_paper {
 // Column AA feeds two cells, D6 and H27.
 inline constexpr std::array kCellMap = {
@@ -121,7 +120,7 @@ inline constexpr PageLayout kImportedPaper{
     .placeholder = "您目前尚未生成此底稿，请返回“进口设备参数表”页录入基本信息后制作此底稿",
 };
 
-// ---- "交通" onto "交通车辆底稿" (Part 4.2)
+// ---- "交通" onto "交通车辆底稿"
 namespace vehicle_paper {
 inline constexpr std::array kCellMap = {
     cellCopy("C", "B4"),   cellCopy("D", "B5"),   cellCopy("F", "B6"),   cellCopy("Q", "B7"),
@@ -157,7 +156,7 @@ inline constexpr PageLayout kVehiclePaper{
     .placeholder = "您目前尚未生成此底稿，请返回“交通车辆参数表”页录入基本信息后制作此底稿",
 };
 
-// ---- "车辆调查" onto "运输车辆状况调查表" (Part 4.3)
+// ---- "车辆调查" onto "运输车辆状况调查表"
 namespace vehicle_survey {
 // Column A arrives twice: as the number in D5 and inside the number text in I1.
 inline constexpr std::array kCellMap = {

@@ -1,9 +1,9 @@
 #pragma once
 // The three parameter sheets, each in one place: the fixed cells the commands and the template
 // share, the columns the commands know by letter, the valuation formulas the row pass writes
-// (in the order it writes them) and the bounds of its passes (Parts 2.1, 3.1, 4.1, 4.3 of the
-// specification). The template builder writes its fixed cells at these addresses; the commands
-// read and write them; the tests check a worked example against what the formulas compute.
+// (in the order it writes them) and the bounds of its passes. The template builder writes its
+// fixed cells at these addresses; the commands read and write them; the tests check a worked
+// example against what the formulas compute.
 
 #include <array>
 #include <string_view>
@@ -13,7 +13,7 @@
 
 namespace layout {
 
-// ---- "机器设备参数表" (Part 2.1)
+// ---- "机器设备参数表"
 namespace machinery_parameters {
 inline constexpr std::string_view kSheet = core::model::kMachineryParameters;
 inline constexpr std::string_view kTypeCode = core::model::kTypeMachinery;
@@ -66,7 +66,7 @@ inline constexpr RowPassBounds kSurveyNumbering{core::model::kFirstAssetRow, 100
 inline constexpr std::string_view kAssetRowsToClear = "5:50000";
 }  // namespace machinery_parameters
 
-// ---- "进口设备参数表" (Part 3.1)
+// ---- "进口设备参数表"
 namespace imported_parameters {
 inline constexpr std::string_view kSheet = core::model::kImportedParameters;
 inline constexpr std::string_view kTypeCode = core::model::kTypeImported;
@@ -120,7 +120,7 @@ inline constexpr RowPassBounds kRowPass{core::model::kFirstAssetRow, 10000, 60, 
 inline constexpr std::string_view kAssetRowsToClear = "5:50000";
 }  // namespace imported_parameters
 
-// ---- "交通车辆参数表" (Parts 4.1 and 4.3)
+// ---- "交通车辆参数表"
 namespace vehicle_parameters {
 inline constexpr std::string_view kSheet = core::model::kVehicleParameters;
 inline constexpr std::string_view kTypeCode = core::model::kTypeVehicles;
@@ -174,7 +174,7 @@ inline constexpr std::array kFormulas = {
 // The last row is the value of B1 plus kRowsPastCount, known only when the pass runs: lastRow
 // here is that addition's base, 0, and the pass adds the value it reads.
 inline constexpr RowPassBounds kRowPass{core::model::kFirstAssetRow, 0, 50, "A4"};
-// Survey numbering (Part 4.3): up to row 10000, 50 rows ahead, ends on A4.
+// Survey numbering: up to row 10000, 50 rows ahead, ends on A4.
 inline constexpr RowPassBounds kSurveyNumbering{core::model::kFirstAssetRow, 10000, 50, "A4"};
 inline constexpr std::string_view kAssetRowsToClear = "5:10000";
 }  // namespace vehicle_parameters

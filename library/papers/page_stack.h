@@ -1,5 +1,5 @@
 #pragma once
-// The named steps every generator of pages shares (Parts 2.2, 2.3, 3.2, 4.2, 4.3): list the
+// The named steps every generator of pages shares: list the
 // generated sheet as shown in the home directory, clear the pages of the last run, give the
 // sheet its formats, fill the page template from a parameter row, stack the template's blocks
 // down the sheet one page after another with a page break after each, and close the batch with
