@@ -17,9 +17,10 @@ struct Node;
 using NodePtr = std::shared_ptr<const Node>;
 
 // A tree deeper than this is refused by the parser. It bounds the recursion of every walk over
-// a tree (printing, evaluation, edits) and lies far above what people write: hosts allow 64
-// nested function calls, and a chain like 1+1+...+1 of this length is no realistic formula.
-inline constexpr int kMaxDepth = 512;
+// a tree (printing, evaluation, edits), with room to spare on the stack of a sanitizer build,
+// and lies far above what people write: hosts allow 64 nested function calls, and a run of one
+// operator (1+1+...+1) is one node whatever its length.
+inline constexpr int kMaxDepth = 256;
 
 // One coordinate of a reference: an absolute row or column number, or an offset from the
 // formula's own cell.

@@ -53,7 +53,7 @@ struct Limits {
   // more in all, so that a small file cannot ask for gigabytes.
   std::uint64_t maxRowsSpanned = (1u << 20) + (1u << 18);
   int maxXmlDepth = 256;                             // OOXML nests about 10 deep
-  int maxFormulaDepth = 512;                         // desktop spreadsheets allow 64 levels
+  int maxFormulaDepth = 256;                         // desktop spreadsheets allow 64 levels
 };
 
 enum class ContentKind { Workbook, Template };

@@ -76,13 +76,13 @@ TEST(BadInput, DamagedPackagesNameTheProblem) {
        "xl/worksheets/sheet1.xml", 3, "\"XFE1\" is outside the sheet"},
       {"row beyond the last row", sheet("<row r=\"1048577\"/>"), "xl/worksheets/sheet1.xml", 3,
        "outside the sheet"},
-      {"formula too deep", sheet(deepFormula), "xl/worksheets/sheet1.xml", 3, "nested deeper than 512"},
+      {"formula too deep", sheet(deepFormula), "xl/worksheets/sheet1.xml", 3, "nested deeper than 256"},
       {"formula too deep, merge after it",
        withPart("xl/worksheets/sheet1.xml",
                 "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">\n<sheetData>\n" +
                     deepFormula + "\n</sheetData>\n<mergeCells count=\"1\">\n<mergeCell ref=\"A5:B5\"/>"
                     "</mergeCells></worksheet>"),
-       "xl/worksheets/sheet1.xml", 3, "nested deeper than 512"},
+       "xl/worksheets/sheet1.xml", 3, "nested deeper than 256"},
       {"XML too deep", sheet(deepXml), "xl/worksheets/sheet1.xml", 3, "nested deeper than 256"},
       {"missing shared string", sheet("<row r=\"1\"><c r=\"A1\" t=\"s\"><v>7</v></c></row>"),
        "xl/worksheets/sheet1.xml", 3, "shared string 7"},
