@@ -4,6 +4,7 @@
 #include "library/commands/class1.h"
 #include "library/core/prologue.h"
 #include "library/host/attach.h"
+#include "library/host/embedded/embedded_host.h"
 #include "library/host/embedded/workbook_file.h"
 #include "library/host/error.h"
 #include "platform/com/create_object.h"
@@ -33,8 +34,19 @@ struct Busy {
 CommandRunner::CommandRunner(Registration* registration) : registration_(registration) {}
 
 void CommandRunner::openWorkbook(const std::filesystem::path& file) {
+  auto lock = host::embedded::lockWorkbookFile(file);
   book_ = &host::embedded::openWorkbookFile(file);
+  lock_ = std::move(lock);
   file_ = book_->path();
+  tellWarnings(host::embedded::processApplication().openWarnings(), "打开时");
+}
+
+// What the file held that the workbook in memory does not is never lost in silence.
+void CommandRunner::tellWarnings(const std::vector<std::string>& lines, std::string_view when) {
+  if (lines.empty()) return;
+  std::string text = "工作簿文件" + std::string(when) + "有未能保留的内容：\n";
+  for (const std::string& line : lines) text += "\n" + line;
+  tell(text);
 }
 
 bool CommandRunner::call(int position, std::string_view what) {
@@ -88,7 +100,11 @@ void CommandRunner::keepFileInStep(bool succeeded) {
   if (!book_) return;
   try {
     if (succeeded) {
-      host::embedded::saveIfChanged(*book_);
+      if (!host::embedded::saveIfChanged(*book_)) return;
+      // Told once: the same lines come back with every later save of the same workbook.
+      const auto& lines = host::embedded::processApplication().saveWarnings();
+      if (lines != lastSaveWarnings_) tellWarnings(lines, "保存时");
+      lastSaveWarnings_ = lines;
       return;
     }
     if (book_->saved()) return;

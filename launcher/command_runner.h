@@ -9,9 +9,13 @@
 // file and what the next command sees stay the same workbook.
 
 #include <filesystem>
+#include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
+#include "engine/xlsx/workbook_lock.h"
 #include "library/host/workbook.h"
 
 namespace launcher {
@@ -23,8 +27,8 @@ public:
   // `registration` (may be null) is waited for before the first object is created.
   explicit CommandRunner(Registration* registration = nullptr);
 
-  // Opens the workbook file in the embedded host and makes it the one saved after commands.
-  // Throws host::Error naming the file.
+  // Locks the workbook file for the launcher's run, opens it in the embedded host and makes it
+  // the one saved after commands. Throws host::Error naming the file.
   void openWorkbook(const std::filesystem::path& file);
   const std::optional<std::filesystem::path>& workbookFile() const { return file_; }
 
@@ -41,9 +45,12 @@ public:
 
 private:
   void keepFileInStep(bool succeeded);
+  void tellWarnings(const std::vector<std::string>& lines, std::string_view when);
 
   Registration* registration_;
+  std::unique_ptr<engine::xlsx::WorkbookLock> lock_;
   std::optional<std::filesystem::path> file_;
+  std::vector<std::string> lastSaveWarnings_;
   host::Workbook* book_ = nullptr;
   bool busy_ = false;
 };
