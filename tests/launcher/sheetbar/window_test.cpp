@@ -157,28 +157,33 @@ TEST_F(LauncherTest, ACommandThatCannotRunSaysSo) {
   boxes_.problems.clear();
 }
 
-TEST_F(LauncherTest, CtrlDFromTheXServerReachesPosition12OnASystemWorkbook) {
-  appraisalWithSelectedRow();
+// Ctrl+D pressed on the X server, not sent to the window: the directory row under the cursor
+// shows its paper, then hides it again, and the file follows each time.
+TEST_F(LauncherTest, CtrlDFromTheXServerTogglesThePaperOfTheDirectoryRow) {
+  const fs::path file = appraisalWithSelectedRow();
   show();
   ASSERT_TRUE(window_->registerHotKey());
   EXPECT_FALSE(ctrlDIsFree());
   auto& app = host::embedded::processApplication();
-  app.activeWorkbook().worksheet("首页").select();
-  app.activeWorkbook().worksheet("首页").range("C36").select();
-  const std::string before = app.activeWorkbook().worksheet("首页").range("D36").value().toText();
+  host::Worksheet& home = app.activeWorkbook().worksheet("首页");
+  const std::string paper = home.range("C10").value().toText();
+  ASSERT_FALSE(app.activeWorkbook().worksheet(paper).visible()) << paper;
+  home.select();
+  home.range("E10").select();
 
-  pressCtrlDOnTheServer();
-  ASSERT_TRUE(screen::spinUntil([&] {
-    return !boxes_.shown().empty() || app.activeWorkbook().worksheet("首页").range("D36").value().toText() != before;
-  }));
-  if (!boxes_.shown().empty()) {
-    // Until the navigation command is built, the box says position 12 is not available.
-    const std::string& said = boxes_.shown().front().text;
-    EXPECT_NE(said.find("暂不可用"), std::string::npos) << said;
-    EXPECT_NE(said.find("position 12"), std::string::npos) << said;
+  for (const bool shown : {true, false}) {
+    SCOPED_TRACE(shown ? "show" : "hide");
+    pressCtrlDOnTheServer();
+    ASSERT_TRUE(screen::spinUntil([&] { return app.activeWorkbook().worksheet(paper).visible() == shown; }));
+    EXPECT_EQ(home.range("D10").value().toText(), shown ? "√" : "");
+    EXPECT_TRUE(boxes_.shown().empty());
+    EXPECT_TRUE(app.activeWorkbook().saved()) << "saved after the command";
+    EXPECT_EQ(app.activeSheet().name(), "首页");
   }
-  boxes_.clear();
-  boxes_.problems.clear();
+  app.reset();
+  host::Workbook& reread = app.open(file);
+  EXPECT_FALSE(reread.worksheet(paper).visible());
+  EXPECT_TRUE(boxes_.problems.empty());
 }
 
 TEST_F(LauncherTest, CtrlDOnAForeignWorkbookShowsTheRefusalOnly) {
