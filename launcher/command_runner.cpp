@@ -63,6 +63,7 @@ bool CommandRunner::call(int position, std::string_view what) {
   }
   const com::Status status = com::callByPosition(object.get(), position);
   object.reset();
+  if (!handBackToHost(what)) return false;
   const auto info = com::takeErrorInfo();
   const std::string why = info ? info->description : com::statusText(status);
   if (status == com::kNotImplemented) {
@@ -94,6 +95,20 @@ void CommandRunner::hotKey(int position) {
                      core::kRefusalTitle);
   }
   if (system) call(position, "Ctrl+D");
+  else handBackToHost("Ctrl+D");
+}
+
+// A host over a pipe keeps writes and what it read until it is let go of. Letting go after
+// every command shows the work in the office at once, and the next command reads what the
+// person changed there in between. The embedded host holds nothing back.
+bool CommandRunner::handBackToHost(std::string_view what) {
+  try {
+    host::detach();
+    return true;
+  } catch (const std::exception& e) {
+    tell(quoted(what) + "的结果未能全部交给电子表格：\n\n" + std::string(e.what()));
+    return false;
+  }
 }
 
 void CommandRunner::keepFileInStep(bool succeeded) {

@@ -6,7 +6,8 @@
 //
 // With the embedded host the commands work on one workbook file: it is saved after each command
 // that changed it, and opened again from the file after a command that failed half way, so the
-// file and what the next command sees stay the same workbook.
+// file and what the next command sees stay the same workbook. A host over a pipe (the office)
+// is let go of after each command, as after one of the CLI.
 
 #include <filesystem>
 #include <memory>
@@ -45,6 +46,7 @@ public:
 
 private:
   void keepFileInStep(bool succeeded);
+  bool handBackToHost(std::string_view what);
   void tellWarnings(const std::vector<std::string>& lines, std::string_view when);
 
   Registration* registration_;

@@ -65,5 +65,10 @@ int main(int argc, char** argv) {
   }
   const int status = QApplication::exec();
   ui::installPrompter(nullptr);
+  try {
+    host::detach();
+  } catch (const std::exception& e) {
+    std::cerr << "sheetbar: letting go of the host: " << e.what() << "\n";
+  }
   return status;
 }
