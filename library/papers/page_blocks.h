@@ -23,6 +23,10 @@ void pasteAt(host::Worksheet& sheet, int row);
 // Sets the heights of the rows of a page that starts at `firstRow`.
 void setRowHeights(host::Worksheet& sheet, int firstRow, std::span<const RowHeight> heights);
 
+// Empties a generated sheet of the pages of a batch of any size: every row is selected and
+// deleted upwards, so no page below a fixed row count survives. The sheet must be active.
+void deleteEveryRow(host::Worksheet& sheet);
+
 // Sets the widths of consecutive columns from A on.
 void setColumnWidths(host::Worksheet& sheet, std::span<const double> widths);
 
