@@ -4,13 +4,11 @@ namespace host {
 
 // ---- Range: every operation goes to the sheet that owns the cells.
 
-namespace {
 std::string columnLetters(int column) {
   std::string s;
   for (; column > 0; column = (column - 1) / 26) s.insert(s.begin(), static_cast<char>('A' + (column - 1) % 26));
   return s;
 }
-}  // namespace
 
 std::string Range::address() const {
   const Area& a = area_;

@@ -3,9 +3,9 @@
 // writes the four valuation formulas.
 
 #include "library/host/host.h"
+#include "library/imported/parameter_sheet.h"
 #include "library/papers/batch_report.h"
 #include "library/papers/row_pass.h"
-#include "library/imported/parameter_sheet.h"
 
 namespace imported {
 

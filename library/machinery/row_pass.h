@@ -5,9 +5,9 @@
 #include <string>
 
 #include "library/host/host.h"
+#include "library/machinery/parameter_sheet.h"
 #include "library/papers/batch_report.h"
 #include "library/papers/row_pass.h"
-#include "library/machinery/parameter_sheet.h"
 
 namespace machinery {
 

@@ -21,12 +21,6 @@ std::string rowLine(const SkippedStep& s) {
   return line;
 }
 
-std::string columnLetters(int column) {
-  std::string s;
-  for (; column > 0; column = (column - 1) / 26) s.insert(s.begin(), static_cast<char>('A' + (column - 1) % 26));
-  return s;
-}
-
 // "甲", "甲和乙", "甲、乙和丙".
 std::string listed(const std::vector<std::string>& items) {
   std::string text;
@@ -40,7 +34,7 @@ std::string listed(const std::vector<std::string>& items) {
 // What a filled row gets from the pass, in the order it gets it.
 std::vector<std::string> rowWrites(const PassWords& words) {
   std::vector<std::string> items{"选中标记", "编号"};
-  for (const layout::RowFormula& f : words.formulas) items.push_back(columnLetters(f.column) + "列公式");
+  for (const layout::RowFormula& f : words.formulas) items.push_back(host::columnLetters(f.column) + "列公式");
   return items;
 }
 

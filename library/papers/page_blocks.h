@@ -14,7 +14,8 @@ namespace papers {
 using layout::RowHeight;
 
 // The manual page breaks one sheet can hold. The host refuses more, as desktop spreadsheets
-// do, so a batch of more pages than this needs splitting to print page by page.
+// do; the last page needs none, so a batch of more pages than one past this needs splitting to
+// print page by page.
 inline constexpr int kMaxManualPageBreaks = 1023;
 
 // Selects `sheet`, selects its cell A(row) and pastes the block last copied there.
