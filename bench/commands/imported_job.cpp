@@ -1,7 +1,7 @@
 // The imported job as an appraiser runs it, through Class1's positions on the embedded host:
 // a new workbook from the template, the imported parameter sheet shown (which makes imported
 // the current type), N imported machines pasted into "进口设备参数表", then 选中底稿 (start
-// number 1), 生成底稿 and a save. Every box is answered with OK and the start number 1. Each N
+// number 1), 生成底稿 and a save, then 清空本页 (not in the job's seconds). Every box is answered with OK and the start number 1. Each N
 // runs in its own process, so its peak memory is its own. Prints one line per figure: wall and
 // CPU seconds per phase, the job's seconds from select to save, file size, peak memory.
 //
@@ -82,6 +82,7 @@ void runJob(int n, const fs::path& folder, bool keep) {
   const std::string closing = boxes.last;
   phase("save", [&] { app.activeWorkbook().saveAs(file); });
   const double job = std::chrono::duration<double>(std::chrono::steady_clock::now() - job0).count();
+  phase("clear", [&] { call(37); });
 
   std::printf("%s n=%d job_seconds=%.3f job_cpu_seconds=%.3f\n", kJob, n, job, bench::cpuSeconds() - jobCpu0);
   std::printf("%s n=%d file_mib=%.1f peak_memory_mib=%.1f\n", kJob, n,

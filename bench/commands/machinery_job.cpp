@@ -1,6 +1,6 @@
 // The machinery job as an appraiser runs it, through Class1's positions on the embedded host:
 // a new workbook from the template, N machines pasted into "机器设备参数表", then
-// 选中底稿 (start number 1), 生成底稿, 生成调查表, and a save. Every box is answered with OK
+// 选中底稿 (start number 1), 生成底稿, 生成调查表, a save, and 清空底稿 of it all. Every box is answered with OK
 // and the start number 1. Each N runs in its own process, so its peak memory is its own.
 // Prints one line per figure: wall and CPU seconds per phase, pages made, peak memory.
 //
@@ -46,6 +46,7 @@ void runJob(int n, const fs::path& folder, bool keep, bool surveys) {
   if (surveys) phase(n, "surveys", [&] { call(25); });
   const std::string surveysMessage = surveys ? boxes.last : std::string();
   phase(n, "save", [&] { app.activeWorkbook().saveAs(file); });
+  phase(n, "clear", [&] { call(34); });
 
   std::printf("machinery job n=%d file_mib=%.1f peak_memory_mib=%.1f\n", n,
               static_cast<double>(fs::file_size(file)) / (1024.0 * 1024.0), bench::peakMiB());

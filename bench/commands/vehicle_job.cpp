@@ -1,6 +1,6 @@
 // The vehicle job as an appraiser runs it, through Class1's positions on the embedded host:
 // a new workbook from the template, N vehicles pasted into "交通车辆参数表", then 选中底稿
-// (start number 1), 生成底稿, 生成调查表 (survey start number 1), and a save. Every box is
+// (start number 1), 生成底稿, 生成调查表 (survey start number 1), a save, and 清空底稿. Every box is
 // answered with OK. Each N runs in its own process, so its peak memory is its own. Prints one
 // line per figure: wall and CPU seconds per phase, the file, peak memory, the closing messages.
 //
@@ -75,6 +75,7 @@ void runJob(int n, const fs::path& folder, bool keep, bool surveys) {
   if (surveys) phase(n, "surveys", [&] { call(25); });
   const std::string surveysMessage = surveys ? boxes.last : std::string();
   phase(n, "save", [&] { app.activeWorkbook().saveAs(file); });
+  phase(n, "clear", [&] { call(42); });
 
   std::printf("vehicle job n=%d file_mib=%.1f peak_memory_mib=%.1f\n", n,
               static_cast<double>(fs::file_size(file)) / (1024.0 * 1024.0), bench::peakMiB());

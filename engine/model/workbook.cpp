@@ -54,21 +54,21 @@ std::size_t Workbook::indexOf(const Worksheet& sheet) const {
 
 void Workbook::activateSheet(Worksheet& sheet) {
   if (sheet.visibility() != Visibility::Visible)
-    throw Refused("cannot select the sheet '" + sheet.name() + "': it is hidden");
+    throw Refused(Refused::Kind::HiddenSheet, sheet.name(), "", "cannot select the sheet '" + sheet.name() + "': it is hidden");
   active_ = indexOf(sheet);
 }
 
 void Workbook::setSheetVisibility(Worksheet& sheet, Visibility v) {
   if (sheet.visibility() == v) return;
   if (protection_.structure)
-    throw Refused("cannot " + std::string(v == Visibility::Visible ? "show" : "hide") +
+    throw Refused(Refused::Kind::ProtectedStructure, sheet.name(), "", "cannot " + std::string(v == Visibility::Visible ? "show" : "hide") +
                   " the sheet '" + sheet.name() + "': the workbook structure is protected");
   if (v != Visibility::Visible) {
     const auto visible = std::count_if(sheets_.begin(), sheets_.end(), [](const auto& s) {
       return s->visibility() == Visibility::Visible;
     });
     if (visible <= 1 && sheet.visibility() == Visibility::Visible)
-      throw Refused("cannot hide the sheet '" + sheet.name() +
+      throw Refused(Refused::Kind::LastVisibleSheet, sheet.name(), "", "cannot hide the sheet '" + sheet.name() +
                     "': a workbook must keep at least one visible sheet");
   }
   sheet.setVisibilityUnchecked(v);
@@ -89,7 +89,7 @@ void Workbook::setSheetVisibility(Worksheet& sheet, Visibility v) {
 void Workbook::protectStructure(std::string_view password) {
   if (protection_.structure) {
     if (!verifyPassword(protection_.password, password))
-      throw Refused("the password does not match the workbook's protection");
+      throw Refused(Refused::Kind::WrongPassword, "", "", "the password does not match the workbook's protection");
     return;
   }
   protection_.structure = true;
@@ -99,7 +99,7 @@ void Workbook::protectStructure(std::string_view password) {
 void Workbook::unprotectStructure(std::string_view password) {
   if (!protection_.structure && !protection_.windows) return;
   if (!verifyPassword(protection_.password, password))
-    throw Refused("the password is not correct: the workbook stays protected");
+    throw Refused(Refused::Kind::WrongPassword, "", "", "the password is not correct: the workbook stays protected");
   protection_ = WorkbookProtection{};
 }
 

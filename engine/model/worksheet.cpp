@@ -71,7 +71,7 @@ Cell* Worksheet::findCell(CellAddr a) {
 
 Cell& Worksheet::touchCell(CellAddr a) {
   if (a.row < 1 || a.row > kMaxRows || a.col < 1 || a.col > kMaxColumns)
-    throw Refused("cell row " + std::to_string(a.row) + ", column " + std::to_string(a.col) +
+    throw Refused(Refused::Kind::OutsideSheet, name_, "", "cell row " + std::to_string(a.row) + ", column " + std::to_string(a.col) +
                   " is outside the sheet '" + name_ + "'");
   if (a.row > maxRow()) rows_.resize(static_cast<std::size_t>(a.row));
   auto& row = rows_[static_cast<std::size_t>(a.row - 1)];
@@ -160,7 +160,7 @@ StyleId Worksheet::effectiveStyle(CellAddr a) const {
 void Worksheet::requireUnlocked(CellAddr a, const char* action) const {
   if (!protection_.enabled || !protection_.options.contents) return;
   if (book_.styles().get(effectiveStyle(a)).locked)
-    throw Refused(std::string("cannot ") + action + " " + where(name_, a) +
+    throw Refused(Refused::Kind::LockedCells, name_, toA1(a), std::string("cannot ") + action + " " + where(name_, a) +
                   ": the cell is locked and the sheet is protected");
 }
 
@@ -171,7 +171,7 @@ void Worksheet::requireUnlocked(const RangeAddr& r, const char* action) const {
   // default format, so a huge range is checked by what can differ, not cell by cell.
   const bool defaultLocked = styles.get(kDefaultStyle).locked;
   auto refuse = [&] {
-    throw Refused(std::string("cannot ") + action + " " + where(name_, r) +
+    throw Refused(Refused::Kind::LockedCells, name_, toA1(r), std::string("cannot ") + action + " " + where(name_, r) +
                   ": it holds locked cells and the sheet is protected");
   };
   const long long area = static_cast<long long>(r.rows()) * r.cols();
@@ -197,7 +197,7 @@ void Worksheet::requireUnlocked(const RangeAddr& r, const char* action) const {
 
 void Worksheet::requireFormatting(const char* action) const {
   if (protection_.enabled && !protection_.options.allowFormattingCells)
-    throw Refused(std::string("cannot ") + action + " on '" + name_ + "': the sheet is protected");
+    throw Refused(Refused::Kind::ProtectedSheet, name_, "", std::string("cannot ") + action + " on '" + name_ + "': the sheet is protected");
 }
 
 // ---------------------------------------------------------------- writing cells
@@ -256,13 +256,13 @@ void Worksheet::enterText(CellAddr a, std::string_view text) {
   TypedInput in = readTypedInput(text);
   if (in.isFormula) {
     if (limits::formulaTooLong(in.formulaText))
-      throw Refused("the formula written to " + where(name_, a) + " is longer than " +
+      throw Refused(Refused::Kind::InvalidFormula, name_, toA1(a), "the formula written to " + where(name_, a) + " is longer than " +
                     std::to_string(limits::kMaxFormulaLength) + " characters");
     formula::Formula f;
     try {
       f = formula::Formula::parse(in.formulaText, a);
     } catch (const formula::ParseError& e) {
-      throw Refused("the formula written to " + where(name_, a) + " is not valid: " + e.what() +
+      throw Refused(Refused::Kind::InvalidFormula, name_, toA1(a), "the formula written to " + where(name_, a) + " is not valid: " + e.what() +
                     " (at character " + std::to_string(e.position() + 1) + " of \"" +
                     in.formulaText + "\")");
     }
@@ -366,10 +366,10 @@ void Worksheet::editStyle(const RangeAddr& r, const std::function<void(Style&)>&
 
 void Worksheet::setColumnWidth(int firstCol, int lastCol, double width) {
   if (!(width >= 0 && width <= 255))
-    throw Refused("column width " + formatGeneralNumber(width) + " for '" + name_ +
+    throw Refused(Refused::Kind::OutOfRange, name_, "", "column width " + formatGeneralNumber(width) + " for '" + name_ +
                   "' is outside 0 to 255");
   if (protection_.enabled && !protection_.options.allowFormattingColumns)
-    throw Refused("cannot change column widths on '" + name_ + "': the sheet is protected");
+    throw Refused(Refused::Kind::ProtectedSheet, name_, "", "cannot change column widths on '" + name_ + "': the sheet is protected");
   if (firstCol <= 1 && lastCol >= kMaxColumns) {
     defaultColumnWidth_ = width;
     for (auto& c : columns_) c.width.reset();
@@ -381,10 +381,10 @@ void Worksheet::setColumnWidth(int firstCol, int lastCol, double width) {
 
 void Worksheet::setRowHeight(int firstRow, int lastRow, double height) {
   if (!(height >= 0 && height <= 409))
-    throw Refused("row height " + formatGeneralNumber(height) + " for '" + name_ +
+    throw Refused(Refused::Kind::OutOfRange, name_, "", "row height " + formatGeneralNumber(height) + " for '" + name_ +
                   "' is outside 0 to 409");
   if (protection_.enabled && !protection_.options.allowFormattingRows)
-    throw Refused("cannot change row heights on '" + name_ + "': the sheet is protected");
+    throw Refused(Refused::Kind::ProtectedSheet, name_, "", "cannot change row heights on '" + name_ + "': the sheet is protected");
   if (firstRow <= 1 && lastRow >= kMaxRows) {
     // Every row: the sheet's default changes, no row keeps a height of its own.
     defaultRowHeight_ = height;
@@ -410,7 +410,7 @@ void Worksheet::setDefaultColumnWidth(double width) {
 
 void Worksheet::autofitColumns(int firstCol, int lastCol) {
   if (protection_.enabled && !protection_.options.allowFormattingColumns)
-    throw Refused("cannot fit column widths on '" + name_ + "': the sheet is protected");
+    throw Refused(Refused::Kind::ProtectedSheet, name_, "", "cannot fit column widths on '" + name_ + "': the sheet is protected");
   lastCol = std::min(lastCol, kMaxColumns);
   std::unordered_map<int, double> widest;
   auto inMerge = [&](CellAddr a) {
@@ -459,7 +459,7 @@ void Worksheet::autofitColumns(int firstCol, int lastCol) {
 
 void Worksheet::setColumnsHidden(int firstCol, int lastCol, bool hidden) {
   if (protection_.enabled && !protection_.options.allowFormattingColumns)
-    throw Refused("cannot hide or show columns on '" + name_ + "': the sheet is protected");
+    throw Refused(Refused::Kind::ProtectedSheet, name_, "", "cannot hide or show columns on '" + name_ + "': the sheet is protected");
   lastCol = std::min(lastCol, kMaxColumns);
   if (lastCol > maxColumn()) columns_.resize(static_cast<std::size_t>(lastCol));
   for (int c = firstCol; c <= lastCol; ++c) columns_[static_cast<std::size_t>(c - 1)].hidden = hidden;
@@ -467,7 +467,7 @@ void Worksheet::setColumnsHidden(int firstCol, int lastCol, bool hidden) {
 
 void Worksheet::setRowsHidden(int firstRow, int lastRow, bool hidden) {
   if (protection_.enabled && !protection_.options.allowFormattingRows)
-    throw Refused("cannot hide or show rows on '" + name_ + "': the sheet is protected");
+    throw Refused(Refused::Kind::ProtectedSheet, name_, "", "cannot hide or show rows on '" + name_ + "': the sheet is protected");
   lastRow = std::min(lastRow, kMaxRows);
   if (lastRow > maxRow()) rows_.resize(static_cast<std::size_t>(lastRow));
   for (int r = firstRow; r <= lastRow; ++r) rows_[static_cast<std::size_t>(r - 1)].info.hidden = hidden;
@@ -542,7 +542,7 @@ void Worksheet::paste(const Clipboard& clip, CellAddr topLeft) {
   const RangeAddr target{topLeft,
                          {topLeft.row + clip.source.rows() - 1, topLeft.col + clip.source.cols() - 1}};
   if (target.last.row > kMaxRows || target.last.col > kMaxColumns)
-    throw Refused("cannot paste " + toA1(clip.source) + " at " + where(name_, topLeft) +
+    throw Refused(Refused::Kind::OutsideSheet, name_, toA1(topLeft), "cannot paste " + toA1(clip.source) + " at " + where(name_, topLeft) +
                   ": the block would run off the sheet");
   requireUnlocked(target, "paste into");
   {
@@ -550,7 +550,7 @@ void Worksheet::paste(const Clipboard& clip, CellAddr topLeft) {
     for (std::size_t i = begin; i < end; ++i)
       if (const auto& m = merges_[i];
           m.intersects(target) && !(target.contains(m.first) && target.contains(m.last)))
-        throw Refused("cannot paste into " + where(name_, target) +
+        throw Refused(Refused::Kind::MergedCells, name_, toA1(target), "cannot paste into " + where(name_, target) +
                       ": it would change part of the merged cells " + toA1(m));
     const auto first = merges_.begin() + static_cast<std::ptrdiff_t>(begin);
     const auto last = merges_.begin() + static_cast<std::ptrdiff_t>(end);
@@ -610,10 +610,10 @@ void Worksheet::paste(const Clipboard& clip, CellAddr topLeft) {
 void Worksheet::deleteRows(int firstRow, int count) {
   if (count <= 0) return;
   if (firstRow < 1 || firstRow + count - 1 > kMaxRows)
-    throw Refused("cannot delete rows " + std::to_string(firstRow) + " to " +
+    throw Refused(Refused::Kind::OutsideSheet, name_, "", "cannot delete rows " + std::to_string(firstRow) + " to " +
                   std::to_string(firstRow + count - 1) + " of '" + name_ + "': outside the sheet");
   if (protection_.enabled && !protection_.options.allowDeletingRows)
-    throw Refused("cannot delete rows of '" + name_ + "': the sheet is protected");
+    throw Refused(Refused::Kind::ProtectedSheet, name_, "", "cannot delete rows of '" + name_ + "': the sheet is protected");
   ++structureEdits_;
   const int lastDeleted = firstRow + count - 1;
 
@@ -675,7 +675,7 @@ void Worksheet::merge(const RangeAddr& r) {
   const auto [begin, end] = mergesTouchingRows(r.first.row, r.last.row);
   for (std::size_t i = begin; i < end; ++i)
     if (merges_[i].intersects(r))
-      throw Refused("cannot merge " + where(name_, r) + ": it overlaps the merged cells " +
+      throw Refused(Refused::Kind::MergedCells, name_, toA1(r), "cannot merge " + where(name_, r) + ": it overlaps the merged cells " +
                     toA1(merges_[i]));
   insertMerge(r);
 }
@@ -699,12 +699,12 @@ void Worksheet::insertMerge(const RangeAddr& r) {
 
 void Worksheet::addRowBreak(int beforeRow) {
   if (beforeRow < 2 || beforeRow > kMaxRows)
-    throw Refused("cannot add a page break before row " + std::to_string(beforeRow) + " of '" +
+    throw Refused(Refused::Kind::OutsideSheet, name_, "", "cannot add a page break before row " + std::to_string(beforeRow) + " of '" +
                   name_ + "'");
   auto it = std::lower_bound(rowBreaks_.begin(), rowBreaks_.end(), beforeRow);
   if (it != rowBreaks_.end() && *it == beforeRow) return;
   if (static_cast<int>(rowBreaks_.size()) >= kMaxRowBreaks)
-    throw Refused("cannot add a page break before row " + std::to_string(beforeRow) + " of '" +
+    throw Refused(Refused::Kind::PageBreakLimit, name_, "", "cannot add a page break before row " + std::to_string(beforeRow) + " of '" +
                   name_ + "': a sheet holds at most " + std::to_string(kMaxRowBreaks) +
                   " manual page breaks");
   rowBreaks_.insert(it, beforeRow);
@@ -716,7 +716,7 @@ void Worksheet::protect(std::string_view password, const ProtectionOptions& opti
   if (protection_.enabled) {
     // The host re-protects with new options only when the password matches.
     if (!verifyPassword(protection_.password, password))
-      throw Refused("the password does not match the protection of '" + name_ + "'");
+      throw Refused(Refused::Kind::WrongPassword, name_, "", "the password does not match the protection of '" + name_ + "'");
   }
   protection_.enabled = true;
   protection_.password = hashPassword(password);
@@ -726,7 +726,7 @@ void Worksheet::protect(std::string_view password, const ProtectionOptions& opti
 void Worksheet::unprotect(std::string_view password) {
   if (!protection_.enabled) return;
   if (!verifyPassword(protection_.password, password))
-    throw Refused("the password is not correct: '" + name_ + "' stays protected");
+    throw Refused(Refused::Kind::WrongPassword, name_, "", "the password is not correct: '" + name_ + "' stays protected");
   protection_ = SheetProtection{};
 }
 

@@ -4,13 +4,11 @@ namespace host {
 
 // ---- Range: every operation goes to the sheet that owns the cells.
 
-namespace {
 std::string columnLetters(int column) {
   std::string s;
   for (; column > 0; column = (column - 1) / 26) s.insert(s.begin(), static_cast<char>('A' + (column - 1) % 26));
   return s;
 }
-}  // namespace
 
 std::string Range::address() const {
   const Area& a = area_;
@@ -55,7 +53,8 @@ std::optional<Range> Range::find(std::string_view what, LookIn lookIn,
 
 Range Range::rows(int n) const {
   if (n < 1 || n > area_.rows())
-    throw Error("row " + std::to_string(n) + " is outside the range " + address());
+    throw Error(Refusal::OutsideSheet, {sheet_->name(), address()},
+                "row " + std::to_string(n) + " is outside the range " + address());
   const int row = area_.firstRow + n - 1;
   return Range(*sheet_, {row, area_.firstColumn, row, area_.lastColumn});
 }
@@ -63,7 +62,8 @@ Range Range::rows(int n) const {
 Range Range::cells(int row, int column) const {
   const int r = area_.firstRow + row - 1, c = area_.firstColumn + column - 1;
   if (r < 1 || r > kMaxRows || c < 1 || c > kMaxColumns)
-    throw Error("cell (" + std::to_string(row) + ", " + std::to_string(column) +
+    throw Error(Refusal::OutsideSheet, {sheet_->name(), {}},
+                "cell (" + std::to_string(row) + ", " + std::to_string(column) +
                 ") of the range " + address() + " lies outside the sheet");
   return Range(*sheet_, Area::cell(r, c));
 }

@@ -23,6 +23,9 @@ inline constexpr int kColorIndexAutomatic = -4105;
 inline constexpr int kPatternSolid = 1;
 inline constexpr int kPatternNone = -4142;
 
+// A column as its letters: 35 -> "AI".
+std::string columnLetters(int column);
+
 enum class Shift : int { Up = -4162, ToLeft = -4159 };
 enum class LookIn : int { Formulas = -4123, Values = -4163 };
 enum class SearchDirection : int { Next = 1, Previous = 2 };

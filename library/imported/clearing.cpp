@@ -7,6 +7,7 @@
 #include "library/papers/confirmations.h"
 #include "library/papers/message.h"
 #include "library/papers/named_sheet.h"
+#include "library/papers/page_blocks.h"
 #include "library/papers/protection.h"
 #include "library/papers/skipped_steps.h"
 #include "platform/ui/prompter.h"
@@ -17,9 +18,6 @@ using papers::compose;
 using papers::LF;
 
 namespace {
-
-// Rows of the paper sheet that clearing deletes.
-constexpr std::string_view kPaperRowsToDelete = "1:50000";
 
 // What to say when a step of the clearing failed: the parts that were not cleared, in place of
 // the message that everything was.
@@ -65,8 +63,7 @@ core::Outcome clearPapers() {
   steps.skipFailure([&] { paperSheet().select(); });
   steps.skipFailure([&] { paperSheet().cells().select(); });
   steps.skipFailure([&] { papers::unprotect(paperSheet()); });
-  steps.skipFailure([&] { paperSheet().rows(kPaperRowsToDelete).select(); });
-  steps.skipFailure([&] { paperSheet().rows(kPaperRowsToDelete).remove(host::Shift::Up); });
+  steps.skipFailure([&] { papers::deleteEveryRow(paperSheet()); });
   steps.skipFailure([&] { paperSheet().range(kPage.placeholderCell).setFormula(kPage.placeholder); });
   steps.skipFailure([&] { unmarkImportedPapers(app); });
   steps.skipFailure([&] { app.setScreenUpdating(true); });

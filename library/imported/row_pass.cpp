@@ -17,19 +17,24 @@ RowPassEnd runRowPass(host::Application& app) {
     sheet->select();
     papers::unprotect(*sheet);
   } catch (const host::Error& e) {
-    return {RowPassEnd::How::Failed, 0, e.what()};
+    return papers::failedBeforeRows(e);
   }
   host::Worksheet& p = *sheet;
-  const RowPassEnd end = papers::visitRows(app, p, kRowPass, [&](int row) {
+  const RowPassEnd end = papers::visitRows(app, p, kRowPass, [&](int row, int& writes) {
     app.cells(row, kNumberColumn).select();  // the cursor follows the pass
     p.cells(row, kMarkColumn).setFormula(kSelectedMark);
+    ++writes;
     p.cells(row, kNumberColumn).setFormula(n.toText());
+    ++writes;
     if (p.cells(row, kMarkColumn).value() == host::Variant(kSelectedMark) &&
         papers::isBlank(p.cells(row, kStartOfUseColumn).value()) &&
         !papers::continueWithoutDate(texts::kMissingStartOfUse))
       return false;
     n = papers::nextNumber(n, kStartNumberCell);
-    for (const layout::RowFormula& f : kFormulas) p.cells(row, f.column).setFormulaR1C1(f.text);
+    for (const layout::RowFormula& f : kFormulas) {
+      p.cells(row, f.column).setFormulaR1C1(f.text);
+      ++writes;
+    }
     return true;
   });
 
@@ -38,7 +43,7 @@ RowPassEnd runRowPass(host::Application& app) {
     try {
       papers::protectFull(p);
     } catch (const host::Error& e) {
-      return {RowPassEnd::How::Failed, end.row, e.what()};
+      return papers::failedAfterRows(e);
     }
   }
   return end;

@@ -3,9 +3,14 @@
 // writes the four valuation formulas.
 
 #include "library/host/host.h"
+#include "library/imported/parameter_sheet.h"
+#include "library/papers/batch_report.h"
 #include "library/papers/row_pass.h"
 
 namespace imported {
+
+// How the row pass is named in a message, and the formulas it writes.
+inline constexpr papers::PassWords kSelectionPass = papers::selectionPass(kFormulas);
 
 // From the start number in A1: every filled row gets its number in A, "√" in B and the formulas
 // in AH, AE, AF and AG, in that order (the newness floor of 15 lives in the AF formula). A row

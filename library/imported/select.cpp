@@ -39,7 +39,7 @@ core::Outcome selectPapers() {
 
   // A Cancel in the missing-date question ends only the pass; a failure ends the command.
   const papers::RowPassEnd pass = runRowPass(app);
-  if (pass.failed()) throw host::Error(papers::passStopped(pass, papers::kSelectionPass));
+  if (pass.failed()) throw host::worded(papers::passStopped(pass, kSelectionPass));
 
   papers::protectFull(parameters);
   return core::Outcome::Done;

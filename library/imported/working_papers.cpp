@@ -64,7 +64,7 @@ core::Outcome generateWorkingPapers() {
 
   // Numbers, marks and formulas made current; a pass that stops leaves the rest as it was.
   const papers::RowPassEnd pass = runRowPass(app);
-  if (pass.failed()) tally.passFailed(pass, papers::kSelectionPass);
+  if (pass.failed()) tally.passFailed(pass, kSelectionPass);
 
   // The paper sheet shown and listed, the page template shown.
   steps.skipFailure([&] { markImportedPapers(app); });

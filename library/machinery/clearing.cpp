@@ -10,6 +10,7 @@
 #include "library/papers/directory.h"
 #include "library/papers/message.h"
 #include "library/papers/named_sheet.h"
+#include "library/papers/page_blocks.h"
 #include "library/papers/protection.h"
 #include "platform/ui/prompter.h"
 
@@ -20,8 +21,6 @@ using papers::LF;
 
 namespace {
 
-// Rows of a generated sheet that clearing deletes.
-constexpr std::string_view kGeneratedRowsToDelete = "1:50000";
 constexpr const layout::PageLayout& kPaper = layout::kMachineryPaper;
 constexpr const layout::PageLayout& kSurvey = layout::kDomesticSurvey;
 
@@ -36,10 +35,7 @@ void clearSurveySheet(host::Application& app) {
     surveySheet().select();
   });
   ignoreFailure([&] { papers::unprotect(app.activeSheet()); });
-  ignoreFailure([&] {
-    surveySheet().rows(kGeneratedRowsToDelete).select();
-    surveySheet().rows(kGeneratedRowsToDelete).remove(host::Shift::Up);
-  });
+  ignoreFailure([&] { papers::deleteEveryRow(surveySheet()); });
   ignoreFailure([&] { surveySheet().range(kSurvey.placeholderCell).setFormula(kSurvey.placeholder); });
   ignoreFailure([&] {
     papers::unprotectStructure(app.activeWorkbook());
@@ -88,8 +84,7 @@ core::Outcome clearPapers() {
   paperSheet.cells().select();
   app.setScreenUpdating(true);
   papers::unprotect(app.activeSheet());
-  paperSheet.rows(kGeneratedRowsToDelete).select();
-  paperSheet.rows(kGeneratedRowsToDelete).remove(host::Shift::Up);
+  papers::deleteEveryRow(paperSheet);
   paperSheet.cells().select();
   paperSheet.cells().setInteriorColorIndex(host::kColorIndexNone);
   paperSheet.range(kPaper.placeholderCell).setFormula(kPaper.placeholder);

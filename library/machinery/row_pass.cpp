@@ -17,7 +17,7 @@ using papers::RowPassEnd;
 void keepMinimumNewness(const host::Range& rate, int row) {
   const host::Variant value = rate.value();
   if (value.isError())
-    throw host::Error(compose({"成新率 AJ", row, " 无法计算（", value,
+    throw host::worded(compose({"成新率 AJ", row, " 无法计算（", value,
                                "），请检查启用日期、评估基准日和尚可使用年限"}));
   const auto percent = value.toNumber();
   if (percent && *percent <= kMinimumNewness) rate.setFormula(kMinimumNewnessText);
@@ -33,21 +33,26 @@ RowPassEnd runRowPass(host::Application& app) {
     n = sheet->range(kStartNumberCell).value();
     papers::unprotect(app.activeSheet());
   } catch (const host::Error& e) {
-    return {RowPassEnd::How::Failed, 0, e.what()};
+    return papers::failedBeforeRows(e);
   }
   host::Worksheet& p = *sheet;
-  return papers::visitRows(app, p, kRowPass, [&](int row) {
+  return papers::visitRows(app, p, kRowPass, [&](int row, int& writes) {
     app.cells(row, kNumberColumn).select();  // the cursor follows the pass
     p.cells(row, kMarkColumn).setFormula(kSelectedMark);
+    ++writes;
     p.cells(row, kNumberColumn).setFormula(n.toText());
+    ++writes;
     if (papers::isBlank(p.cells(row, kStartOfUseColumn).value()) &&
         !papers::continueWithoutDate(texts::kMissingStartOfUse))
       return false;
     n = papers::nextNumber(n, kStartNumberCell);
     p.cells(row, kReplacementCostColumn).setFormulaR1C1(kReplacementCost);
+    ++writes;
     p.cells(row, kNewnessRateColumn).setFormulaR1C1(kNewnessRate);
+    ++writes;
     keepMinimumNewness(p.cells(row, kNewnessRateColumn), row);
     p.cells(row, kAppraisedValueColumn).setFormulaR1C1(kAppraisedValue);
+    ++writes;
     return true;
   });
 }
@@ -63,13 +68,15 @@ RowPassEnd numberSurveys(host::Application& app, const std::string& startNumber)
     sheet->select();
     papers::unprotect(app.activeSheet());
   } catch (const host::Error& e) {
-    return {RowPassEnd::How::Failed, 0, e.what()};
+    return papers::failedBeforeRows(e);
   }
   host::Worksheet& p = *sheet;
-  const RowPassEnd end = papers::visitRows(app, p, kSurveyNumbering, [&](int row) {
+  const RowPassEnd end = papers::visitRows(app, p, kSurveyNumbering, [&](int row, int& writes) {
     app.cells(row + 3, kNumberColumn).select();  // the cursor runs three rows below the row worked on
     p.cells(row, kMarkColumn).setFormula(kSelectedMark);
+    ++writes;
     p.cells(row, kNumberColumn).setFormula(n.toText());
+    ++writes;
     n = papers::nextNumber(n, kStartNumberCell);
     return true;
   });

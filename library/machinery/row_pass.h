@@ -5,9 +5,14 @@
 #include <string>
 
 #include "library/host/host.h"
+#include "library/machinery/parameter_sheet.h"
+#include "library/papers/batch_report.h"
 #include "library/papers/row_pass.h"
 
 namespace machinery {
+
+// How the row pass is named in a message, and the formulas it writes.
+inline constexpr papers::PassWords kSelectionPass = papers::selectionPass(kFormulas);
 
 // From the start number in A1: every filled row gets its number in A, "√" in B and the
 // formulas in AI, AJ and AK, the newness rate at least 15. A row without a start-of-use date

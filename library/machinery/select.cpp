@@ -49,9 +49,9 @@ core::Outcome selectPapers() {
 
   ignoreFailure([&] { papers::protectFull(app.activeSheet()); });
   if (pass.failed()) {
-    ui::messageBox(papers::passStopped(pass, papers::kSelectionPass), papers::kExclamationStyle,
+    ui::messageBox(papers::passStopped(pass, kSelectionPass), papers::kExclamationStyle,
                    texts::kNoticeTitle);
-    core::reportUnfinished("the row pass stopped at row " + std::to_string(pass.row) + ": " + pass.reason);
+    core::reportUnfinished("the row pass stopped at row " + std::to_string(pass.row) + ": " + pass.detail);
   }
   return core::Outcome::Done;
 }
@@ -61,7 +61,7 @@ core::Outcome selectPapers() {
 core::Outcome runSelectionPass() {
   host::Application& app = host::attach();
   const papers::RowPassEnd pass = runRowPass(app);
-  if (pass.failed()) throw host::Error(papers::passStopped(pass, papers::kSelectionPass));
+  if (pass.failed()) throw host::worded(papers::passStopped(pass, kSelectionPass));
   return core::Outcome::Done;
 }
 

@@ -71,7 +71,7 @@ core::Outcome generateWorkingPapers() {
 
   // Numbers, marks and formulas made current; a pass that stops leaves the rest as it was.
   const papers::RowPassEnd pass = runRowPass(app);
-  if (pass.failed()) tally.passFailed(pass, papers::kSelectionPass);
+  if (pass.failed()) tally.passFailed(pass, kSelectionPass);
 
   steps.skipFailure([&] { app.setScreenUpdating(false); });
   steps.skipFailure([&] { papers::unprotect(app.activeSheet()); });

@@ -1,5 +1,8 @@
 #include "library/papers/batch_report.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "library/papers/message.h"
 #include "library/papers/page_blocks.h"
 
@@ -9,6 +12,8 @@ namespace {
 
 // Rows named one by one before the rest are only counted.
 constexpr std::size_t kRowsNamed = 5;
+// A batch of this many pages needs every break a sheet holds: none follows the last page.
+constexpr int kPagesPerBatch = kMaxManualPageBreaks + 1;
 
 std::string rowLine(const SkippedStep& s) {
   std::string line = compose({"第", s.row, "行：", s.reason});
@@ -16,29 +21,75 @@ std::string rowLine(const SkippedStep& s) {
   return line;
 }
 
+// "甲", "甲和乙", "甲、乙和丙".
+std::string listed(const std::vector<std::string>& items) {
+  std::string text;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (i > 0) text += i + 1 == items.size() ? "和" : "、";
+    text += items[i];
+  }
+  return text;
+}
+
+// What a filled row gets from the pass, in the order it gets it.
+std::vector<std::string> rowWrites(const PassWords& words) {
+  std::vector<std::string> items{"选中标记", "编号"};
+  for (const layout::RowFormula& f : words.formulas) items.push_back(host::columnLetters(f.column) + "列公式");
+  return items;
+}
+
+// What the row the pass ended at got, and what it did not; empty when the row was not read.
+std::string stoppedRow(const RowPassEnd& end, const PassWords& words) {
+  const int row = end.row;
+  if (end.rowIs == RowPassEnd::Row::Empty) {
+    if (end.rowWrites == 0) return compose({"第", row, "行是空行，其选中标记和编号没有清空；"});
+    if (end.rowWrites == 1) return compose({"第", row, "行是空行，选中标记已清空，编号没有清空；"});
+    return compose({"第", row, "行是空行，其选中标记和编号已清空；"});
+  }
+  if (end.rowIs != RowPassEnd::Row::Filled) return {};
+  const std::vector<std::string> items = rowWrites(words);
+  const auto split = items.begin() + std::min<std::ptrdiff_t>(end.rowWrites, static_cast<std::ptrdiff_t>(items.size()));
+  const std::vector<std::string> got(items.begin(), split), missed(split, items.end());
+  if (got.empty()) return compose({"第", row, "行的", listed(missed), "都没有写入；"});
+  if (missed.empty()) return compose({"第", row, "行已写入", listed(got), "；"});
+  return compose({"第", row, "行已写入", listed(got), "，", listed(missed), "没有写入；"});
+}
+
 }  // namespace
 
 std::string passStopped(const RowPassEnd& end, const PassWords& words) {
+  if (end.how == RowPassEnd::How::NotProtected)
+    return compose({words.name, "已处理完参数表各行，但未能重新保护参数表：", end.reason});
   if (end.row <= 0)
     return compose({words.name, "未能开始：", end.reason, LF, LF, "参数表各行的", words.writes,
                     "都没有更新。"});
-  return compose({words.name, "在第", end.row, "行中止：", end.reason, LF, LF, "第", end.row,
-                  "行及以下各行的", words.writes, "没有更新，仍是上一次的内容。请更正该行后重新操作。"});
+  const std::string row = stoppedRow(end, words);
+  const int firstUntouched = row.empty() ? end.row : end.row + 1;
+  return compose({words.name, "在第", end.row, "行中止：", end.reason, LF, LF, row, "第", firstUntouched,
+                  "行及以下各行的", words.writes, "没有更新，仍是上一次的内容。请更正第", end.row,
+                  "行后重新操作。"});
 }
 
-void BatchTally::breakMissing(int page, std::string_view reason) {
+void BatchTally::breakMissing(int page, const host::Error& e) {
   if (pagesWithoutBreak_++ == 0) {
     firstPageWithoutBreak_ = page;
-    breakReason_ = reason;
+    breakReason_ = host::refusalText(e);
+    breakDetail_ = e.what();
   }
+  lastPageWithoutBreak_ = page;
+}
+
+int BatchTally::breaksPagesNeed() const {
+  return pagesWithoutBreak_ - (pagesWithoutBreak_ > 0 && lastPageWithoutBreak_ == selectedRows_ ? 1 : 0);
 }
 
 void BatchTally::passFailed(const RowPassEnd& end, const PassWords& words) {
   passStopped_ = passStopped(end, words);
+  passDetail_ = end.detail;
 }
 
 bool BatchTally::complete(const SkippedSteps& steps) const {
-  return steps.empty() && pagesWithoutBreak_ == 0 && passStopped_.empty();
+  return steps.empty() && breaksPagesNeed() == 0 && passStopped_.empty();
 }
 
 std::string BatchTally::report(const SkippedSteps& steps, std::string_view unit) const {
@@ -59,15 +110,15 @@ std::string BatchTally::report(const SkippedSteps& steps, std::string_view unit)
                      others.front().reason});
   }
 
-  if (pagesWithoutBreak_ > 0) {
-    text += compose({LF, LF, "从第", firstPageWithoutBreak_, "页起共", pagesWithoutBreak_,
+  if (breaksPagesNeed() > 0) {
+    text += compose({LF, LF, "从第", firstPageWithoutBreak_, "页起共", breaksPagesNeed(),
                      "页之后没有插入分页符"});
     if (firstPageWithoutBreak_ > kMaxManualPageBreaks) {
       // The sheet is full of breaks: only smaller batches print page by page.
-      const int batches = (selectedRows_ + kMaxManualPageBreaks - 1) / kMaxManualPageBreaks;
+      const int batches = (selectedRows_ + kPagesPerBatch - 1) / kPagesPerBatch;
       text += compose({"：一张工作表最多只能有", kMaxManualPageBreaks,
                        "个人工分页符，打印时这些页不会逐页分开。建议您分", batches,
-                       "批生成，每批不超过", kMaxManualPageBreaks, "份。"});
+                       "批生成，每批不超过", kPagesPerBatch, "份。"});
     } else {
       text += compose({"：", breakReason_});
     }
@@ -83,13 +134,13 @@ std::string BatchTally::shortfall(const SkippedSteps& steps) const {
   const auto others = steps.others();
   const auto rows = steps.rows();
   if (!others.empty())
-    text += "; a step failed: " + others.front().reason;
+    text += "; a step failed: " + others.front().detail;
   else if (!rows.empty())
-    text += "; row " + std::to_string(rows.front().row) + " failed: " + rows.front().reason;
-  else if (pagesWithoutBreak_ > 0)
-    text += "; no page break after page " + std::to_string(firstPageWithoutBreak_) + ": " + breakReason_;
+    text += "; row " + std::to_string(rows.front().row) + " failed: " + rows.front().detail;
+  else if (breaksPagesNeed() > 0)
+    text += "; no page break after page " + std::to_string(firstPageWithoutBreak_) + ": " + breakDetail_;
   else if (!passStopped_.empty())
-    text += "; the numbering pass stopped early";
+    text += "; the numbering pass stopped early: " + passDetail_;
   return text;
 }
 

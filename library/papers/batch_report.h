@@ -6,25 +6,33 @@
 // message; these texts are for the others.
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
+#include "library/host/error.h"
+#include "library/layout/types.h"
 #include "library/papers/row_pass.h"
 #include "library/papers/skipped_steps.h"
 
 namespace papers {
 
-// How a pass is named in a message, and what it writes into the rows.
+// How a pass is named in a message, what it writes into the rows, and the formulas a filled row
+// gets after its selection mark and its number, in the order they are written.
 struct PassWords {
   std::string_view name;    // "“选中底稿”"
   std::string_view writes;  // "编号、选中标记和计算公式"
+  std::span<const layout::RowFormula> formulas;
 };
 
-inline constexpr PassWords kSelectionPass{"“选中底稿”", "编号、选中标记和计算公式"};
-inline constexpr PassWords kSurveyNumbering{"调查表编号", "编号和选中标记"};
+// The selection pass of a type that writes `formulas`.
+constexpr PassWords selectionPass(std::span<const layout::RowFormula> formulas) {
+  return {"“选中底稿”", "编号、选中标记和计算公式", formulas};
+}
+inline constexpr PassWords kSurveyNumbering{"调查表编号", "编号和选中标记", {}};
 
-// The message that a numbering pass ended early because a call failed: at which row, why, and
-// that the rows below keep what an earlier run wrote.
+// The message that a numbering pass ended early because a call failed: at which row and why,
+// what that row got and what it did not, and that the rows below keep what an earlier run wrote.
 std::string passStopped(const RowPassEnd& end, const PassWords& words);
 
 class BatchTally {
@@ -33,8 +41,9 @@ public:
   void rowSelected() { ++selectedRows_; }
   // A page whose blocks were all put down.
   void pageBuilt() { ++pagesBuilt_; }
-  // The page break after page `page` could not be added.
-  void breakMissing(int page, std::string_view reason);
+  // The page break after page `page` could not be added. The last page needs none, so the
+  // report counts this one only when a later page follows.
+  void breakMissing(int page, const host::Error& e);
   // The numbering pass run before the pages ended early.
   void passFailed(const RowPassEnd& end, const PassWords& words);
 
@@ -53,9 +62,15 @@ private:
   int selectedRows_ = 0;
   int pagesBuilt_ = 0;
   int firstPageWithoutBreak_ = 0;
+  int lastPageWithoutBreak_ = 0;
   int pagesWithoutBreak_ = 0;
   std::string breakReason_;
+  std::string breakDetail_;
   std::string passStopped_;
+  std::string passDetail_;
+
+  // The missing breaks that separate two pages.
+  int breaksPagesNeed() const;
 };
 
 // The closing message's title and style when the batch fell short.

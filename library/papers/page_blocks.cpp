@@ -12,6 +12,11 @@ void setRowHeights(host::Worksheet& sheet, int firstRow, std::span<const RowHeig
   for (const RowHeight& h : heights) sheet.cells(firstRow + h.offset, 1).setRowHeight(h.points);
 }
 
+void deleteEveryRow(host::Worksheet& sheet) {
+  sheet.cells().select();
+  sheet.cells().remove(host::Shift::Up);
+}
+
 void setColumnWidths(host::Worksheet& sheet, std::span<const double> widths) {
   int column = 1;
   for (double w : widths) sheet.cells(1, column++).setColumnWidth(w);

@@ -14,7 +14,8 @@ namespace papers {
 using layout::RowHeight;
 
 // The manual page breaks one sheet can hold. The host refuses more, as desktop spreadsheets
-// do, so a batch of more pages than this needs splitting to print page by page.
+// do; the last page needs none, so a batch of more pages than one past this needs splitting to
+// print page by page.
 inline constexpr int kMaxManualPageBreaks = 1023;
 
 // Selects `sheet`, selects its cell A(row) and pastes the block last copied there.
@@ -22,6 +23,10 @@ void pasteAt(host::Worksheet& sheet, int row);
 
 // Sets the heights of the rows of a page that starts at `firstRow`.
 void setRowHeights(host::Worksheet& sheet, int firstRow, std::span<const RowHeight> heights);
+
+// Empties a generated sheet of the pages of a batch of any size: every row is selected and
+// deleted upwards, so no page below a fixed row count survives. The sheet must be active.
+void deleteEveryRow(host::Worksheet& sheet);
 
 // Sets the widths of consecutive columns from A on.
 void setColumnWidths(host::Worksheet& sheet, std::span<const double> widths);

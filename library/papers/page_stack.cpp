@@ -72,7 +72,7 @@ void PageStack::endPage(BatchTally& tally, bool built) {
   try {
     addPageBreakAbove(app_, sheet_().rows(std::to_string(nextRow_)));
   } catch (const host::Error& e) {
-    tally.breakMissing(tally.selectedRows(), e.what());
+    tally.breakMissing(tally.selectedRows(), e);
   }
   pageRow_ = nextRow_;
 }

@@ -23,7 +23,7 @@ bool isBlank(const host::Variant& v) { return v == host::Variant(""); }
 host::Variant nextNumber(const host::Variant& n, std::string_view startNumberCell) {
   const auto value = n.toNumber();
   if (!value)
-    throw host::Error(compose({"起始号“", n, "”不是数字，无法继续编号（", startNumberCell,
+    throw host::worded(compose({"起始号“", n, "”不是数字，无法继续编号（", startNumberCell,
                                "单元格应为整数）"}));
   return host::Variant(*value + 1);
 }
@@ -33,26 +33,52 @@ bool continueWithoutDate(std::string_view missingDateLine) {
                    texts::kMissingDateTitle);
 }
 
+RowPassEnd failedBeforeRows(const host::Error& e) {
+  RowPassEnd end{.how = RowPassEnd::How::Failed, .row = 0};
+  end.reason = host::refusalText(e);
+  end.detail = e.what();
+  return end;
+}
+
+RowPassEnd failedAfterRows(const host::Error& e) {
+  RowPassEnd end = failedBeforeRows(e);
+  end.how = RowPassEnd::How::NotProtected;
+  return end;
+}
+
 RowPassEnd visitRows(host::Application& app, host::Worksheet& sheet, const RowPassBounds& bounds,
                      const FilledRow& filled) {
-  int row = bounds.firstRow;
+  RowPassEnd end{.how = RowPassEnd::How::PastLastRow, .row = bounds.firstRow};
   try {
-    for (; row <= bounds.lastRow; ++row) {
-      if (!isBlank(sheet.cells(row, kColumnC).value())) {
-        if (!filled(row)) return {RowPassEnd::How::Cancelled, row, {}};
+    for (; end.row <= bounds.lastRow; ++end.row) {
+      end.rowIs = RowPassEnd::Row::Unread;
+      end.rowWrites = 0;
+      if (!isBlank(sheet.cells(end.row, kColumnC).value())) {
+        end.rowIs = RowPassEnd::Row::Filled;
+        if (!filled(end.row, end.rowWrites)) {
+          end.how = RowPassEnd::How::Cancelled;
+          return end;
+        }
         continue;
       }
-      sheet.cells(row, kColumnB).setFormula("");
-      sheet.cells(row, kColumnA).setFormula("");
-      if (restIsEmpty(sheet, row, bounds.lookAhead)) {
+      end.rowIs = RowPassEnd::Row::Empty;
+      sheet.cells(end.row, kColumnB).setFormula("");
+      ++end.rowWrites;
+      sheet.cells(end.row, kColumnA).setFormula("");
+      ++end.rowWrites;
+      if (restIsEmpty(sheet, end.row, bounds.lookAhead)) {
         app.range(bounds.endOfDataCell).select();
-        return {RowPassEnd::How::EndOfData, row, {}};
+        end.how = RowPassEnd::How::EndOfData;
+        return end;
       }
     }
   } catch (const host::Error& e) {
-    return {RowPassEnd::How::Failed, row, e.what()};
+    end.how = RowPassEnd::How::Failed;
+    end.reason = host::refusalText(e);
+    end.detail = e.what();
+    return end;
   }
-  return {RowPassEnd::How::PastLastRow, bounds.lastRow, {}};
+  return {.how = RowPassEnd::How::PastLastRow, .row = bounds.lastRow};
 }
 
 int lastRowWithValue(host::Worksheet& sheet) {

@@ -2,13 +2,13 @@
 
 namespace papers {
 
-void SkippedSteps::record(int row, std::string reason) {
+void SkippedSteps::record(int row, const host::Error& e) {
   // A row whose page template is gone fails every copy; one line per row is what a person reads.
   if (row != 0 && !steps_.empty() && steps_.back().row == row) {
     ++steps_.back().alsoSkipped;
     return;
   }
-  steps_.push_back({row, std::move(reason), 0});
+  steps_.push_back({row, host::refusalText(e), e.what(), 0});
 }
 
 std::vector<SkippedStep> SkippedSteps::rows() const {

@@ -11,10 +11,12 @@
 namespace papers {
 
 // A skipped step: the parameter row it belonged to (0 for a step of the command as a whole),
-// why it failed, and how many more steps of the same row failed after it.
+// why it failed in the words of a message box and in the host's own English (for a log), and
+// how many more steps of the same row failed after it.
 struct SkippedStep {
   int row = 0;
   std::string reason;
+  std::string detail;
   int alsoSkipped = 0;
 };
 
@@ -33,13 +35,13 @@ public:
       step();
       return true;
     } catch (const host::Error& e) {
-      record(row, e.what());
+      record(row, e);
       return false;
     }
   }
 
   // Keeps the first reason per row (rows come in order); later failures of that row are counted.
-  void record(int row, std::string reason);
+  void record(int row, const host::Error& e);
 
   bool empty() const { return steps_.empty(); }
   // The rows with a skipped step, each once, in order, with the first reason.

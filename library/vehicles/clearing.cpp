@@ -6,6 +6,7 @@
 #include "library/papers/directory.h"
 #include "library/papers/message.h"
 #include "library/papers/named_sheet.h"
+#include "library/papers/page_blocks.h"
 #include "library/papers/protection.h"
 #include "library/vehicles/parameter_sheet.h"
 #include "library/vehicles/texts.h"
@@ -20,8 +21,6 @@ using papers::LF;
 
 namespace {
 
-// Rows of a generated sheet that clearing deletes.
-constexpr std::string_view kGeneratedRowsToDelete = "1:50000";
 constexpr const layout::PageLayout& kPaper = layout::kVehiclePaper;
 constexpr const layout::PageLayout& kSurvey = layout::kVehicleSurvey;
 
@@ -41,10 +40,7 @@ void clearSurveySheet(host::Application& app) {
   ignoreFailure([&] { papers::unprotect(app.activeSheet()); });
   ignoreFailure([&] { surveySheet().select(); });
   ignoreFailure([&] { app.setScreenUpdating(true); });
-  ignoreFailure([&] {
-    surveySheet().rows(kGeneratedRowsToDelete).select();
-    surveySheet().rows(kGeneratedRowsToDelete).remove(host::Shift::Up);
-  });
+  ignoreFailure([&] { papers::deleteEveryRow(surveySheet()); });
   ignoreFailure([&] { surveySheet().range(kSurvey.placeholderCell).setFormula(kSurvey.placeholder); });
   ignoreFailure([&] { papers::unprotectStructure(app.activeWorkbook()); });
   ignoreFailure([&] { surveySheet().setVisible(false); });
@@ -88,8 +84,7 @@ core::Outcome clearPapers() {
   papers::unprotect(app.activeSheet());
   paperSheet.cells().select();
   papers::unprotect(app.activeSheet());
-  paperSheet.rows(kGeneratedRowsToDelete).select();
-  paperSheet.rows(kGeneratedRowsToDelete).remove(host::Shift::Up);
+  papers::deleteEveryRow(paperSheet);
   paperSheet.range(kPaper.placeholderCell).setFormula(kPaper.placeholder);
 
   clearSurveySheet(app);

@@ -25,7 +25,7 @@ int lastRowToVisit(host::Worksheet& p) {
   const host::Variant entered = p.range(kEnteredCountCell).value();
   const auto n = entered.toNumber();
   if (!n)
-    throw host::Error(compose({kEnteredCountCell, "单元格“", entered, "”不是数字，无法确定要编号的最后一行"}));
+    throw host::worded(compose({kEnteredCountCell, "单元格“", entered, "”不是数字，无法确定要编号的最后一行"}));
   return static_cast<int>(*n) + kRowsPastCount;
 }
 
@@ -42,24 +42,29 @@ RowPassEnd runRowPass(host::Application& app) {
     sheet->select();
     papers::unprotect(app.activeSheet());
   } catch (const host::Error& e) {
-    return {RowPassEnd::How::Failed, 0, e.what()};
+    return papers::failedBeforeRows(e);
   }
   host::Worksheet& p = *sheet;
-  const RowPassEnd end = papers::visitRows(app, p, bounds, [&](int row) {
+  const RowPassEnd end = papers::visitRows(app, p, bounds, [&](int row, int& writes) {
     app.cells(row, kNumberColumn).select();  // the cursor follows the pass
     p.cells(row, kMarkColumn).setFormula(kSelectedMark);
+    ++writes;
     p.cells(row, kNumberColumn).setFormula(n.toText());
+    ++writes;
     if (papers::isBlank(p.cells(row, kManufacturedColumn).value()) && !continueWithoutManufactureDate())
       return false;
     n = papers::nextNumber(n, kStartNumberCell);
-    for (const layout::RowFormula& f : kFormulas) p.cells(row, f.column).setFormulaR1C1(f.text);
+    for (const layout::RowFormula& f : kFormulas) {
+      p.cells(row, f.column).setFormulaR1C1(f.text);
+      ++writes;
+    }
     return true;
   });
   if (end.how != RowPassEnd::How::PastLastRow) return end;
   try {
     papers::protectPlain(app.activeSheet());
   } catch (const host::Error& e) {
-    return {RowPassEnd::How::Failed, bounds.lastRow, e.what()};
+    return papers::failedAfterRows(e);
   }
   return end;
 }
@@ -73,12 +78,14 @@ RowPassEnd numberSurveyRows(host::Application& app) {
     n = sheet->range(kSurveyStartNumberCell).value();
     sheet->select();
   } catch (const host::Error& e) {
-    return {RowPassEnd::How::Failed, 0, e.what()};
+    return papers::failedBeforeRows(e);
   }
   host::Worksheet& p = *sheet;
-  const RowPassEnd end = papers::visitRows(app, p, kSurveyNumbering, [&](int row) {
+  const RowPassEnd end = papers::visitRows(app, p, kSurveyNumbering, [&](int row, int& writes) {
     p.cells(row, kMarkColumn).setFormula(kSelectedMark);
+    ++writes;
     p.cells(row, kNumberColumn).setFormula(n.toText());
+    ++writes;
     n = papers::nextNumber(n, kSurveyStartNumberCell);
     return true;
   });
@@ -86,7 +93,7 @@ RowPassEnd numberSurveyRows(host::Application& app) {
   try {
     papers::protectPlain(app.activeSheet());
   } catch (const host::Error& e) {
-    return {RowPassEnd::How::Failed, kSurveyNumbering.lastRow, e.what()};
+    return papers::failedAfterRows(e);
   }
   return end;
 }

@@ -3,9 +3,14 @@
 // rows and mark them selected; the row pass also writes the four valuation formulas.
 
 #include "library/host/host.h"
+#include "library/papers/batch_report.h"
 #include "library/papers/row_pass.h"
+#include "library/vehicles/parameter_sheet.h"
 
 namespace vehicles {
+
+// How the row pass is named in a message, and the formulas it writes.
+inline constexpr papers::PassWords kSelectionPass = papers::selectionPass(kFormulas);
 
 // From the start number in A1, over rows 5 to the value of B1 plus 500: every entered row gets
 // its number in A, "√" in B and the formulas in AD, AG, AE and AF. A row without a date of

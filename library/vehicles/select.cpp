@@ -42,7 +42,7 @@ core::Outcome selectPapers() {
 
   ignoreFailure([&] { papers::protectFull(app.activeSheet()); });
   if (pass.failed())
-    ui::messageBox(papers::passStopped(pass, papers::kSelectionPass), papers::kExclamationStyle, texts::kNoticeTitle);
+    ui::messageBox(papers::passStopped(pass, kSelectionPass), papers::kExclamationStyle, texts::kNoticeTitle);
   return core::Outcome::Done;
 }
 

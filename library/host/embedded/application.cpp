@@ -34,7 +34,7 @@ EmbeddedApplication::EmbeddedApplication() : window_(std::make_unique<ActiveWind
 EmbeddedApplication::~EmbeddedApplication() = default;
 
 Workbook& EmbeddedApplication::activeWorkbook() {
-  if (!active_) throw Error("no workbook is open");
+  if (!active_) throw Error(Refusal::NoWorkbook, {}, "no workbook is open");
   return *active_;
 }
 
@@ -156,7 +156,8 @@ void EmbeddedApplication::close(EmbeddedWorkbook& book) {
 }
 
 void EmbeddedApplication::print(const PrintJob& job, engine::Worksheet& sheet) {
-  if (!printer_) throw Error("cannot print '" + job.sheet + "': no printer is set up in this host");
+  if (!printer_)
+    throw Error(Refusal::NoPrinter, {job.sheet, {}}, "cannot print '" + job.sheet + "': no printer is set up in this host");
   guarded([&] { printer_(job, sheet); });
 }
 

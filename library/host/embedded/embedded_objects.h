@@ -62,6 +62,7 @@ protected:
 private:
   void changed();
   void requireActive(const Area& a, const char* action) const;
+  void writeFormula(const Area& a, std::string_view text, bool r1c1);
 
   EmbeddedWorkbook& book_;
   engine::Worksheet& sheet_;

@@ -28,7 +28,29 @@ engine::ErrorCode toEngineError(ErrorValue e) {
   }
   return engine::ErrorCode::Value;
 }
+Refusal toRefusal(engine::Refused::Kind kind) {
+  using K = engine::Refused::Kind;
+  switch (kind) {
+    case K::Other: return Refusal::Unclassified;
+    case K::LockedCells: return Refusal::LockedCells;
+    case K::ProtectedSheet: return Refusal::ProtectedSheet;
+    case K::ProtectedStructure: return Refusal::ProtectedStructure;
+    case K::WrongPassword: return Refusal::WrongPassword;
+    case K::HiddenSheet: return Refusal::HiddenSheet;
+    case K::LastVisibleSheet: return Refusal::LastVisibleSheet;
+    case K::OutsideSheet: return Refusal::OutsideSheet;
+    case K::MergedCells: return Refusal::MergedCells;
+    case K::PageBreakLimit: return Refusal::PageBreakLimit;
+    case K::InvalidFormula: return Refusal::InvalidFormula;
+    case K::OutOfRange: return Refusal::OutOfRange;
+  }
+  return Refusal::Unclassified;
+}
 }  // namespace
+
+Error refusalOf(const engine::Refused& refused) {
+  return Error(toRefusal(refused.kind()), {refused.sheet(), refused.cells()}, refused.what());
+}
 
 Variant toVariant(const engine::Value& v, bool dateFormat) {
   switch (v.type()) {

@@ -32,7 +32,9 @@ Worksheet& EmbeddedWorkbook::sheet(std::size_t index) {
 
 Worksheet& EmbeddedWorkbook::worksheet(std::string_view name) {
   engine::Worksheet* s = book_->findSheet(name);
-  if (!s) throw Error("the workbook '" + this->name() + "' has no sheet named '" + std::string(name) + "'");
+  if (!s)
+    throw Error(Refusal::MissingSheet, {std::string(name), {}},
+                "the workbook '" + this->name() + "' has no sheet named '" + std::string(name) + "'");
   return wrap(*s);
 }
 

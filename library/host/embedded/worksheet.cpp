@@ -55,7 +55,7 @@ std::optional<int> paletteIndexOf(const engine::Color& color) {
 
 void requirePaletteIndex(int index, const char* what) {
   if (index < 0 || index > 56)
-    throw Error(std::string(what) + " colour index " + std::to_string(index) +
+    throw Error(Refusal::OutOfRange, {}, std::string(what) + " colour index " + std::to_string(index) +
                 " is not a palette index (0 to 56)");
 }
 
@@ -89,8 +89,8 @@ void EmbeddedWorksheet::changed() { book_.markChanged(); }
 
 void EmbeddedWorksheet::requireActive(const Area& a, const char* action) const {
   if (!isActive())
-    throw Error(std::string("cannot ") + action + " " + describe(sheet_, a) +
-                ": the sheet is not the active sheet");
+    throw Error(Refusal::NotActiveSheet, {sheet_.name(), engine::toA1(toRange(a))},
+                std::string("cannot ") + action + " " + describe(sheet_, a) + ": the sheet is not the active sheet");
 }
 
 Workbook& EmbeddedWorksheet::workbook() { return book_; }
@@ -153,7 +153,8 @@ void EmbeddedWorksheet::paste() {
   const auto cursor = sheet_.view().activeCell;
   requireActive(Area::cell(cursor.row, cursor.col), "paste at");
   const auto& clip = book_.application().clipboard();
-  if (!clip) throw Error("nothing to paste on '" + sheet_.name() + "': no block was copied");
+  if (!clip)
+    throw Error(Refusal::NothingCopied, {sheet_.name(), {}}, "nothing to paste on '" + sheet_.name() + "': no block was copied");
   guarded([&] { sheet_.paste(*clip, cursor); });
   sheet_.view().selection = {cursor, {cursor.row + clip->source.rows() - 1,
                                       cursor.col + clip->source.cols() - 1}};
@@ -162,7 +163,9 @@ void EmbeddedWorksheet::paste() {
 
 Range EmbeddedWorksheet::range(std::string_view address) {
   const auto r = engine::parseA1Range(address);
-  if (!r) throw Error("\"" + std::string(address) + "\" is not a cell or range address (on '" + sheet_.name() + "')");
+  if (!r)
+    throw Error(Refusal::BadAddress, {sheet_.name(), std::string(address)},
+                "\"" + std::string(address) + "\" is not a cell or range address (on '" + sheet_.name() + "')");
   return Range(*this, toArea(*r));
 }
 
@@ -172,14 +175,16 @@ Range EmbeddedWorksheet::columns(std::string_view address) {
   } else if (const auto r = engine::parseA1Range(address); r && r->isWholeColumns()) {
     return Range(*this, toArea(*r));
   }
-  throw Error("\"" + std::string(address) + "\" names no columns (on '" + sheet_.name() + "')");
+  throw Error(Refusal::BadAddress, {sheet_.name(), std::string(address)},
+              "\"" + std::string(address) + "\" names no columns (on '" + sheet_.name() + "')");
 }
 
 Range EmbeddedWorksheet::rows(std::string_view address) {
   std::string text(address);
   if (address.find(':') == std::string_view::npos) text += ":" + text;
   if (const auto r = engine::parseA1Range(text); r && r->isWholeRows()) return Range(*this, toArea(*r));
-  throw Error("\"" + std::string(address) + "\" names no rows (on '" + sheet_.name() + "')");
+  throw Error(Refusal::BadAddress, {sheet_.name(), std::string(address)},
+              "\"" + std::string(address) + "\" names no rows (on '" + sheet_.name() + "')");
 }
 
 // ---- contents
@@ -216,6 +221,20 @@ std::string EmbeddedWorksheet::formula(const Area& a, bool r1c1) {
 }
 
 void EmbeddedWorksheet::setFormula(const Area& a, std::string_view text, bool r1c1) {
+  // What the model refuses keeps its kind; anything else wrong with the text is the text's fault.
+  const auto invalid = [&](const Error& e) {
+    return Error(Refusal::InvalidFormula, {sheet_.name(), engine::toA1(toRange(a))}, e.what());
+  };
+  try {
+    writeFormula(a, text, r1c1);
+  } catch (const Error& e) {
+    if (e.kind() != Refusal::Unclassified) throw;
+    throw invalid(e);
+  }
+  changed();
+}
+
+void EmbeddedWorksheet::writeFormula(const Area& a, std::string_view text, bool r1c1) {
   guarded([&] {
     const engine::CellAddr origin{a.firstRow, a.firstColumn};
     const bool isFormula = text.size() > 1 && text.front() == '=';
@@ -234,7 +253,6 @@ void EmbeddedWorksheet::setFormula(const Area& a, std::string_view text, bool r1
       forEachCell(a, sheet_, [&](engine::CellAddr cell) { sheet_.enterText(cell, text); });
     }
   });
-  changed();
 }
 
 void EmbeddedWorksheet::clearContents(const Area& a) {

@@ -96,7 +96,7 @@ Workbook& OfficeApplication::activeWorkbook() {
   for (auto& b : books_)
     if (current.is() && b->model() == current) active_ = b.get();
   if (!active_ && !books_.empty()) active_ = books_.back().get();
-  if (!active_) throw Error("no workbook is open");
+  if (!active_) throw Error(Refusal::NoWorkbook, {}, "no workbook is open");
   return *active_;
 }
 

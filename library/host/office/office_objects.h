@@ -97,6 +97,7 @@ private:
   void settle();
   bool isProtected();
   std::string describe(const Area& a) const;
+  Places places(const Area& a) const;
 
   OfficeWorkbook& book_;
   Reference<css::sheet::XSpreadsheet> sheet_;

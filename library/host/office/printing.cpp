@@ -34,7 +34,7 @@ void printSheet(OfficeApplication& app, OfficeWorkbook& book, OfficeWorksheet& s
     // An office without printing support accepts a print job and prints nothing; that must
     // not pass for printed.
     if (printer.isEmpty())
-      throw Error(what + ": the office has no printer (a headless office cannot print; set PAPERGEN_PRINTER "
+      throw Error(Refusal::NoPrinter, {sheet.name(), {}}, what + ": the office has no printer (a headless office cannot print; set PAPERGEN_PRINTER "
                          "or run the office with a display)");
     showSheet(book, sheet);
     printable->print(properties({property("CopyCount", Any(sal_Int16(copies))),
@@ -47,7 +47,7 @@ void printSheet(OfficeApplication& app, OfficeWorkbook& book, OfficeWorksheet& s
 void showPrintPreview(OfficeApplication& app, OfficeWorkbook& book, OfficeWorksheet& sheet) {
   const std::string what = "cannot show the print preview of '" + sheet.name() + "'";
   if (app.settings().headless)
-    throw Error(what + ": the office runs headless and has no window to show it in; print to a file "
+    throw Error(Refusal::NoPrinter, {sheet.name(), {}}, what + ": the office runs headless and has no window to show it in; print to a file "
                        "or run the office with a display");
   guarded(what, [&] {
     showSheet(book, sheet);

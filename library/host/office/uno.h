@@ -4,7 +4,9 @@
 
 #include <com/sun/star/beans/PropertyValue.hpp>
 #include <com/sun/star/beans/XPropertySet.hpp>
+#include <com/sun/star/container/NoSuchElementException.hpp>
 #include <com/sun/star/lang/IllegalArgumentException.hpp>
+#include <com/sun/star/lang/IndexOutOfBoundsException.hpp>
 #include <com/sun/star/uno/Exception.hpp>
 #include <com/sun/star/uno/Reference.hxx>
 #include <com/sun/star/uno/Sequence.hxx>
@@ -74,6 +76,13 @@ struct CallTimer {
   }
 };
 
+// An office exception as host::Error: the kind where the exception's type says it (a name the
+// office does not know is a missing sheet, an index past the end lies outside the sheet).
+inline Error officeRefusal(Refusal kind, std::string_view what, const css::uno::Exception& e) {
+  const std::string detail = utf8(e.Message);
+  return Error(kind, {}, std::string(what) + (detail.empty() ? ": the office refused" : ": " + detail));
+}
+
 template <class Call>
 auto guarded(std::string_view what, Call&& call) -> decltype(call()) {
   const CallTimer timer{what};
@@ -83,9 +92,12 @@ auto guarded(std::string_view what, Call&& call) -> decltype(call()) {
     throw;
   } catch (const std::bad_alloc&) {
     throw;
+  } catch (const css::container::NoSuchElementException& e) {
+    throw officeRefusal(Refusal::MissingSheet, what, e);
+  } catch (const css::lang::IndexOutOfBoundsException& e) {
+    throw officeRefusal(Refusal::OutsideSheet, what, e);
   } catch (const css::uno::Exception& e) {
-    const std::string detail = utf8(e.Message);
-    throw Error(std::string(what) + (detail.empty() ? ": the office refused" : ": " + detail));
+    throw officeRefusal(Refusal::Unclassified, what, e);
   } catch (const std::exception& e) {
     throw Error(std::string(what) + ": " + e.what());
   }

@@ -99,7 +99,8 @@ bool OfficeWorkbook::hasWorksheet(std::string_view sheetName) const {
 
 Worksheet& OfficeWorkbook::worksheet(std::string_view sheetName) {
   if (!hasWorksheet(sheetName))
-    throw Error("there is no sheet named '" + std::string(sheetName) + "' in '" + name() + "'");
+    throw Error(Refusal::MissingSheet, {std::string(sheetName), {}},
+                "there is no sheet named '" + std::string(sheetName) + "' in '" + name() + "'");
   return wrap(std::string(sheetName));
 }
 
@@ -170,7 +171,7 @@ void OfficeWorkbook::unprotect(std::string_view password) {
       wrong = true;  // the office's message is not passed on: it may carry the password
     }
   });
-  if (wrong) throw Error("the password is not correct: the workbook stays protected");
+  if (wrong) throw Error(Refusal::WrongPassword, {}, "the password is not correct: the workbook stays protected");
   structure_ = false;
 }
 

@@ -74,6 +74,10 @@ std::string OfficeWorksheet::describe(const Area& a) const {
   return "'" + name_ + "'!" + Range(const_cast<OfficeWorksheet&>(*this), a).address();
 }
 
+Places OfficeWorksheet::places(const Area& a) const {
+  return {name_, Range(const_cast<OfficeWorksheet&>(*this), a).address()};
+}
+
 bool OfficeWorksheet::isActive() const {
   return book_.application().hasActiveWorkbook() && &book_.application().activeWorkbook() == &book_ &&
          &book_.activeSheet() == this;
@@ -99,7 +103,8 @@ Reference<css::beans::XPropertySet> OfficeWorksheet::rangeProperties(const Area&
 
 void OfficeWorksheet::requireActive(const Area& a, const char* action) const {
   if (!isActive())
-    throw Error(std::string("cannot ") + action + " " + describe(a) + ": the sheet is not the active sheet");
+    throw Error(Refusal::NotActiveSheet, places(a),
+                std::string("cannot ") + action + " " + describe(a) + ": the sheet is not the active sheet");
 }
 
 bool OfficeWorksheet::isProtected() {
@@ -123,14 +128,15 @@ void OfficeWorksheet::requireWritable(const Area& a, const char* action) {
     return get<css::util::CellProtection>(props, "CellProtection").IsLocked != 0;
   });
   if (locked)
-    throw Error(std::string("cannot ") + action + " " + describe(a) +
+    throw Error(Refusal::LockedCells, places(a),
+                std::string("cannot ") + action + " " + describe(a) +
                 (a.rows() * a.columns() == 1 ? ": the cell is locked and the sheet is protected"
                                              : ": it holds locked cells and the sheet is protected"));
 }
 
 void OfficeWorksheet::requireFormattable(const Area&, const char* action) {
   if (isProtected() && !allowFormatting_)
-    throw Error(std::string("cannot ") + action + " on '" + name_ + "': the sheet is protected");
+    throw Error(Refusal::ProtectedSheet, {name_, {}}, std::string("cannot ") + action + " on '" + name_ + "': the sheet is protected");
 }
 
 void OfficeWorksheet::settle() {
@@ -152,13 +158,14 @@ bool OfficeWorksheet::visible() const {
 void OfficeWorksheet::setVisible(bool show) {
   if (visible() == show) return;
   if (book_.protectStructure())
-    throw Error("cannot " + std::string(show ? "show" : "hide") + " the sheet '" + name_ +
+    throw Error(Refusal::ProtectedStructure, {name_, {}}, "cannot " + std::string(show ? "show" : "hide") + " the sheet '" + name_ +
                 "': the workbook structure is protected");
   if (!show) {
     std::size_t shown = 0;
     for (std::size_t i = 0; i < book_.sheetCount(); ++i) shown += book_.sheet(i).visible() ? 1 : 0;
     if (shown <= 1)
-      throw Error("cannot hide the sheet '" + name_ + "': a workbook must keep at least one visible sheet");
+      throw Error(Refusal::LastVisibleSheet, {name_, {}},
+                  "cannot hide the sheet '" + name_ + "': a workbook must keep at least one visible sheet");
   }
   guarded("cannot " + std::string(show ? "show" : "hide") + " the sheet '" + name_ + "'", [&] {
     put(Reference<css::beans::XPropertySet>(sheet_, UNO_QUERY_THROW), "IsVisible", sal_Bool(show));
@@ -180,7 +187,7 @@ void OfficeWorksheet::setVisible(bool show) {
 }
 
 void OfficeWorksheet::select() {
-  if (!visible()) throw Error("cannot select the sheet '" + name_ + "': it is hidden");
+  if (!visible()) throw Error(Refusal::HiddenSheet, {name_, {}}, "cannot select the sheet '" + name_ + "': it is hidden");
   book_.setActive(*this);
   book_.application().activate(book_);
 }
@@ -219,7 +226,8 @@ void OfficeWorksheet::unprotect(std::string_view password) {
       wrong = true;  // the office's message is not passed on: it may carry the password
     }
   });
-  if (wrong) throw Error("cannot unprotect the sheet '" + name_ + "': the password is not correct");
+  if (wrong)
+    throw Error(Refusal::WrongPassword, {name_, {}}, "cannot unprotect the sheet '" + name_ + "': the password is not correct");
   protected_ = false;
   allowFormatting_ = false;
 }
@@ -240,14 +248,15 @@ void OfficeWorksheet::printOut(int copies, bool collate) {
 void OfficeWorksheet::paste() {
   requireActive(cursor_, "paste at");
   const auto& clip = book_.application().clipboard();
-  if (!clip) throw Error("nothing to paste on '" + name_ + "': no block was copied");
+  if (!clip) throw Error(Refusal::NothingCopied, {name_, {}}, "nothing to paste on '" + name_ + "': no block was copied");
   if (clip->book != &book_)
-    throw Error("cannot paste on '" + name_ + "': the block was copied from another workbook");
+    throw Error(Refusal::NothingCopied, {name_, {}}, "cannot paste on '" + name_ + "': the block was copied from another workbook");
   auto& source = static_cast<OfficeWorksheet&>(book_.worksheet(clip->sheet));
   const Area target{cursor_.firstRow, cursor_.firstColumn, cursor_.firstRow + clip->area.rows() - 1,
                     cursor_.firstColumn + clip->area.columns() - 1};
   if (target.lastRow > kMaxRows || target.lastColumn > kMaxColumns)
-    throw Error("cannot paste " + Range(source, clip->area).address() + " at " + describe(cursor_) +
+    throw Error(Refusal::OutsideSheet, places(cursor_),
+                "cannot paste " + Range(source, clip->area).address() + " at " + describe(cursor_) +
                 ": the block would run past the edge of the sheet");
   requireWritable(target, "paste into");
   settle();
@@ -270,7 +279,9 @@ void OfficeWorksheet::paste() {
 
 Range OfficeWorksheet::range(std::string_view address) {
   const auto r = engine::parseA1Range(address);
-  if (!r) throw Error("\"" + std::string(address) + "\" is not a cell or range address (on '" + name_ + "')");
+  if (!r)
+    throw Error(Refusal::BadAddress, {name_, std::string(address)},
+                "\"" + std::string(address) + "\" is not a cell or range address (on '" + name_ + "')");
   return Range(*this, {r->first.row, r->first.col, r->last.row, r->last.col});
 }
 
@@ -280,7 +291,7 @@ Range OfficeWorksheet::columns(std::string_view address) {
   } else if (const auto r = engine::parseA1Range(address); r && r->isWholeColumns()) {
     return Range(*this, {r->first.row, r->first.col, r->last.row, r->last.col});
   }
-  throw Error("\"" + std::string(address) + "\" names no columns (on '" + name_ + "')");
+  throw Error(Refusal::BadAddress, {name_, std::string(address)}, "\"" + std::string(address) + "\" names no columns (on '" + name_ + "')");
 }
 
 Range OfficeWorksheet::rows(std::string_view address) {
@@ -288,7 +299,7 @@ Range OfficeWorksheet::rows(std::string_view address) {
   if (address.find(':') == std::string_view::npos) text += ":" + text;
   if (const auto r = engine::parseA1Range(text); r && r->isWholeRows())
     return Range(*this, {r->first.row, r->first.col, r->last.row, r->last.col});
-  throw Error("\"" + std::string(address) + "\" names no rows (on '" + name_ + "')");
+  throw Error(Refusal::BadAddress, {name_, std::string(address)}, "\"" + std::string(address) + "\" names no rows (on '" + name_ + "')");
 }
 
 // ---- contents: writes are buffered, reads come from what was read or written before
@@ -486,7 +497,7 @@ int OfficeWorksheet::fontColorIndex(const Area& a) {
 void OfficeWorksheet::setFontColorIndex(const Area& a, int index) {
   const bool automatic = index == kColorIndexAutomatic || index == kColorIndexNone;
   if (!automatic && (index < 0 || index > 56))
-    throw Error("font colour index " + std::to_string(index) + " is not a palette index (0 to 56)");
+    throw Error(Refusal::OutOfRange, {name_, {}}, "font colour index " + std::to_string(index) + " is not a palette index (0 to 56)");
   requireFormattable(a, "change the font colour");
   guarded("cannot set the font colour of " + describe(a), [&] {
     put(rangeProperties(a), "CharColor", sal_Int32(automatic ? -1 : paletteColor(index)));
@@ -505,7 +516,7 @@ int OfficeWorksheet::interiorColorIndex(const Area& a) {
 void OfficeWorksheet::setInteriorColorIndex(const Area& a, int index) {
   const bool none = index == kColorIndexNone || index == kColorIndexAutomatic;
   if (!none && (index < 0 || index > 56))
-    throw Error("interior colour index " + std::to_string(index) + " is not a palette index (0 to 56)");
+    throw Error(Refusal::OutOfRange, {name_, {}}, "interior colour index " + std::to_string(index) + " is not a palette index (0 to 56)");
   requireFormattable(a, "change the fill");
   guarded("cannot set the fill of " + describe(a), [&] {
     put(rangeProperties(a), "CellBackColor", sal_Int32(none ? -1 : paletteColor(index)));
@@ -547,9 +558,9 @@ double OfficeWorksheet::columnWidth(const Area& a) {
 
 void OfficeWorksheet::setColumnWidth(const Area& a, double width) {
   if (!(width >= 0 && width <= 255))
-    throw Error("column width " + numberText(width) + " for '" + name_ + "' is out of range 0 to 255");
+    throw Error(Refusal::OutOfRange, {name_, {}}, "column width " + numberText(width) + " for '" + name_ + "' is out of range 0 to 255");
   if (isProtected() && !allowFormatting_)
-    throw Error("cannot change column widths on '" + name_ + "': the sheet is protected");
+    throw Error(Refusal::ProtectedSheet, {name_, {}}, "cannot change column widths on '" + name_ + "': the sheet is protected");
   guarded("cannot set the width of " + describe(a), [&] {
     put(columnsOf(cellRange({1, a.firstColumn, 1, a.lastColumn})), "Width", sal_Int32(widthToOffice(width)));
   });
@@ -564,9 +575,9 @@ double OfficeWorksheet::rowHeight(const Area& a) {
 
 void OfficeWorksheet::setRowHeight(const Area& a, double height) {
   if (!(height >= 0 && height <= 409))
-    throw Error("row height " + numberText(height) + " for '" + name_ + "' is out of range 0 to 409");
+    throw Error(Refusal::OutOfRange, {name_, {}}, "row height " + numberText(height) + " for '" + name_ + "' is out of range 0 to 409");
   if (isProtected() && !allowFormatting_)
-    throw Error("cannot change row heights on '" + name_ + "': the sheet is protected");
+    throw Error(Refusal::ProtectedSheet, {name_, {}}, "cannot change row heights on '" + name_ + "': the sheet is protected");
   const int h = heightToOffice(height);
   if (a.rows() > 4096) {
     // Every row of a sheet at once: one call, after the heights set before it.
@@ -596,7 +607,7 @@ void OfficeWorksheet::flushRowHeights() {
 
 void OfficeWorksheet::autofitColumns(const Area& a) {
   if (isProtected() && !allowFormatting_)
-    throw Error("cannot fit column widths on '" + name_ + "': the sheet is protected");
+    throw Error(Refusal::ProtectedSheet, {name_, {}}, "cannot fit column widths on '" + name_ + "': the sheet is protected");
   settle();
   guarded("cannot fit the widths of " + describe(a), [&] {
     put(columnsOf(cellRange({1, a.firstColumn, 1, a.lastColumn})), "OptimalWidth", sal_Bool(true));
@@ -617,7 +628,7 @@ void OfficeWorksheet::setHidden(const Area& a, bool hide) {
   if (!a.isWholeRows() && !a.isWholeColumns())
     throw Error("Hidden belongs to whole rows or columns, not to " + describe(a));
   if (isProtected() && !allowFormatting_)
-    throw Error(std::string("cannot hide or show ") + (a.isWholeRows() ? "rows" : "columns") + " on '" + name_ +
+    throw Error(Refusal::ProtectedSheet, {name_, {}}, std::string("cannot hide or show ") + (a.isWholeRows() ? "rows" : "columns") + " on '" + name_ +
                 "': the sheet is protected");
   guarded("cannot hide or show " + describe(a), [&] {
     auto props = a.isWholeRows() ? rowsOf(cellRange({a.firstRow, 1, a.lastRow, 1}))
@@ -645,7 +656,7 @@ void OfficeWorksheet::copy(const Area& a) { book_.application().setClipboard({&b
 void OfficeWorksheet::remove(const Area& a, Shift shift) {
   if (shift != Shift::Up)
     throw Error("cannot delete " + describe(a) + " shifting cells left: this host shifts up only");
-  if (isProtected()) throw Error("cannot delete " + describe(a) + ": the sheet is protected");
+  if (isProtected()) throw Error(Refusal::ProtectedSheet, {name_, {}}, "cannot delete " + describe(a) + ": the sheet is protected");
   settle();
   flushRowHeights();
   guarded("cannot delete " + describe(a), [&] {

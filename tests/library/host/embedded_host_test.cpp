@@ -66,6 +66,8 @@ TEST_F(EmbeddedHost, OpeningATemplateGivesNewWorkbooksAndNeverTouchesTheFile) {
   EXPECT_EQ(bytesOf(templ), before);
 }
 
+// The English message is for logs; a message box gets the refusal in Chinese, naming the same
+// sheet and cells.
 TEST_F(EmbeddedHost, EveryRefusalArrivesAsHostErrorSayingWhatAndWhere) {
   EXPECT_THROW(app_.activeWorkbook(), host::Error);
   host::Workbook& book = app_.adopt(twoSheets());
@@ -78,17 +80,28 @@ TEST_F(EmbeddedHost, EveryRefusalArrivesAsHostErrorSayingWhatAndWhere) {
     const char* what;
     std::function<void()> call;
     const char* message;
+    const char* inChinese;
   };
   const Case cases[] = {
-      {"locked cell", [&] { data.range("A1").setValue(2); }, "protected"},
-      {"wrong sheet password", [&] { data.unprotect("nope"); }, "password"},
-      {"hidden sheet", [&] { book.worksheet("其他").select(); }, "hidden"},
-      {"structure", [&] { book.worksheet("数据").setVisible(false); }, "structure"},
-      {"no such sheet", [&] { book.worksheet("缺少"); }, "no sheet named '缺少'"},
-      {"bad address", [&] { data.range("A0"); }, "\"A0\" is not a cell or range address"},
-      {"missing file", [&] { app_.open(dir_ / "missing.xlsx"); }, "missing.xlsx"},
-      {"hidden on cells", [&] { data.range("A1:B2").setHidden(true); }, "whole rows or columns"},
-      {"colour", [&] { data.range("A1").setFontColorIndex(57); }, "palette"},
+      {"locked cell", [&] { data.range("A1").setValue(2); }, "protected",
+       "工作表“数据”的A1含有锁定的单元格，且该工作表受保护，无法写入"},
+      {"locked rows", [&] { data.rows("2:3").clearContents(); }, "protected",
+       "工作表“数据”的第2至3行含有锁定的单元格，且该工作表受保护，无法写入"},
+      {"deleting rows", [&] { data.rows("2:3").remove(host::Shift::Up); }, "protected",
+       "工作表“数据”受保护，不能更改其格式、行或列"},
+      {"wrong sheet password", [&] { data.unprotect("nope"); }, "password", "保护密码不正确，工作表“数据”仍受保护"},
+      {"wrong workbook password", [&] { book.unprotect("nope"); }, "password", "保护密码不正确，工作簿仍受保护"},
+      {"hidden sheet", [&] { book.worksheet("其他").select(); }, "hidden", "工作表“其他”已隐藏，不能选中"},
+      {"structure", [&] { book.worksheet("数据").setVisible(false); }, "structure",
+       "工作簿结构受保护，不能显示或隐藏工作表“数据”"},
+      {"no such sheet", [&] { book.worksheet("缺少"); }, "no sheet named '缺少'", "工作簿中没有名为“缺少”的工作表"},
+      {"bad address", [&] { data.range("A0"); }, "\"A0\" is not a cell or range address",
+       "“A0”不是工作表“数据”上的单元格或区域"},
+      {"missing file", [&] { app_.open(dir_ / "missing.xlsx"); }, "missing.xlsx", "表格程序拒绝了这一步操作"},
+      {"hidden on cells", [&] { data.range("A1:B2").setHidden(true); }, "whole rows or columns",
+       "表格程序拒绝了这一步操作"},
+      {"colour", [&] { data.range("A1").setFontColorIndex(57); }, "palette",
+       "对单元格设置的行高、列宽或颜色超出允许范围"},
   };
   for (const auto& c : cases) {
     try {
@@ -96,9 +109,24 @@ TEST_F(EmbeddedHost, EveryRefusalArrivesAsHostErrorSayingWhatAndWhere) {
       ADD_FAILURE() << c.what << ": no error";
     } catch (const host::Error& e) {
       EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << c.what << ": " << e.what();
+      EXPECT_EQ(host::refusalText(e), c.inChinese) << c.what << ": " << e.what();
     }
   }
   EXPECT_EQ(data.range("A1").value(), Variant(1));
+}
+
+// A formula the engine cannot read is the text's fault, named with its cell; a command's own
+// refusal passes through in its own words.
+TEST_F(EmbeddedHost, AFormulaThatCannotBeReadIsRefusedWithItsCell) {
+  host::Workbook& book = app_.adopt(twoSheets());
+  try {
+    book.worksheet("数据").range("B2").setFormula("=SUM(");
+    ADD_FAILURE() << "no error";
+  } catch (const host::Error& e) {
+    EXPECT_EQ(e.kind(), host::Refusal::InvalidFormula);
+    EXPECT_EQ(host::refusalText(e), "写入工作表“数据”的B2的公式或文字无效") << e.what();
+  }
+  EXPECT_EQ(host::refusalText(host::worded("起始号不是数字")), "起始号不是数字");
 }
 
 TEST_F(EmbeddedHost, ValuesCrossAsTheHostReadsAndWritesThem) {

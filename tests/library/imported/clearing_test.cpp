@@ -28,6 +28,9 @@ TEST_F(Clearing, EmptiesTheRowsAndThePaperSheetAndResetsTheDirectory) {
       putAssets(5, 4 + rows);
       select("3");
       generate();
+      // What a batch of more than 1,280 papers leaves below row 50,000.
+      sheet(kPapers).unprotect(core::protectionPassword());
+      cell(kPapers, "C50004").setValue(host::Variant("五轴加工中心"));
       boxes_->clear();
       onParameterSheet();
     }
@@ -105,6 +108,8 @@ TEST_F(Clearing, SaysWhatCouldNotBeCleared) {
   ASSERT_EQ(shown().size(), 2u);
   EXPECT_EQ(shown()[1].style, 48);
   EXPECT_EQ(shown()[1].text.find("进口设备参数和底稿未能全部清空"), 0u) << shown()[1].text;
+  EXPECT_NE(shown()[1].text.find("工作表“进口设备底稿”"), std::string::npos) << shown()[1].text;
+  EXPECT_EQ(shown()[1].text.find("the sheet is protected"), std::string::npos) << shown()[1].text;
   EXPECT_EQ(value(kPapers, "C4"), host::Variant("五轴加工中心")) << "the paper is still there";
   EXPECT_TRUE(value(kParameters, "C5").isEmpty()) << "the parameter rows were cleared";
 }

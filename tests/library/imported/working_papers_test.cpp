@@ -237,7 +237,7 @@ TEST_F(WorkingPapers, TellsWhereTheRowPassStopped) {
 }
 
 // A sheet holds at most 1,023 manual page breaks: the closing message says from which page on
-// they are missing and in how many batches to work instead.
+// they are missing (the last page needs none) and in how many batches to work instead.
 TEST_F(WorkingPapers, PastTheLastPageBreakTheClosingMessageSuggestsBatches) {
   constexpr int kRows = 1025;
   putAssets(5, 5 + kRows - 1);
@@ -250,8 +250,8 @@ TEST_F(WorkingPapers, PastTheLastPageBreakTheClosingMessageSuggestsBatches) {
   const Box closing = shown()[2];
   EXPECT_EQ(closing.style, 48);
   EXPECT_NE(closing.text.find("本次为选中的1025行生成了1025份进口设备底稿"), std::string::npos) << closing.text;
-  EXPECT_NE(closing.text.find("从第1024页起共2页之后没有插入分页符"), std::string::npos) << closing.text;
-  EXPECT_NE(closing.text.find("建议您分2批生成"), std::string::npos) << closing.text;
+  EXPECT_NE(closing.text.find("从第1024页起共1页之后没有插入分页符"), std::string::npos) << closing.text;
+  EXPECT_NE(closing.text.find("建议您分2批生成，每批不超过1024份。"), std::string::npos) << closing.text;
   EXPECT_EQ(breaks().size(), 1023u);
   EXPECT_EQ(value(kPapers, at("C", 39 * (kRows - 1) + 4)), host::Variant("五轴加工中心"));
 }

@@ -80,6 +80,31 @@ TEST_F(Clearing, EmptiesTheRowsAndBothGeneratedSheetsAndResetsTheDirectory) {
   }
 }
 
+// 2,000 papers of 26 rows and 2,000 surveys of 27 run past row 50,000: clearing leaves no cell
+// of any page on either generated sheet, only the placeholder.
+TEST_F(Clearing, LeavesNothingOfABatchOfAnySize) {
+  constexpr int kRows = 2000;
+  putAssets(5, 4 + kRows);
+  select("1");
+  onParameterSheet();
+  boxes_->answer(ui::Answer::Ok).answer(ui::Answer::Ok).answer(ui::Answer::Ok);
+  ASSERT_EQ(machinery::generateWorkingPapers(), core::Outcome::Done);
+  onParameterSheet();
+  boxes_->answer(ui::Answer::Ok).answer(ui::Answer::Ok).type("1").answer(ui::Answer::Ok);
+  ASSERT_EQ(machinery::generateSurveys(), core::Outcome::Done);
+  ASSERT_GT(usedRange(kPapers)->last.row, 50000);
+  ASSERT_GT(usedRange(kSurveys)->last.row, 50000);
+
+  boxes_->clear();
+  onParameterSheet();
+  boxes_->answer(ui::Answer::Ok).answer(ui::Answer::Ok);
+  ASSERT_EQ(commands::callPosition(34), com::kOk);
+  EXPECT_EQ(shown().back(), kCleared);
+  EXPECT_EQ(usedRange(kPapers), engine::RangeAddr::cell({3, 1}));
+  EXPECT_EQ(usedRange(kSurveys), engine::RangeAddr::cell({1, 2}));
+  EXPECT_EQ(value(kPapers, "A3"), host::Variant("您目前尚未生成设备底稿，请返回“机器设备参数表”页录入基本信息后制作此底稿"));
+}
+
 TEST_F(Clearing, CancelErasesNothingAndLeavesTheParameterSheetOpen) {
   makeEverything(2);
   sheet(kHome).select();

@@ -212,7 +212,8 @@ TEST_F(Select, StartedFromAnotherSheetSaysSoAndSelectsOnTheParameterSheet) {
 }
 
 // A newness rate the host cannot compute stops the pass at its row: the user is told where and
-// why, and the rows below keep what the last run wrote.
+// why, what that row got (its third formula was never written), and that the rows below keep
+// what the last run wrote.
 TEST_F(Select, TellsWhereAndWhyThePassStopped) {
   putAssets(5, 7);
   select("1");
@@ -227,6 +228,10 @@ TEST_F(Select, TellsWhereAndWhyThePassStopped) {
   EXPECT_EQ(shown()[1].style, 48);
   EXPECT_NE(shown()[1].text.find("第6行"), std::string::npos) << shown()[1].text;
   EXPECT_NE(shown()[1].text.find("#DIV/0!"), std::string::npos) << shown()[1].text;
+  EXPECT_NE(shown()[1].text.find("第6行已写入选中标记、编号、AI列公式和AJ列公式，AK列公式没有写入；"
+                                 "第7行及以下各行的编号、选中标记和计算公式没有更新"),
+            std::string::npos)
+      << shown()[1].text;
   EXPECT_EQ(value(kParameters, "A5"), host::Variant(20));
   EXPECT_EQ(value(kParameters, "A6"), host::Variant(21));
   EXPECT_EQ(cell(kParameters, "AJ6").formulaR1C1(), kAjFormula);

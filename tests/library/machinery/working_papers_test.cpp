@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <regex>
 #include <unistd.h>
 
 #include "library/core/unfinished.h"
@@ -195,6 +196,24 @@ TEST_F(WorkingPapers, AShortfallOrACancelIsReportedToTheCallerThatSaves) {
   EXPECT_EQ(core::takeUnfinished(), "cancelled at the confirmation; nothing was made");
 }
 
+// A sheet protected with a password the command does not know cannot be lifted: every refusal
+// reaches the box in Chinese, naming the sheet and the cells, and no English of the host.
+TEST_F(WorkingPapers, ARefusalUnderAProtectionItCannotLiftIsToldInChinese) {
+  putAsset(5);
+  select("1");
+  sheet(kPapers).unprotect(core::protectionPassword());
+  sheet(kPapers).protect("another password");
+  const Box closing = generate();
+  EXPECT_EQ(closing.style, 48);
+  EXPECT_NE(closing.text.find("第5行：工作表“机器设备评估工作底稿”的A1:L9含有锁定的单元格"), std::string::npos)
+      << closing.text;
+  EXPECT_NE(closing.text.find("保护密码不正确，工作表“机器设备评估工作底稿”仍受保护"), std::string::npos)
+      << closing.text;
+  // Cell names are the only Latin letters left.
+  const std::string rest = std::regex_replace(closing.text, std::regex("[A-Z]{1,3}[0-9]+(:[A-Z]{1,3}[0-9]+)?"), "");
+  EXPECT_FALSE(std::regex_search(rest, std::regex("[A-Za-z]"))) << closing.text;
+}
+
 // A row pass that stops keeps the marks as they stand: a row below the stop that an earlier
 // selection marked still gets a page, and the user is told where the pass stopped.
 TEST_F(WorkingPapers, TellsWhereTheRowPassStoppedAndBuildsWithTheMarksAsTheyStand) {
@@ -209,7 +228,8 @@ TEST_F(WorkingPapers, TellsWhereTheRowPassStoppedAndBuildsWithTheMarksAsTheyStan
 }
 
 // A sheet holds at most 1,023 manual page breaks: the closing message says from which page on
-// they are missing and in how many batches to work instead.
+// they are missing and in how many batches to work instead. The last page needs no break, so
+// only the one after page 1,024 counts.
 TEST_F(WorkingPapers, PastTheLastPageBreakTheClosingMessageSuggestsBatches) {
   constexpr int kRows = 1025;
   putAssets(5, 5 + kRows - 1);
@@ -223,8 +243,8 @@ TEST_F(WorkingPapers, PastTheLastPageBreakTheClosingMessageSuggestsBatches) {
   const Box closing = shown()[2];
   EXPECT_EQ(closing.style, 48);
   EXPECT_NE(closing.text.find("本次为选中的1025行生成了1025份设备底稿"), std::string::npos) << closing.text;
-  EXPECT_NE(closing.text.find("从第1024页起共2页之后没有插入分页符"), std::string::npos) << closing.text;
-  EXPECT_NE(closing.text.find("建议您分2批生成"), std::string::npos) << closing.text;
+  EXPECT_NE(closing.text.find("从第1024页起共1页之后没有插入分页符"), std::string::npos) << closing.text;
+  EXPECT_NE(closing.text.find("建议您分2批生成，每批不超过1024份。"), std::string::npos) << closing.text;
   EXPECT_EQ(breaks().size(), 1023u);
   EXPECT_EQ(value(kPapers, at("C", 26 * (kRows - 1) + 5)), host::Variant("数控车床"));
 }

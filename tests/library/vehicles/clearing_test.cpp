@@ -32,7 +32,14 @@ TEST_F(Clearing, EmptiesTheRowsAndBothGeneratedSheetsAndResetsTheDirectory) {
   for (int rows : {12, 0}) {
     SCOPED_TRACE(rows);
     SetUp();
-    if (rows > 0) makeEverything(rows);
+    if (rows > 0) {
+      makeEverything(rows);
+      // What batches of more than 1,470 papers or 1,850 surveys leave below row 50,000.
+      for (const char* generated : {kPapers, kSurveys}) {
+        sheet(generated).unprotect(core::protectionPassword());
+        cell(generated, "C50005").setValue(host::Variant("轻型客车"));
+      }
+    }
     putVehicle(10001, {.name = "第10001行的留存"});
     boxes_->answer(ui::Answer::Ok).answer(ui::Answer::Ok);
     ASSERT_EQ(commands::callPosition(26), com::kOk);
