@@ -18,8 +18,6 @@ using core::ignoreFailure;
 
 namespace {
 
-thread_local std::unique_ptr<ColumnWidthDialog> widthDialogOfThread;
-
 // The text as the host converts it to a width; the range is the host's to refuse.
 double widthOf(const std::string& text) {
   const auto number = host::Variant(text).toNumber();
@@ -44,8 +42,10 @@ core::Outcome showOffHome(core::Marker marker, bool noticeOnHome) {
     open->show();
     return core::Outcome::Done;
   }
-  widthDialogOfThread = std::make_unique<ColumnWidthDialog>();
-  widthDialogOfThread->show();
+  auto opened = std::make_unique<ColumnWidthDialog>();
+  ColumnWidthDialog& dialog = *opened;
+  dialogOfThread(DialogKind::ColumnWidth) = std::move(opened);
+  dialog.show();
   return core::Outcome::Done;
 }
 
@@ -99,7 +99,8 @@ void ColumnWidthDialog::pressFit() {
 }
 
 ColumnWidthDialog* openColumnWidthDialog() {
-  return widthDialogOfThread && widthDialogOfThread->isOpen() ? widthDialogOfThread.get() : nullptr;
+  Dialog* dialog = dialogOfThread(DialogKind::ColumnWidth).get();
+  return dialog && dialog->isOpen() ? static_cast<ColumnWidthDialog*>(dialog) : nullptr;
 }
 
 core::Outcome showColumnWidthDialog() { return showOffHome(core::Marker::Message, true); }

@@ -13,6 +13,19 @@ void installDialogViews(DialogViews* views) { installedViews = views; }
 
 bool anyDialogOpen() { return openDialogs.load() > 0; }
 
+std::unique_ptr<Dialog>& dialogOfThread(DialogKind kind) {
+  thread_local std::unique_ptr<Dialog> dialogs[3];
+  return dialogs[static_cast<int>(kind)];
+}
+
+void releaseDialogs() {
+  for (DialogKind kind : {DialogKind::PaperChooser, DialogKind::Print, DialogKind::ColumnWidth}) {
+    std::unique_ptr<Dialog>& dialog = dialogOfThread(kind);
+    if (dialog) dialog->close();
+    dialog.reset();
+  }
+}
+
 Dialog::~Dialog() {
   if (open_) --openDialogs;
 }

@@ -44,6 +44,14 @@ void installDialogViews(DialogViews* views);
 // Whether a dialog is open on any thread.
 bool anyDialogOpen();
 
+class Dialog;
+enum class DialogKind { PaperChooser, Print, ColumnWidth };
+// Where this thread keeps its one dialog of each kind, open or closed.
+std::unique_ptr<Dialog>& dialogOfThread(DialogKind kind);
+// Closes and destroys this thread's dialogs with their views, as a front end does before its
+// windows go.
+void releaseDialogs();
+
 class Dialog {
 public:
   Dialog(const Dialog&) = delete;

@@ -16,8 +16,6 @@ using core::ignoreFailure;
 
 namespace {
 
-thread_local std::unique_ptr<PaperChooser> chooserOfThread;
-
 void goHome(host::Application& app) {
   if (app.activeSheet().name() != model::kHomeSheet) app.worksheets(model::kHomeSheet).select();
 }
@@ -88,7 +86,8 @@ void PaperChooser::pressOk() {
 }
 
 PaperChooser* openPaperChooser() {
-  return chooserOfThread && chooserOfThread->isOpen() ? chooserOfThread.get() : nullptr;
+  Dialog* dialog = dialogOfThread(DialogKind::PaperChooser).get();
+  return dialog && dialog->isOpen() ? static_cast<PaperChooser*>(dialog) : nullptr;
 }
 
 core::Outcome showPaperChooser() {
@@ -98,8 +97,10 @@ core::Outcome showPaperChooser() {
     open->show();
     return core::Outcome::Done;
   }
-  chooserOfThread = std::make_unique<PaperChooser>();
-  chooserOfThread->show();
+  auto opened = std::make_unique<PaperChooser>();
+  PaperChooser& dialog = *opened;
+  dialogOfThread(DialogKind::PaperChooser) = std::move(opened);
+  dialog.show();
   return core::Outcome::Done;
 }
 

@@ -20,8 +20,6 @@ using core::ignoreFailure;
 
 namespace {
 
-thread_local std::unique_ptr<PrintDialog> printDialogOfThread;
-
 // OK and Cancel, exclamation icon, Cancel the default button.
 constexpr int kNothingShownStyle = ui::style::kOkCancel + ui::style::kExclamation + ui::style::kDefaultButton2;
 
@@ -135,7 +133,8 @@ void PrintDialog::pressPrint() {
 }
 
 PrintDialog* openPrintDialog() {
-  return printDialogOfThread && printDialogOfThread->isOpen() ? printDialogOfThread.get() : nullptr;
+  Dialog* dialog = dialogOfThread(DialogKind::Print).get();
+  return dialog && dialog->isOpen() ? static_cast<PrintDialog*>(dialog) : nullptr;
 }
 
 core::Outcome showPrintDialog() {
@@ -151,8 +150,10 @@ core::Outcome showPrintDialog() {
     open->show();
     return core::Outcome::Done;
   }
-  printDialogOfThread = std::make_unique<PrintDialog>();
-  printDialogOfThread->show();
+  auto opened = std::make_unique<PrintDialog>();
+  PrintDialog& dialog = *opened;
+  dialogOfThread(DialogKind::Print) = std::move(opened);
+  dialog.show();
   return core::Outcome::Done;
 }
 

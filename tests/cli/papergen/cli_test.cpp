@@ -269,14 +269,16 @@ TEST_F(Cli, RunsWhatNeedsNoWorkbookWithoutOne) {
 TEST_F(Cli, DrivesADialogAndSavesWhatItsButtonsDid) {
   const std::string book = (dir_ / "对话框.xlsx").string();
   ASSERT_EQ(papergen({"new", book}).status, 0);
-  const std::string first = dumpedCell(papergen({"dump", book, "--sheet", "首页"}).out, "C6");
+  const std::string home = papergen({"dump", book, "--sheet", "首页"}).out;
+  const std::string first = dumpedCell(home, "C6"), fifth = dumpedCell(home, "C10");
 
-  Result r = papergen({"run", book, "qbxzdg", "--dialog", "untick 1; press Y"});
+  Result r = papergen({"run", book, "qbxzdg", "--dialog", "untick 1; tick " + fifth + "; press Y"});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.out.find("dialog \"选择底稿表\" shown\n  List1\n    [x] 1 " + first + "\n"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("action: press Y\ndialog \"选择底稿表\" closed\n"), std::string::npos) << r.out;
   EXPECT_NE(r.err.find("saved"), std::string::npos) << r.err;
   EXPECT_EQ(dumpedCell(papergen({"dump", book, "--sheet", "首页"}).out, "D6"), "");
+  EXPECT_EQ(dumpedCell(papergen({"dump", book, "--sheet", "首页"}).out, "D10"), "√");
 
   // Listing only: the dialog is closed as with its close box and nothing is written.
   const std::string bytes = test_support::readFile(book);
@@ -291,7 +293,7 @@ TEST_F(Cli, DrivesADialogAndSavesWhatItsButtonsDid) {
   };
   const std::vector<Case> refused = {
       {{"tddg", "--dialog", "press >; press 预览"}, 1, "no printer is set up"},
-      {{"sdlk", "--sheet", "评估结果汇总表", "--dialog", "type 256", "--dialog", "press 确定"}, 1,
+      {{"sdlk", "--sheet", fifth, "--dialog", "type 256", "--dialog", "press 确定"}, 1,
        "列宽范围为0-255个字符.请输入正确的列宽！"},
       {{"qbxzdg", "--dialog", "untick 99"}, 1, "List1 holds no item \"99\""},
       {{"qbxzdg", "--dialog", "press Y; tick 1"}, 1, "the dialog is closed already"},

@@ -45,9 +45,7 @@ protected:
     navigation::installDialogViews(&views_);
   }
   void TearDown() override {
-    if (auto* d = navigation::openPaperChooser()) d->close();
-    if (auto* d = navigation::openPrintDialog()) d->close();
-    if (auto* d = navigation::openColumnWidthDialog()) d->close();
+    navigation::releaseDialogs();
     navigation::installDialogViews(nullptr);
     app().onPrint(nullptr);
   }

@@ -20,8 +20,12 @@ protected:
     if (!dialog) throw std::runtime_error("the print dialog did not open");
     return *dialog;
   }
-  // Exactly the directory rows given carry the shown mark.
+  // Exactly the directory rows given carry the shown mark, and their papers are shown.
   void showOnly(const std::vector<int>& rows) {
+    book().unprotect(core::protectionPassword());
+    for (int row : rows)
+      if (book().hasWorksheet(paperOf(row))) sheet(paperOf(row)).setVisible(true);
+    book().protect(core::protectionPassword());
     for (int row : directoryRows()) {
       const bool shown = std::find(rows.begin(), rows.end(), row) != rows.end();
       write(kHome, at("D", row), host::Variant(shown ? "√" : ""));

@@ -1,0 +1,58 @@
+// Pictures of the three dialogs as they first show, written as PNG files for a person to look
+// at (PAPERGEN_PICTURES names the folder; by default "pictures" in the test's working folder).
+// What a test can tell of a picture is checked too: every caption fits its control.
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QLabel>
+#include <QPixmap>
+
+#include "tests/platform/ui_dialogs/dialogs_fixture.h"
+
+namespace dialogs_test {
+namespace {
+
+QString picturesFolder() {
+  const char* set = std::getenv("PAPERGEN_PICTURES");
+  const QString folder = set && *set ? QString::fromUtf8(set) : QDir::current().filePath("pictures");
+  QDir().mkpath(folder);
+  return folder;
+}
+
+// A caption wider than its control is cut on screen; buttons keep a few pixels of frame.
+void expectCaptionsFit(QDialog& f) {
+  for (QAbstractButton* b : f.findChildren<QAbstractButton*>()) {
+    const QString shown = QString(b->text()).remove('&');
+    EXPECT_LE(b->fontMetrics().horizontalAdvance(shown) + 6, b->width())
+        << f.objectName().toStdString() << " " << b->objectName().toStdString() << " " << shown.toStdString();
+  }
+  for (QLabel* l : f.findChildren<QLabel*>())
+    EXPECT_LE(l->fontMetrics().horizontalAdvance(l->text()), l->width())
+        << f.objectName().toStdString() << " " << l->text().toStdString();
+}
+
+TEST_F(DialogsTest, PicturesOfTheThreeDialogs) {
+  struct Shot {
+    int position;
+    const char* form;
+    const char* file;
+  };
+  sheet(paperOf(6)).select();
+  app().range("C3").select();
+  for (const Shot& shot : {Shot{11, "Form1", "paper-chooser"}, Shot{17, "Form16", "print-dialog"},
+                           Shot{14, "Form3", "column-width"}}) {
+    SCOPED_TRACE(shot.file);
+    QDialog& f = open(shot.position, shot.form);
+    if (shot.position == 17) {
+      click(f, "Command1");  // one paper on each side, to see both lists
+    }
+    spinUntil([] { return false; }, 200);
+    expectCaptionsFit(f);
+    EXPECT_TRUE(f.grab().save(picturesFolder() + "/" + shot.file + ".png"));
+    if (shot.position == 11) sheet(paperOf(6)).select();  // the chooser went home
+    f.close();
+  }
+}
+
+}  // namespace
+}  // namespace dialogs_test
