@@ -27,7 +27,8 @@ TEST_F(DialogsTest, ChooserUntickedAndConfirmed) {
   EXPECT_EQ(&open(11, "Form1"), &chooser);
   EXPECT_EQ(list.item(0)->checkState(), Qt::Unchecked);
 
-  QTest::keyClick(&chooser, Qt::Key_Y, Qt::AltModifier);  // 确定(&Y)
+  ASSERT_TRUE(spinUntil([&] { return chooser.isActiveWindow(); }));
+  QTest::keyClick(&list, Qt::Key_Y, Qt::AltModifier);  // 确定(&Y)
   ASSERT_TRUE(spinUntil([&] { return !chooser.isVisible(); }));
   EXPECT_EQ(text(kHome, "D6"), "");
   EXPECT_FALSE(sheet(paperOf(6)).visible());
@@ -54,6 +55,12 @@ TEST_F(DialogsTest, PrintDialogMovesPreviewsAndPrints) {
   app().onPrint([&](const host::embedded::PrintJob& job, engine::Worksheet&) {
     jobs.push_back((job.preview ? "preview " : "print ") + job.sheet);
   });
+  // Three papers shown, as the chooser leaves them.
+  book().unprotect(core::protectionPassword());
+  for (int row : {7, 8}) {
+    write(kHome, at("D", row), host::Variant("√"));
+    sheet(paperOf(row)).setVisible(true);
+  }
   QDialog& dialog = open(17, "Form16");
   EXPECT_EQ(dialog.windowTitle(), "打印");
   auto& offered = control<QListWidget>(dialog, "List1");

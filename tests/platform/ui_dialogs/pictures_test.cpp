@@ -37,6 +37,11 @@ TEST_F(DialogsTest, PicturesOfTheThreeDialogs) {
     const char* form;
     const char* file;
   };
+  book().unprotect(core::protectionPassword());
+  for (int row : {7, 8}) {
+    write(kHome, at("D", row), host::Variant("√"));
+    sheet(paperOf(row)).setVisible(true);
+  }
   sheet(paperOf(6)).select();
   app().range("C3").select();
   for (const Shot& shot : {Shot{11, "Form1", "paper-chooser"}, Shot{17, "Form16", "print-dialog"},
