@@ -263,7 +263,6 @@ TEST_F(Cli, RunsWhatNeedsNoWorkbookWithoutOne) {
             std::string::npos) << r.err;
 }
 
-// A command not available yet is named, and nothing is written.
 // A dialog driven from the command line: its listing on stdout, the actions applied in order,
 // the workbook saved only when the dialog's work went through.
 TEST_F(Cli, DrivesADialogAndSavesWhatItsButtonsDid) {
