@@ -38,14 +38,7 @@ core::Outcome showOffHome(core::Marker marker, bool noticeOnHome) {
     if (noticeOnHome) ui::messageBox(texts::kNotOnHome, ui::style::kInformation, texts::kNoticeTitle);
     return core::Outcome::Done;
   }
-  if (ColumnWidthDialog* open = openColumnWidthDialog()) {
-    open->show();
-    return core::Outcome::Done;
-  }
-  auto opened = std::make_unique<ColumnWidthDialog>();
-  ColumnWidthDialog& dialog = *opened;
-  dialogOfThread(DialogKind::ColumnWidth) = std::move(opened);
-  dialog.show();
+  showDialogOfThread<ColumnWidthDialog>(DialogKind::ColumnWidth);
   return core::Outcome::Done;
 }
 
@@ -98,10 +91,7 @@ void ColumnWidthDialog::pressFit() {
   unload();
 }
 
-ColumnWidthDialog* openColumnWidthDialog() {
-  Dialog* dialog = dialogOfThread(DialogKind::ColumnWidth).get();
-  return dialog && dialog->isOpen() ? static_cast<ColumnWidthDialog*>(dialog) : nullptr;
-}
+ColumnWidthDialog* openColumnWidthDialog() { return openDialogOfThread<ColumnWidthDialog>(DialogKind::ColumnWidth); }
 
 core::Outcome showColumnWidthDialog() { return showOffHome(core::Marker::Message, true); }
 

@@ -78,4 +78,25 @@ private:
   bool everShown_ = false;
 };
 
+// This thread's dialog of `kind` when it is open, else nullptr.
+template <class D>
+D* openDialogOfThread(DialogKind kind) {
+  Dialog* dialog = dialogOfThread(kind).get();
+  return dialog && dialog->isOpen() ? static_cast<D*>(dialog) : nullptr;
+}
+
+// Shows this thread's dialog of `kind`: the open one comes forward as it is; otherwise a new
+// one, filled as its constructor fills it, takes the place of the one closed before.
+template <class D>
+void showDialogOfThread(DialogKind kind) {
+  if (D* open = openDialogOfThread<D>(kind)) {
+    open->show();
+    return;
+  }
+  auto made = std::make_unique<D>();
+  D& dialog = *made;
+  dialogOfThread(kind) = std::move(made);
+  dialog.show();
+}
+
 }  // namespace navigation

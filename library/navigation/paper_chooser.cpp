@@ -85,22 +85,12 @@ void PaperChooser::pressOk() {
   if (app) ignoreFailure([&] { app->setVisible(true); });
 }
 
-PaperChooser* openPaperChooser() {
-  Dialog* dialog = dialogOfThread(DialogKind::PaperChooser).get();
-  return dialog && dialog->isOpen() ? static_cast<PaperChooser*>(dialog) : nullptr;
-}
+PaperChooser* openPaperChooser() { return openDialogOfThread<PaperChooser>(DialogKind::PaperChooser); }
 
 core::Outcome showPaperChooser() {
   host::Application& app = host::attach();
   if (!core::passesMarkerCheck(app, core::Marker::Message)) return core::Outcome::Done;
-  if (PaperChooser* open = openPaperChooser()) {
-    open->show();
-    return core::Outcome::Done;
-  }
-  auto opened = std::make_unique<PaperChooser>();
-  PaperChooser& dialog = *opened;
-  dialogOfThread(DialogKind::PaperChooser) = std::move(opened);
-  dialog.show();
+  showDialogOfThread<PaperChooser>(DialogKind::PaperChooser);
   return core::Outcome::Done;
 }
 

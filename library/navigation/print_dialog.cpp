@@ -132,10 +132,7 @@ void PrintDialog::pressPrint() {
   tellRefusals(refusals);
 }
 
-PrintDialog* openPrintDialog() {
-  Dialog* dialog = dialogOfThread(DialogKind::Print).get();
-  return dialog && dialog->isOpen() ? static_cast<PrintDialog*>(dialog) : nullptr;
-}
+PrintDialog* openPrintDialog() { return openDialogOfThread<PrintDialog>(DialogKind::Print); }
 
 core::Outcome showPrintDialog() {
   host::Application& app = host::attach();
@@ -146,14 +143,7 @@ core::Outcome showPrintDialog() {
                    texts::kNothingShownTitle);
     return core::Outcome::Done;
   }
-  if (PrintDialog* open = openPrintDialog()) {
-    open->show();
-    return core::Outcome::Done;
-  }
-  auto opened = std::make_unique<PrintDialog>();
-  PrintDialog& dialog = *opened;
-  dialogOfThread(DialogKind::Print) = std::move(opened);
-  dialog.show();
+  showDialogOfThread<PrintDialog>(DialogKind::Print);
   return core::Outcome::Done;
 }
 

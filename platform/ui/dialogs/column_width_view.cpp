@@ -11,14 +11,12 @@ namespace {
 
 using navigation::ColumnWidthDialog;
 
-QString qt(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
-
 class ColumnWidthView final : public FormView {
 public:
   ColumnWidthView(ColumnWidthDialog& presenter, QWidget* owner, std::function<void()> afterWork)
       : FormView(owner, "Form3", ColumnWidthDialog::kCaption, QSize(pixels(4095), pixels(1815)), std::move(afterWork)),
         presenter_(presenter) {
-    auto* prompt = new QLabel(qt(ColumnWidthDialog::kPrompt), &form());
+    auto* prompt = new QLabel(qtText(ColumnWidthDialog::kPrompt), &form());
     prompt->setObjectName("Label1");
     prompt->setGeometry(pixels(240, 240, 1695, 255));
     text_ = new QLineEdit(&form());
@@ -45,18 +43,11 @@ public:
   }
 
   void refresh() override {
-    const QString text = qt(presenter_.text());
+    const QString text = qtText(presenter_.text());
     if (text_->text() != text) text_->setText(text);
   }
 
 private:
-  QPushButton* button(const char* name, std::string_view caption, const QRect& where) {
-    auto* b = new QPushButton(qt(caption), &form());
-    b->setObjectName(name);
-    b->setGeometry(where);
-    return b;
-  }
-
   ColumnWidthDialog& presenter_;
   QLineEdit* text_;
 };

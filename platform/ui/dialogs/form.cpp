@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QFont>
 #include <QGuiApplication>
+#include <QPushButton>
 #include <QScreen>
 #include <exception>
 
@@ -19,10 +20,14 @@ QFont songTi(double points, bool bold) {
   return f;
 }
 
+QString qtText(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
 Form::Form(QWidget* owner, const char* name, std::string_view caption, QSize client)
     : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
   setObjectName(name);
-  setWindowTitle(QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size())));
+  setWindowTitle(qtText(caption));
   setModal(false);
   setFont(songTi(9));
   setFixedSize(client);
@@ -66,6 +71,13 @@ void FormView::hide() {
 void FormView::unload() {
   if (!form_) return;
   form_->hide();
+}
+
+QPushButton* FormView::button(const char* name, std::string_view caption, const QRect& where) {
+  auto* b = new QPushButton(qtText(caption), form_.data());
+  b->setObjectName(name);
+  b->setGeometry(where);
+  return b;
 }
 
 void FormView::press(const std::function<void()>& work) {

@@ -11,6 +11,7 @@
 #include "library/navigation/dialog.h"
 
 class QFont;
+class QPushButton;
 
 namespace ui::dialogs {
 
@@ -22,6 +23,7 @@ constexpr QRect pixels(int left, int top, int width, int height) {
 }
 
 QFont songTi(double points, bool bold = false);
+QString qtText(std::string_view text);
 
 // The window of one dialog: fixed client size, centred on the screen, never modal.
 class Form final : public QDialog {
@@ -49,6 +51,8 @@ public:
 
 protected:
   Form& form() { return *form_; }
+  // A button of the form, named as the form names it.
+  QPushButton* button(const char* name, std::string_view caption, const QRect& where);
   // Runs a button's work: a failure the presenter lets through is told in a box rather than
   // lost in the event loop, and the front end hears that the workbook may have changed.
   void press(const std::function<void()>& work);

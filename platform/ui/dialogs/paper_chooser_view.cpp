@@ -11,8 +11,6 @@ namespace {
 
 using navigation::PaperChooser;
 
-QString qt(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
-
 class PaperChooserView final : public FormView {
 public:
   PaperChooserView(PaperChooser& presenter, QWidget* owner, std::function<void()> afterWork)
@@ -22,7 +20,7 @@ public:
     list_->setObjectName("List1");
     list_->setGeometry(pixels(240, 240, 3135, 3630));
     for (const auto& item : presenter_.items()) {
-      auto* row = new QListWidgetItem(qt(item.name), list_);
+      auto* row = new QListWidgetItem(qtText(item.name), list_);
       row->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
     }
     auto* ok = button("Command1", PaperChooser::kOkButton, pixels(3720, 360, 1095, 495));
@@ -51,13 +49,6 @@ public:
   }
 
 private:
-  QPushButton* button(const char* name, std::string_view caption, const QRect& where) {
-    auto* b = new QPushButton(qt(caption), &form());
-    b->setObjectName(name);
-    b->setGeometry(where);
-    return b;
-  }
-
   PaperChooser& presenter_;
   QListWidget* list_;
 };

@@ -13,8 +13,6 @@ namespace {
 using navigation::PrintDialog;
 using List = PrintDialog::List;
 
-QString qt(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
-
 class PrintDialogView final : public FormView {
 public:
   PrintDialogView(PrintDialog& presenter, QWidget* owner, std::function<void()> afterWork)
@@ -62,10 +60,10 @@ private:
     const QSignalBlocker quiet(widget);
     const auto& items = presenter_.items(which);
     bool same = widget->count() == static_cast<int>(items.size());
-    for (int i = 0; same && i < widget->count(); ++i) same = widget->item(i)->text() == qt(items[static_cast<std::size_t>(i)]);
+    for (int i = 0; same && i < widget->count(); ++i) same = widget->item(i)->text() == qtText(items[static_cast<std::size_t>(i)]);
     if (!same) {
       widget->clear();
-      for (const std::string& item : items) widget->addItem(qt(item));
+      for (const std::string& item : items) widget->addItem(qtText(item));
     }
     const auto selected = presenter_.selected(which);
     widget->setCurrentRow(selected ? static_cast<int>(*selected) : -1);
@@ -80,20 +78,13 @@ private:
     });
     return l;
   }
-  QPushButton* button(const char* name, std::string_view caption, const QRect& where) {
-    auto* b = new QPushButton(qt(caption), &form());
-    b->setObjectName(name);
-    b->setGeometry(where);
-    b->setAutoDefault(false);
-    return b;
-  }
   QPushButton* arrow(const char* name, std::string_view caption, const QRect& where) {
     QPushButton* b = button(name, caption, where);
     b->setFont(songTi(9, true));
     return b;
   }
   void label(std::string_view caption, const QRect& where) {
-    auto* l = new QLabel(qt(caption), &form());
+    auto* l = new QLabel(qtText(caption), &form());
     l->setObjectName("Label1");
     l->setGeometry(where);
   }

@@ -13,7 +13,7 @@
 
 #include "library/navigation/navigation.h"
 #include "platform/ui/dialogs/dialog_views.h"
-#include "tests/library/navigation/navigation_fixture.h"
+#include "tests/library/navigation/dialog_fixture.h"
 
 namespace dialogs_test {
 
@@ -29,16 +29,11 @@ inline bool spinUntil(const std::function<bool()>& done, int ms = 5000) {
   return true;
 }
 
-class DialogsTest : public navigation_test::NavigationTest {
+class DialogsTest : public navigation_test::DialogTest {
 protected:
   void SetUp() override {
-    NavigationTest::SetUp();
-    navigation::installDialogViews(&views_);
-  }
-  void TearDown() override {
-    navigation::releaseDialogs();
-    navigation::installDialogViews(nullptr);
-    app().onPrint(nullptr);
+    DialogTest::SetUp();
+    navigation::installDialogViews(&qtViews_);
   }
 
   // The visible form of that name ("Form1", "Form16", "Form3"), or null.
@@ -68,7 +63,7 @@ protected:
 
   // The workbook is saved after each button that worked on it, as a front end keeping a file would.
   int afterWork_ = 0;
-  ui::dialogs::QtDialogViews views_{nullptr, [this] { ++afterWork_; }};
+  ui::dialogs::QtDialogViews qtViews_{nullptr, [this] { ++afterWork_; }};
 };
 
 }  // namespace dialogs_test

@@ -39,7 +39,7 @@ TEST_F(DialogsTest, PicturesOfTheThreeDialogs) {
   };
   book().unprotect(core::protectionPassword());
   for (int row : {7, 8}) {
-    write(kHome, at("D", row), host::Variant("√"));
+    write(navigation_test::kHome, at("D", row), host::Variant("√"));
     sheet(paperOf(row)).setVisible(true);
   }
   sheet(paperOf(6)).select();
