@@ -76,6 +76,19 @@ TEST_F(PrintDialogTest, OffersTheShownPapersInDirectoryOrder) {
   EXPECT_EQ(dialog.selected(List::Offered), 0u);
 }
 
+// A count that says papers are shown while no row is marked opens an empty dialog with nothing
+// selected and no move to make.
+TEST_F(PrintDialogTest, ACountWithoutMarkedRowsOpensAnEmptyDialog) {
+  showOnly({});
+  write(kSettings, "F5", 2);
+  navigation::PrintDialog& dialog = open();
+  EXPECT_TRUE(dialog.items(List::Offered).empty());
+  EXPECT_EQ(dialog.selected(List::Offered), std::nullopt);
+  EXPECT_FALSE(dialog.canMoveRight());
+  dialog.pressMoveRight();
+  EXPECT_TRUE(dialog.items(List::ToPrint).empty());
+}
+
 TEST_F(PrintDialogTest, MovesAndTheButtonsTheyEnable) {
   showOnly({6, 8, 11});
   navigation::PrintDialog& dialog = open();
