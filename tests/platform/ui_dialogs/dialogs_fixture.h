@@ -4,30 +4,18 @@
 // keys sent as a person sends them.
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
-#include <QThread>
-#include <functional>
 
 #include "library/navigation/navigation.h"
 #include "platform/ui/dialogs/dialog_views.h"
 #include "tests/library/navigation/dialog_fixture.h"
+#include "tests/support/screen.h"
 
 namespace dialogs_test {
 
-// Runs the event loop until `done` holds or `ms` have passed; returns whether it held.
-inline bool spinUntil(const std::function<bool()>& done, int ms = 5000) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!done()) {
-    if (clock.elapsed() > ms) return false;
-    QApplication::processEvents(QEventLoop::AllEvents, 20);
-    QThread::msleep(5);
-  }
-  return true;
-}
+using screen::spinUntil;
 
 class DialogsTest : public navigation_test::DialogTest {
 protected:

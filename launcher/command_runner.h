@@ -1,0 +1,65 @@
+#pragma once
+// Carries out the launcher's commands. Each one creates a fresh Class1 from "papergen.Class1",
+// calls one method by its position and releases the object. The library's boxes are the
+// commands' own; what the object layer reports back (no object, a method not built, a failure)
+// is told in a box of the launcher's, never swallowed.
+//
+// With the embedded host the commands work on one workbook file: it is saved after each command
+// that changed it, and opened again from the file after a command that failed half way, so the
+// file and what the next command sees stay the same workbook. A host over a pipe (the office)
+// is let go of after each command, as after one of the CLI.
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/xlsx/workbook_lock.h"
+#include "library/host/workbook.h"
+
+namespace launcher {
+
+class Registration;
+
+class CommandRunner {
+public:
+  // `registration` (may be null) is waited for before the first object is created.
+  explicit CommandRunner(Registration* registration = nullptr);
+
+  // Locks the workbook file for the launcher's run, opens it in the embedded host and makes it
+  // the one saved after commands. Throws host::Error naming the file.
+  void openWorkbook(const std::filesystem::path& file);
+  const std::optional<std::filesystem::path>& workbookFile() const { return file_; }
+
+  // Runs the method at `position`; `what` names the command in the boxes (a caption or a tip).
+  // Returns false when it did not run to its end. A call made while another command is still
+  // running (a hot key pressed while a box is open) is dropped.
+  bool call(int position, std::string_view what);
+
+  // The hot key: the workbook marker is checked first; a foreign workbook (or none) gets the
+  // refusal box and no call.
+  void hotKey(int position);
+
+  bool busy() const { return busy_; }
+
+  // A dialog's button did its work on the workbook after the command that opened the dialog
+  // had returned: the work is handed over as after a command, the file saved or the office let
+  // go of. `what` names the dialog in the boxes.
+  void afterDialogWork(std::string_view what);
+
+private:
+  void keepFileInStep(bool succeeded);
+  bool handBackToHost(std::string_view what);
+  void tellWarnings(const std::vector<std::string>& lines, std::string_view when);
+
+  Registration* registration_;
+  std::unique_ptr<engine::xlsx::WorkbookLock> lock_;
+  std::optional<std::filesystem::path> file_;
+  std::vector<std::string> lastSaveWarnings_;
+  host::Workbook* book_ = nullptr;
+  bool busy_ = false;
+};
+
+}  // namespace launcher
