@@ -5,8 +5,11 @@
 #include <QAbstractButton>
 #include <QDir>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPixmap>
 
+#include "library/navigation/texts.h"
+#include "platform/ui/qt_prompter.h"
 #include "tests/platform/ui_dialogs/dialogs_fixture.h"
 
 namespace dialogs_test {
@@ -56,6 +59,33 @@ TEST_F(DialogsTest, PicturesOfTheThreeDialogs) {
     EXPECT_TRUE(f.grab().save(picturesFolder() + "/" + shot.file + ".png"));
     if (shot.position == 11) sheet(paperOf(6)).select();  // the chooser went home
     f.close();
+  }
+}
+
+// The boxes the dialogs' commands and buttons show, as the desktop's prompter builds them:
+// the whole text readable and the default button the style names.
+TEST_F(DialogsTest, PicturesOfTheDialogsBoxes) {
+  namespace texts = navigation::texts;
+  struct Shot {
+    ui::MessageBox box;
+    const char* defaultButton;
+    const char* file;
+  };
+  const Shot shots[] = {
+      {{std::string(texts::kNothingShown) + "\n", std::string(texts::kNothingShownTitle), 305}, "取消", "box-nothing-shown"},
+      {{std::string(texts::kWidthRefused), std::string(texts::kWidthRefusedTitle), 0}, "确定", "box-width-refused"},
+      {{std::string(texts::kNotOnHome), std::string(texts::kNoticeTitle), 64}, "确定", "box-not-on-home"},
+  };
+  for (const Shot& shot : shots) {
+    SCOPED_TRACE(shot.file);
+    auto box = ui::makeMessageBox(shot.box, nullptr);
+    box->show();
+    ASSERT_TRUE(spinUntil([&] { return box->isVisible(); }));
+    ASSERT_NE(box->defaultButton(), nullptr);
+    EXPECT_EQ(box->defaultButton()->text().remove('&').toStdString(), shot.defaultButton);
+    EXPECT_EQ(box->windowTitle().toStdString(), shot.box.title);
+    EXPECT_TRUE(box->grab().save(picturesFolder() + "/" + shot.file + ".png"));
+    box->hide();
   }
 }
 
