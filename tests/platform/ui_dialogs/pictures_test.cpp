@@ -3,7 +3,6 @@
 // What a test can tell of a picture is checked too: every caption fits its control.
 
 #include <QAbstractButton>
-#include <QDir>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPixmap>
@@ -11,16 +10,12 @@
 #include "library/navigation/texts.h"
 #include "platform/ui/qt_prompter.h"
 #include "tests/platform/ui_dialogs/dialogs_fixture.h"
+#include "tests/support/pictures.h"
 
 namespace dialogs_test {
 namespace {
 
-QString picturesFolder() {
-  const char* set = std::getenv("PAPERGEN_PICTURES");
-  const QString folder = set && *set ? QString::fromUtf8(set) : QDir::current().filePath("pictures");
-  QDir().mkpath(folder);
-  return folder;
-}
+using test_support::picturesFolder;
 
 // A caption wider than its control is cut on screen; buttons keep a few pixels of frame.
 void expectCaptionsFit(QDialog& f) {
