@@ -22,6 +22,8 @@ const char* const kUsage =
     "      [--answer TEXT]...             answer the next box (OK, Cancel, Yes, No, or input text)\n"
     "      [--yes | --no]                 answer every further question yes or no\n"
     "      [--transcript FILE]            write each box shown as a JSON line\n"
+    "      [--dialog ACTIONS]...          drive the dialog the method opens: tick N, untick N,\n"
+    "                                     select List1|List2 N, type TEXT, press BUTTON, close\n"
     "  run METHOD                     a method that needs no workbook (帮助, xinjian, reserved)\n"
     "  set BOOK.xlsx 'SHEET'!REF TEXT  type TEXT into a cell\n"
     "  fill BOOK.xlsx SHEET CSV [--at REF] [--encoding NAME]\n"

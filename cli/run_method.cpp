@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "cli/arguments.h"
+#include "cli/dialog_actions.h"
 #include "cli/session.h"
 #include "cli/subcommands.h"
 #include "cli/transcript.h"
@@ -96,12 +97,12 @@ Cursor cursorOf(host::Application& app) {
 }  // namespace
 
 // papergen run [BOOK.xlsx|-] METHOD [--sheet NAME] [--cell REF] [--answer TEXT]... [--yes|--no]
-//                               [--transcript FILE]
+//                               [--transcript FILE] [--dialog ACTIONS]...
 void runMethod(const Args& args) {
   const Arguments a = parseArguments(
       "run", args,
       {{"--sheet", true}, {"--cell", true}, {"--answer", true, true}, {"--yes"}, {"--no"},
-       {"--transcript", true}, {"--force"}},
+       {"--transcript", true}, {"--force"}, {"--dialog", true, true}},
       1, 2);
   if (a.has("--yes") && a.has("--no")) throw UsageError("run: --yes and --no exclude each other");
   const bool withBook = a.operands.size() == 2;
@@ -117,6 +118,8 @@ void runMethod(const Args& args) {
   if (!withBook && (a.has("--sheet") || a.has("--cell")))
     throw UsageError("run: --sheet and --cell put the cursor in a workbook; name the workbook first");
 
+  const std::vector<DialogAction> dialogActions = parseDialogActions(a.values("--dialog"));
+
   ui::ConsolePrompter::Options options;
   options.interactive = ::isatty(STDIN_FILENO) != 0;
   for (const auto& answer : a.values("--answer")) options.answers.push_back(answer);
@@ -129,6 +132,12 @@ void runMethod(const Args& args) {
   struct Uninstall {
     ~Uninstall() { ui::installPrompter(nullptr); }
   } uninstall;
+
+  const auto dialogViews = consoleDialogViews(std::cout);
+  navigation::installDialogViews(dialogViews.get());
+  struct UninstallViews {
+    ~UninstallViews() { navigation::installDialogViews(nullptr); }
+  } uninstallViews;
 
   SessionEnd end;
   host::onStatusBar([](const std::optional<std::string>& text) {
@@ -154,6 +163,7 @@ void runMethod(const Args& args) {
   const com::Status status = call(*method, !allDigits(methodArg), why);
   if (status == com::kNotImplemented) throw CommandFailed("run: " + why + "; nothing was done");
   if (com::failed(status)) throw CommandFailed("run: " + label(*method) + " failed: " + why);
+  driveOpenDialog(dialogActions, label(*method), std::cout);
   if (method->marker != core::Marker::None && !core::isSystemWorkbook(app))
     throw CommandFailed("run: " + label(*method) + " refused " + a.operands[0] +
                         ": it is not an appraisal workbook (the sheet \"cs\" lacks the workbook marker)");

@@ -98,6 +98,10 @@ void CommandRunner::hotKey(int position) {
   else handBackToHost("Ctrl+D");
 }
 
+void CommandRunner::afterDialogWork(std::string_view what) {
+  if (handBackToHost(what)) keepFileInStep(true);
+}
+
 // A host over a pipe keeps writes and what it read until it is let go of. Letting go after
 // every command shows the work in the office at once, and the next command reads what the
 // person changed there in between. The embedded host holds nothing back.

@@ -44,6 +44,11 @@ public:
 
   bool busy() const { return busy_; }
 
+  // A dialog's button did its work on the workbook after the command that opened the dialog
+  // had returned: the work is handed over as after a command, the file saved or the office let
+  // go of. `what` names the dialog in the boxes.
+  void afterDialogWork(std::string_view what);
+
 private:
   void keepFileInStep(bool succeeded);
   bool handBackToHost(std::string_view what);

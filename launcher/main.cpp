@@ -15,6 +15,8 @@
 #include "library/host/attach.h"
 #include "library/host/embedded/embedded_host.h"
 #include "library/host/error.h"
+#include "library/navigation/dialog.h"
+#include "platform/ui/dialogs/dialog_views.h"
 #include "platform/ui/qt_prompter.h"
 
 namespace {
@@ -44,6 +46,8 @@ int main(int argc, char** argv) {
   launcher::ToolbarWindow window(runner);
   ui::QtPrompter prompter(&window);
   ui::installPrompter(&prompter);
+  ui::dialogs::QtDialogViews dialogs(&window, [&runner] { runner.afterDialogWork("对话框"); });
+  navigation::installDialogViews(&dialogs);
 
   // The set-up steps of the window: the hot key, the registration (not waited for), then shown on
   // top of everything; only then a word on a missing hot key, over the window.
@@ -64,6 +68,9 @@ int main(int argc, char** argv) {
     }
   }
   const int status = QApplication::exec();
+  // The dialogs still open go before the window they belong to.
+  navigation::releaseDialogs();
+  navigation::installDialogViews(nullptr);
   ui::installPrompter(nullptr);
   try {
     host::detach();

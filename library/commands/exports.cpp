@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "library/commands/class1.h"
+#include "library/navigation/dialog.h"
 #include "platform/com/error_info.h"
 #include "platform/com/module_path.h"
 
@@ -35,6 +36,7 @@ com::Status DllGetClassObject(const com::Guid* clsid, const com::Guid* iid, com:
   return com::getClassObject(commands::class1(), *clsid, *iid, out);
 }
 
-com::Status DllCanUnloadNow() { return com::canUnloadNow(); }
+// An open dialog still calls into the library when a person presses its buttons.
+com::Status DllCanUnloadNow() { return navigation::anyDialogOpen() ? com::kFalse : com::canUnloadNow(); }
 
 }

@@ -5,6 +5,11 @@
 // host itself and works on the active workbook.
 
 #include "library/core/outcome.h"
+// The three dialogs, each opened by its command: the paper chooser, the print dialog and the
+// column width dialog.
+#include "library/navigation/column_width_dialog.h"
+#include "library/navigation/paper_chooser.h"
+#include "library/navigation/print_dialog.h"
 
 namespace navigation {
 

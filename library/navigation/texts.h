@@ -31,4 +31,16 @@ inline constexpr std::string_view kGuardTitle = "警告！";
 inline constexpr std::string_view kGuardWarning =
     "用户正在试图取消本页隐藏的行或列，点击“确定”后请立即停止这种行为，否则将损坏系统！  ";
 
+// ---- print dialog: no paper shown (cs F5 is 0 or less); one line feed follows the text
+inline constexpr std::string_view kNothingShownTitle = "请先选择拟预览或打印的评估底稿文件";
+inline constexpr std::string_view kNothingShown =
+    "    拟预览或打印的评估底稿被隐藏。请Ctrl + D快捷键进行单选评估底稿或者在本系统提供的菜单“鹿岗评估”下选择“选择评估底稿”选择全部报表或选择部分报表使需要打印或预览的底稿文件得以显示出来，然后再使用本功能。";
+// The host's own words on a preview or print it refused, under this title.
+inline constexpr std::string_view kPrintRefusedTitle = "打印";
+
+// ---- column width dialog
+inline constexpr std::string_view kNotOnHome = "本页无需使用本功能！";
+inline constexpr std::string_view kWidthRefusedTitle = "鹿岗设备";
+inline constexpr std::string_view kWidthRefused = "列宽范围为0-255个字符.请输入正确的列宽！";
+
 }  // namespace navigation::texts

@@ -263,20 +263,52 @@ TEST_F(Cli, RunsWhatNeedsNoWorkbookWithoutOne) {
             std::string::npos) << r.err;
 }
 
-// A command not available yet is named, and nothing is written.
-TEST_F(Cli, NamesTheMissingMethod) {
-  const fs::path book = dir_ / "marked.xlsx";
-  engine::Workbook w;
-  w.addSheet(core::model::kHomeSheet);
-  auto& cs = w.addSheet(core::model::kSettingsSheet);
-  cs.setValue({1, 4}, engine::Value::text(core::model::kWorkbookMarker));
-  cs.setValue({1, 6}, engine::Value::text("2"));
-  engine::xlsx::save(w, book);
+// A dialog driven from the command line: its listing on stdout, the actions applied in order,
+// the workbook saved only when the dialog's work went through.
+TEST_F(Cli, DrivesADialogAndSavesWhatItsButtonsDid) {
+  const std::string book = (dir_ / "对话框.xlsx").string();
+  ASSERT_EQ(papergen({"new", book}).status, 0);
+  const std::string home = papergen({"dump", book, "--sheet", "首页"}).out;
+  const std::string first = dumpedCell(home, "C6"), fifth = dumpedCell(home, "C10");
+
+  Result r = papergen({"run", book, "qbxzdg", "--dialog", "untick 1; tick " + fifth + "; press Y"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("dialog \"选择底稿表\" shown\n  List1\n    [x] 1 " + first + "\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("action: press Y\ndialog \"选择底稿表\" closed\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.err.find("saved"), std::string::npos) << r.err;
+  EXPECT_EQ(dumpedCell(papergen({"dump", book, "--sheet", "首页"}).out, "D6"), "");
+  EXPECT_EQ(dumpedCell(papergen({"dump", book, "--sheet", "首页"}).out, "D10"), "√");
+
+  // Listing only: the dialog is closed as with its close box and nothing is written.
   const std::string bytes = test_support::readFile(book);
-  const Result r = papergen({"run", book.string(), "qbxzdg"});
-  EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.err.find("run: qbxzdg (position 11) is a command not available yet"), std::string::npos) << r.err;
-  EXPECT_EQ(test_support::readFile(book), bytes);
+  r = papergen({"run", book, "tddg"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("dialog left open: closed as with its close box"), std::string::npos) << r.out;
+
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    const char* says;
+  };
+  const std::vector<Case> refused = {
+      {{"tddg", "--dialog", "press >; press 预览"}, 1, "no printer is set up"},
+      {{"sdlk", "--sheet", fifth, "--dialog", "type 256", "--dialog", "press 确定"}, 1,
+       "列宽范围为0-255个字符.请输入正确的列宽！"},
+      {{"qbxzdg", "--dialog", "untick 99"}, 1, "List1 holds no item \"99\""},
+      {{"qbxzdg", "--dialog", "press Y; tick 1"}, 1, "the dialog is closed already"},
+      {{"tddg", "--dialog", "press 打印"}, 1, "the button \"打印\" of \"打印\" is disabled"},
+      {{"qbxzdg", "--dialog", "wiggle 3"}, 2, "the actions are tick ITEM"},
+      {{"quxiaobaohao", "--dialog", "close"}, 1, "opened no dialog"},
+  };
+  for (const Case& c : refused) {
+    std::vector<std::string> args = {"run", book};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    r = papergen(args);
+    SCOPED_TRACE(c.args.back());
+    EXPECT_EQ(r.status, c.status) << r.err;
+    EXPECT_NE((r.out + r.err).find(c.says), std::string::npos) << r.out << r.err;
+    EXPECT_EQ(test_support::readFile(book), bytes);
+  }
 }
 
 // None of the navigation and protection commands writes a workbook that is not an appraisal one.

@@ -3,7 +3,6 @@
 // "pictures" in the test's working folder). What a test can tell of a picture is checked too:
 // something was drawn, and no message is cut.
 
-#include <QDir>
 #include <QImage>
 #include <QMenu>
 #include <QMessageBox>
@@ -12,17 +11,13 @@
 #include "launcher/about_box.h"
 #include "platform/ui/qt_prompter.h"
 #include "tests/launcher/sheetbar/launcher_fixture.h"
+#include "tests/support/pictures.h"
 
 namespace launcher_test {
 
 namespace {
 
-QString picturesFolder() {
-  const char* set = std::getenv("PAPERGEN_PICTURES");
-  const QString folder = set && *set ? QString::fromUtf8(set) : QDir::current().filePath("pictures");
-  QDir().mkpath(folder);
-  return folder;
-}
+using test_support::picturesFolder;
 
 // Saves the picture and tells whether it holds more than one colour.
 bool save(const QPixmap& picture, const QString& name) {

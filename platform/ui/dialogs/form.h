@@ -1,0 +1,66 @@
+#pragma once
+// What the three dialog views share: the form's measures in twips (15 to a pixel on a 96 dpi
+// screen), the form font with the CJK fonts a Linux desktop has standing in for "宋体", and a
+// form window that tells its presenter when the person closes it with its close box or Esc.
+
+#include <QDialog>
+#include <QPointer>
+#include <QRect>
+#include <functional>
+
+#include "library/navigation/dialog.h"
+
+class QFont;
+class QPushButton;
+
+namespace ui::dialogs {
+
+inline constexpr int kTwipsPerPixel = 15;
+
+constexpr int pixels(int twips) { return (twips + kTwipsPerPixel / 2) / kTwipsPerPixel; }
+constexpr QRect pixels(int left, int top, int width, int height) {
+  return {pixels(left), pixels(top), pixels(width), pixels(height)};
+}
+
+QFont songTi(double points, bool bold = false);
+QString qtText(std::string_view text);
+
+// The window of one dialog: fixed client size, centred on the screen, never modal.
+class Form final : public QDialog {
+public:
+  Form(QWidget* owner, const char* name, std::string_view caption, QSize client);
+  // Called when the person closes the form (close box, Esc); not when the presenter hides it.
+  std::function<void()> onCloseBox;
+
+protected:
+  void closeEvent(QCloseEvent* event) override;
+  void reject() override;
+};
+
+// A dialog view over a Form. The form belongs to the view and goes with it; the owner window,
+// when it goes first, takes the form along.
+class FormView : public navigation::DialogView {
+public:
+  FormView(QWidget* owner, const char* name, std::string_view caption, QSize client,
+           std::function<void()> afterWork);
+  ~FormView() override;
+
+  void show() override;
+  void hide() override;
+  void unload() override;
+
+protected:
+  Form& form() { return *form_; }
+  // A button of the form, named as the form names it.
+  QPushButton* button(const char* name, std::string_view caption, const QRect& where);
+  // Runs a button's work: a failure the presenter lets through is told in a box rather than
+  // lost in the event loop, and the front end hears that the workbook may have changed.
+  void press(const std::function<void()>& work);
+
+private:
+  QPointer<Form> form_;
+  std::function<void()> afterWork_;
+  bool centred_ = false;
+};
+
+}  // namespace ui::dialogs
