@@ -1,0 +1,335 @@
+#include "platform/print/page_painter.h"
+
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTextOption>
+#include <algorithm>
+
+#include "engine/model/workbook.h"
+
+namespace print {
+
+namespace {
+
+using engine::render::CellPaint;
+using engine::render::SheetLayout;
+
+// Space between a cell's edge and its text, in points.
+constexpr double kCellPadding = 2;
+
+QColor rgb(std::uint32_t v) { return QColor((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF); }
+
+// The model keeps a file's theme as the file's own part, not its colours; the slots are painted
+// in the colours of the usual default theme (background, text, then the six accents), which is
+// what the workbooks made by desktop spreadsheets here carry.
+QColor themeColor(int slot, double tint) {
+  static constexpr std::uint32_t kSlots[] = {0xFFFFFF, 0x000000, 0xE7E6E6, 0x44546A, 0x4472C4, 0xED7D31,
+                                             0xA5A5A5, 0xFFC000, 0x5B9BD5, 0x70AD47, 0x0563C1, 0x954F72};
+  QColor base = slot >= 0 && slot < 12 ? rgb(kSlots[slot]) : QColor(Qt::black);
+  if (tint == 0) return base;
+  // A tint moves the colour's lightness toward black (below 0) or white (above 0).
+  float h = 0, s = 0, l = 0;
+  base.getHslF(&h, &s, &l);
+  l = tint < 0 ? l * static_cast<float>(1 + tint) : l * static_cast<float>(1 - tint) + static_cast<float>(tint);
+  return QColor::fromHslF(h, s, std::clamp(l, 0.0f, 1.0f));
+}
+
+// `automatic` is what the automatic colour means where it is used: black text and lines.
+QColor colorOf(const engine::Color& c, QColor automatic) {
+  switch (c.kind) {
+    case engine::Color::Kind::Auto: return automatic;
+    case engine::Color::Kind::Rgb: return rgb(c.rgb);
+    case engine::Color::Kind::Indexed:
+      if (c.index >= 1 && c.index <= 56) return rgb(engine::paletteRgb(c.index));
+      return c.index == 65 ? QColor(Qt::white) : QColor(Qt::black);
+    case engine::Color::Kind::Theme: return themeColor(c.index, c.tint);
+  }
+  return automatic;
+}
+
+Qt::BrushStyle brushOf(engine::Pattern p) {
+  using engine::Pattern;
+  switch (p) {
+    case Pattern::None: return Qt::NoBrush;
+    case Pattern::Solid: return Qt::SolidPattern;
+    case Pattern::DarkGray: return Qt::Dense2Pattern;
+    case Pattern::MediumGray: return Qt::Dense4Pattern;
+    case Pattern::LightGray: return Qt::Dense5Pattern;
+    case Pattern::Gray125: return Qt::Dense6Pattern;
+    case Pattern::Gray0625: return Qt::Dense7Pattern;
+    case Pattern::DarkHorizontal: case Pattern::LightHorizontal: return Qt::HorPattern;
+    case Pattern::DarkVertical: case Pattern::LightVertical: return Qt::VerPattern;
+    case Pattern::DarkDown: case Pattern::LightDown: return Qt::FDiagPattern;
+    case Pattern::DarkUp: case Pattern::LightUp: return Qt::BDiagPattern;
+    default: return Qt::DiagCrossPattern;
+  }
+}
+
+void paintFill(QPainter& painter, const CellPaint& cell) {
+  const engine::Fill& fill = cell.style->fill;
+  if (fill.pattern == engine::Pattern::None) return;
+  const auto& r = cell.rect;
+  const QRectF rect(r.x, r.y, r.width, r.height);
+  if (fill.pattern != engine::Pattern::Solid)
+    painter.fillRect(rect, colorOf(fill.background, Qt::white));
+  painter.fillRect(rect, QBrush(colorOf(fill.foreground, Qt::black), brushOf(fill.pattern)));
+}
+
+struct Line {
+  double width;
+  Qt::PenStyle style;
+  bool twice;  // a double line
+};
+
+Line lineOf(engine::BorderStyle s) {
+  using engine::BorderStyle;
+  switch (s) {
+    case BorderStyle::None: return {0, Qt::NoPen, false};
+    case BorderStyle::Hair: return {0.25, Qt::SolidLine, false};
+    case BorderStyle::Thin: return {0.5, Qt::SolidLine, false};
+    case BorderStyle::Dotted: return {0.5, Qt::DotLine, false};
+    case BorderStyle::Dashed: return {0.5, Qt::DashLine, false};
+    case BorderStyle::DashDot: return {0.5, Qt::DashDotLine, false};
+    case BorderStyle::DashDotDot: return {0.5, Qt::DashDotDotLine, false};
+    case BorderStyle::Medium: return {1.25, Qt::SolidLine, false};
+    case BorderStyle::MediumDashed: return {1.25, Qt::DashLine, false};
+    case BorderStyle::MediumDashDot: case BorderStyle::SlantDashDot: return {1.25, Qt::DashDotLine, false};
+    case BorderStyle::MediumDashDotDot: return {1.25, Qt::DashDotDotLine, false};
+    case BorderStyle::Thick: return {2, Qt::SolidLine, false};
+    case BorderStyle::Double: return {0.5, Qt::SolidLine, true};
+  }
+  return {0.5, Qt::SolidLine, false};
+}
+
+// One side of a cell along the line from (x1, y1) to (x2, y2); a double line is drawn as two
+// lines on either side of it, `nx`, `ny` pointing across.
+void paintSide(QPainter& painter, const engine::BorderSide& side, double x1, double y1, double x2, double y2,
+               double nx, double ny) {
+  const Line line = lineOf(side.style);
+  if (line.style == Qt::NoPen) return;
+  QPen pen(colorOf(side.color, Qt::black), line.width, line.style, Qt::FlatCap);
+  painter.setPen(pen);
+  if (!line.twice) {
+    painter.drawLine(QPointF(x1, y1), QPointF(x2, y2));
+    return;
+  }
+  for (double d : {-0.75, 0.75})
+    painter.drawLine(QPointF(x1 + nx * d, y1 + ny * d), QPointF(x2 + nx * d, y2 + ny * d));
+}
+
+void paintBorders(QPainter& painter, const CellPaint& cell) {
+  using namespace engine::render;
+  const engine::Borders& b = cell.style->borders;
+  const auto& r = cell.borderRect;
+  const double x2 = r.x + r.width, y2 = r.y + r.height;
+  if (cell.sides & kTopSide) paintSide(painter, b.top, r.x, r.y, x2, r.y, 0, 1);
+  if (cell.sides & kBottomSide) paintSide(painter, b.bottom, r.x, y2, x2, y2, 0, 1);
+  if (cell.sides & kLeftSide) paintSide(painter, b.left, r.x, r.y, r.x, y2, 1, 0);
+  if (cell.sides & kRightSide) paintSide(painter, b.right, x2, r.y, x2, y2, 1, 0);
+}
+
+Qt::Alignment horizontalFlag(engine::HAlign a) {
+  switch (a) {
+    case engine::HAlign::Center: case engine::HAlign::CenterContinuous: return Qt::AlignHCenter;
+    case engine::HAlign::Right: return Qt::AlignRight;
+    case engine::HAlign::Justify: case engine::HAlign::Distributed: return Qt::AlignJustify;
+    default: return Qt::AlignLeft;
+  }
+}
+
+Qt::Alignment verticalFlag(engine::VAlign a) {
+  switch (a) {
+    case engine::VAlign::Top: return Qt::AlignTop;
+    case engine::VAlign::Center: case engine::VAlign::Justify: case engine::VAlign::Distributed:
+      return Qt::AlignVCenter;
+    default: return Qt::AlignBottom;
+  }
+}
+
+}  // namespace
+
+QFont sheetFont(const std::string& name, double points, bool bold, bool italic) {
+  QFont font(QString::fromStdString(name));
+  font.setPointSizeF(points);
+  font.setBold(bold);
+  font.setItalic(italic);
+  return font;
+}
+
+namespace {
+
+// A device of 72 dots per inch, on which a device unit is a point.
+QPaintDevice& pointDevice() {
+  static QImage paper = [] {
+    QImage image(1, 1, QImage::Format_RGB32);
+    image.setDotsPerMeterX(2835);
+    image.setDotsPerMeterY(2835);
+    return image;
+  }();
+  return paper;
+}
+
+}  // namespace
+
+double digitWidth(const engine::Workbook& book) {
+  const engine::Font& normal = book.styles().get(engine::kDefaultStyle).font;
+  const QFont font = sheetFont(normal.name, normal.size > 0 ? normal.size : 11, false, false);
+  return QFontMetricsF(font, &pointDevice()).horizontalAdvance(QLatin1Char('0'));
+}
+
+engine::render::TextWidth textWidth() {
+  return [](const engine::Style& style, const std::string& text) {
+    const QFont font = sheetFont(style.font.name, std::max(1.0, style.font.size), style.font.bold, style.font.italic);
+    return QFontMetricsF(font, &pointDevice()).horizontalAdvance(QString::fromStdString(text));
+  };
+}
+
+const QFont& PagePainter::fontFor(const engine::Style& style) {
+  auto it = fonts_.find(&style);
+  if (it != fonts_.end()) return it->second;
+  QFont font = sheetFont(style.font.name, std::max(1.0, style.font.size) * fontScale_, style.font.bold,
+                         style.font.italic);
+  font.setUnderline(style.font.underline);
+  return fonts_.emplace(&style, font).first->second;
+}
+
+QPageLayout PagePainter::pageLayout(int index) const {
+  const auto& paper = job_.page(index).sheet->layout.paper;
+  const QPageSize size(QSizeF(paper.width, paper.height), QPageSize::Point, QString(), QPageSize::FuzzyMatch);
+  return QPageLayout(size, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
+}
+
+bool PagePainter::paint(QPagedPaintDevice& device) {
+  std::vector<int> order(static_cast<std::size_t>(job_.pageCount()));
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
+  return paint(device, order);
+}
+
+bool PagePainter::paint(QPagedPaintDevice& device, const std::vector<int>& order) {
+  if (order.empty()) return true;
+  fonts_.clear();
+  device.setPageLayout(pageLayout(order.front()));
+  QPainter painter;
+  if (!painter.begin(&device)) return false;
+  const double dpi = device.logicalDpiX();
+  fontScale_ = 72.0 / device.logicalDpiY();
+  for (std::size_t n = 0; n < order.size(); ++n) {
+    const int i = order[n];
+    if (n > 0) {
+      device.setPageLayout(pageLayout(i));
+      if (!device.newPage()) return false;
+    }
+    painter.resetTransform();
+    // The device's page starts at its printable area; our coordinates are the paper's.
+    const QRectF paper = device.pageLayout().paintRectPoints();
+    painter.scale(dpi / 72.0, dpi / 72.0);
+    painter.translate(-paper.left(), -paper.top());
+    paintPage(painter, i);
+  }
+  return painter.end();
+}
+
+void PagePainter::paintPage(QPainter& painter, int index) {
+  const auto& ref = job_.page(index);
+  const SheetLayout& layout = ref.sheet->layout;
+  const std::vector<CellPaint> cells = ref.sheet->contents->page(*ref.page);
+  const SheetLayout::Rect area = layout.cellRect(*ref.page, ref.page->cells);
+  painter.save();
+  painter.setClipRect(QRectF(area.x, area.y, area.width, area.height));
+  for (const CellPaint& c : cells)
+    if (!c.covered) paintFill(painter, c);
+  // Text before borders, so a line is never hidden under the text of a cell that runs over.
+  for (const CellPaint& c : cells) {
+    if (c.covered || c.text.empty()) continue;
+    const engine::Style& style = *c.style;
+    QFont font = fontFor(style);
+    painter.setPen(colorOf(style.font.color, Qt::black));
+    const double scale = layout.scale;
+    QRectF box(c.rect.x + kCellPadding * scale, c.rect.y, std::max(0.0, c.rect.width - 2 * kCellPadding * scale),
+               c.rect.height);
+    QString text = QString::fromStdString(c.text);
+    // Point sizes are the sheet's; on a scaled page the font shrinks with the cells.
+    font.setPointSizeF(font.pointSizeF() * scale);
+    int flags = static_cast<int>(horizontalFlag(c.align) | verticalFlag(style.alignment.vertical));
+    if (style.alignment.wrap) {
+      flags |= Qt::TextWordWrap;
+    } else {
+      // Fonts are sized so that one device unit of a metric is one point (see fontScale_).
+      const double width = QFontMetricsF(font, painter.device()).horizontalAdvance(text);
+      if (c.number && !style.alignment.shrinkToFit && width > c.rect.width) {
+        // A number is never shown in part.
+        text = QStringLiteral("###");
+      } else if (style.alignment.shrinkToFit && width > box.width() && width > 0) {
+        font.setPointSizeF(font.pointSizeF() * box.width() / width);
+      } else if (width > box.width() && !c.number) {
+        // Runs over the empty neighbours as far as they go, and is cut off where they end.
+        const bool fromRight = c.align == engine::HAlign::Right;
+        const bool centred = c.align == engine::HAlign::Center || c.align == engine::HAlign::CenterContinuous;
+        double x = fromRight ? box.right() - width : centred ? box.center().x() - width / 2 : box.left();
+        // Characters wholly outside are left out rather than drawn under the clip.
+        const QFontMetricsF metrics(font, painter.device());
+        while (!fromRight && text.size() > 1 &&
+               x + metrics.horizontalAdvance(text.left(text.size() - 1)) >= c.spillRight)
+          text.chop(text.back().isLowSurrogate() && text.size() > 2 ? 2 : 1);
+        while (fromRight && text.size() > 1 && x + metrics.horizontalAdvance(text.left(1)) <= c.spillLeft) {
+          const int cut = text.at(0).isHighSurrogate() && text.size() > 2 ? 2 : 1;
+          x += metrics.horizontalAdvance(text.left(cut));
+          text.remove(0, cut);
+        }
+        painter.save();
+        painter.setClipRect(QRectF(c.spillLeft, c.rect.y, c.spillRight - c.spillLeft, c.rect.height), Qt::IntersectClip);
+        painter.setFont(font);
+        painter.drawText(QRectF(x, box.y(), metrics.horizontalAdvance(text) + 1, box.height()),
+                         static_cast<int>(Qt::AlignLeft | verticalFlag(style.alignment.vertical)), text);
+        painter.restore();
+        continue;
+      }
+    }
+    painter.setFont(font);
+    painter.drawText(box, flags, text);
+  }
+  painter.setClipping(false);
+  for (const CellPaint& c : cells) paintBorders(painter, c);
+  painter.restore();
+  const double fontTop = layout.headerMargin, fontBottom = layout.paper.height - layout.footerMargin;
+  paintHeaderFooter(painter, job_.header(index), fontTop, true, layout);
+  paintHeaderFooter(painter, job_.footer(index), fontBottom, false, layout);
+}
+
+void PagePainter::paintHeaderFooter(QPainter& painter, const engine::render::HeaderFooterLine& line, double y,
+                                    bool top, const SheetLayout& layout) {
+  if (line.empty()) return;
+  const engine::Style& base = job_.page(0).sheet->sheet->workbook().styles().get(engine::kDefaultStyle);
+  const double left = layout.marginLeft, width = layout.paper.width - layout.marginLeft - layout.marginRight;
+  const std::pair<const std::vector<engine::render::TextRun>*, Qt::Alignment> sections[] = {
+      {&line.left, Qt::AlignLeft}, {&line.center, Qt::AlignHCenter}, {&line.right, Qt::AlignRight}};
+  painter.setPen(Qt::black);
+  for (const auto& [runs, align] : sections) {
+    if (runs->empty()) continue;
+    // Runs of one section are laid side by side; their common baseline is the tallest's.
+    std::vector<std::pair<QFont, QString>> parts;
+    double total = 0, ascent = 0, height = 0;
+    for (const auto& run : *runs) {
+      // Headers and footers scale with the page, as the file format's default has it.
+      const QFont font = sheetFont(run.font.empty() ? base.font.name : run.font,
+                                   (run.size > 0 ? run.size : base.font.size) * layout.scale * fontScale_, run.bold,
+                                   run.italic);
+      QFontMetricsF m(font, painter.device());
+      total += m.horizontalAdvance(QString::fromStdString(run.text));
+      ascent = std::max(ascent, m.ascent());
+      height = std::max(height, m.height());
+      parts.emplace_back(font, QString::fromStdString(run.text));
+    }
+    double x = align == Qt::AlignLeft ? left : align == Qt::AlignRight ? left + width - total : left + (width - total) / 2;
+    const double baseline = top ? y + ascent : y - (height - ascent);
+    for (const auto& [font, text] : parts) {
+      painter.setFont(font);
+      painter.drawText(QPointF(x, baseline), text);
+      x += QFontMetricsF(font, painter.device()).horizontalAdvance(text);
+    }
+  }
+}
+
+}  // namespace print
