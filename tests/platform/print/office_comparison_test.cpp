@@ -1,6 +1,6 @@
 // Our PDF of an appraisal workbook against LibreOffice's PDF export of the same saved file:
-// the machinery working papers and condition surveys made from the shipped sample (with the
-// sheets the job leaves shown), and every sheet of the template shown at once, page templates
+// the machinery, imported and vehicle working papers and the condition surveys made from the
+// shipped samples (with the sheets the jobs leave shown), and every sheet of the template shown at once, page templates
 // included. Both PDFs must have the same number of pages, the same text on each page, and pages
 // that look alike.
 //
@@ -157,6 +157,16 @@ protected:
         "run " + book + " xuanzhongshebeidigao --answer 1 --yes",
         "run " + book + " shengchengjiqishebeidigao --sheet 机器设备参数表 --yes",
         "run " + book + " shengchengshebeiyucheliangdigao --sheet 机器设备参数表 --yes",
+        "run " + book + " xsjksbdgcs --yes",
+        "fill " + book + " 进口设备参数表 '" PAPERGEN_SAMPLES "/imported.csv' --at C5",
+        "fill " + book + " 进口设备参数表 '" PAPERGEN_SAMPLES "/imported-condition.csv' --at AC5",
+        "run " + book + " xuanzhongshebeidigao --answer 1 --yes",
+        "run " + book + " shengchengjiqishebeidigao --sheet 进口设备参数表 --yes",
+        "run " + book + " xsjtdgcs --yes",
+        "fill " + book + " 交通车辆参数表 '" PAPERGEN_SAMPLES "/vehicles.csv' --at C5",
+        "run " + book + " xuanzhongshebeidigao --sheet 交通车辆参数表 --answer 1 --yes",
+        "run " + book + " shengchengjiqishebeidigao --sheet 交通车辆参数表 --yes",
+        "run " + book + " shengchengshebeiyucheliangdigao --sheet 交通车辆参数表 --answer 1 --yes",
     };
     for (const auto& s : steps) ASSERT_TRUE(ok(papergen(s))) << s;
     auto loaded = engine::xlsx::load(dir_ / "papers.xlsx");
@@ -211,7 +221,9 @@ protected:
   static inline fs::path dir_;
 };
 
-// Working papers and surveys carry their number in the page's head.
+// Machinery working papers and surveys carry their number in the page's head. The imported and
+// vehicle papers are held to the measures of the other sheets: they land a point or two apart
+// over the page (imported about 0.03, vehicles about 0.011).
 const std::vector<std::string> kPaperMarks = {"设备底稿编号", "调查表编号"};
 
 TEST_F(OfficeComparison, WorkingPapersAndSurveys) { compare(dir_ / "papers.xlsx", kPaperMarks); }
