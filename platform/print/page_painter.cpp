@@ -6,6 +6,8 @@
 #include <QPainterPath>
 #include <QTextOption>
 #include <algorithm>
+#include <cmath>
+#include <vector>
 
 #include "engine/model/workbook.h"
 
@@ -103,31 +105,70 @@ Line lineOf(engine::BorderStyle s) {
   return {0.5, Qt::SolidLine, false};
 }
 
-// One side of a cell along the line from (x1, y1) to (x2, y2); a double line is drawn as two
-// lines on either side of it, `nx`, `ny` pointing across.
-void paintSide(QPainter& painter, const engine::BorderSide& side, double x1, double y1, double x2, double y2,
-               double nx, double ny) {
-  const Line line = lineOf(side.style);
-  if (line.style == Qt::NoPen) return;
-  QPen pen(colorOf(side.color, Qt::black), line.width, line.style, Qt::FlatCap);
-  painter.setPen(pen);
-  if (!line.twice) {
-    painter.drawLine(QPointF(x1, y1), QPointF(x2, y2));
-    return;
-  }
-  for (double d : {-0.75, 0.75})
-    painter.drawLine(QPointF(x1 + nx * d, y1 + ny * d), QPointF(x2 + nx * d, y2 + ny * d));
-}
+// One side of a cell: a horizontal line at `at` (a y) or a vertical one (an x), from `from` to
+// `to` along it.
+struct Segment {
+  bool horizontal;
+  engine::BorderStyle style;
+  QRgb color;
+  double at, from, to;
+};
 
-void paintBorders(QPainter& painter, const CellPaint& cell) {
+// Positions closer than this are one: cell edges are sums of widths and differ in the last bits.
+constexpr double kSameEdge = 0.01;
+
+void addSides(std::vector<Segment>& out, const CellPaint& cell) {
   using namespace engine::render;
   const engine::Borders& b = cell.style->borders;
   const auto& r = cell.borderRect;
   const double x2 = r.x + r.width, y2 = r.y + r.height;
-  if (cell.sides & kTopSide) paintSide(painter, b.top, r.x, r.y, x2, r.y, 0, 1);
-  if (cell.sides & kBottomSide) paintSide(painter, b.bottom, r.x, y2, x2, y2, 0, 1);
-  if (cell.sides & kLeftSide) paintSide(painter, b.left, r.x, r.y, r.x, y2, 1, 0);
-  if (cell.sides & kRightSide) paintSide(painter, b.right, x2, r.y, x2, y2, 1, 0);
+  auto add = [&](const engine::BorderSide& side, bool horizontal, double at, double from, double to) {
+    if (side.style == engine::BorderStyle::None) return;
+    out.push_back({horizontal, side.style, colorOf(side.color, Qt::black).rgba(), at, from, to});
+  };
+  if (cell.sides & kTopSide) add(b.top, true, r.y, r.x, x2);
+  if (cell.sides & kBottomSide) add(b.bottom, true, y2, r.x, x2);
+  if (cell.sides & kLeftSide) add(b.left, false, r.x, r.y, y2);
+  if (cell.sides & kRightSide) add(b.right, false, x2, r.y, y2);
+}
+
+// The borders of a page as few long lines: the side two neighbours share is drawn once, and the
+// sides of a row or column of cells that meet end to end in one style become one line. A page
+// of a few hundred bordered cells otherwise writes every side twice into the PDF, each with its
+// own pen.
+void paintBorders(QPainter& painter, std::vector<Segment> segments) {
+  std::sort(segments.begin(), segments.end(), [](const Segment& a, const Segment& b) {
+    if (a.horizontal != b.horizontal) return a.horizontal;
+    if (a.style != b.style) return a.style < b.style;
+    if (a.color != b.color) return a.color < b.color;
+    if (std::abs(a.at - b.at) >= kSameEdge) return a.at < b.at;
+    return a.from < b.from;
+  });
+  QVector<QLineF> lines;
+  for (std::size_t i = 0; i < segments.size();) {
+    const Segment& group = segments[i];
+    const Line line = lineOf(group.style);
+    lines.clear();
+    std::size_t j = i;
+    for (; j < segments.size() && segments[j].horizontal == group.horizontal && segments[j].style == group.style &&
+           segments[j].color == group.color;) {
+      Segment joined = segments[j++];
+      while (j < segments.size() && segments[j].horizontal == joined.horizontal &&
+             segments[j].style == joined.style && segments[j].color == joined.color &&
+             std::abs(segments[j].at - joined.at) < kSameEdge && segments[j].from <= joined.to + kSameEdge)
+        joined.to = std::max(joined.to, segments[j++].to);
+      // A double line is two lines on either side of the edge.
+      const double offsets[2] = {line.twice ? -0.75 : 0, 0.75};
+      for (int k = 0; k < (line.twice ? 2 : 1); ++k) {
+        const double d = offsets[k];
+        if (joined.horizontal) lines.append(QLineF(joined.from, joined.at + d, joined.to, joined.at + d));
+        else lines.append(QLineF(joined.at + d, joined.from, joined.at + d, joined.to));
+      }
+    }
+    painter.setPen(QPen(QColor::fromRgba(group.color), line.width, line.style, Qt::FlatCap));
+    painter.drawLines(lines);
+    i = j;
+  }
 }
 
 Qt::Alignment horizontalFlag(engine::HAlign a) {
@@ -291,7 +332,9 @@ void PagePainter::paintPage(QPainter& painter, int index) {
     painter.drawText(box, flags, text);
   }
   painter.setClipping(false);
-  for (const CellPaint& c : cells) paintBorders(painter, c);
+  std::vector<Segment> sides;
+  for (const CellPaint& c : cells) addSides(sides, c);
+  paintBorders(painter, std::move(sides));
   painter.restore();
   const double fontTop = layout.headerMargin, fontBottom = layout.paper.height - layout.footerMargin;
   paintHeaderFooter(painter, job_.header(index), fontTop, true, layout);
