@@ -227,13 +227,22 @@ engine::render::TextWidth textWidth() {
   };
 }
 
-const QFont& PagePainter::fontFor(const engine::Style& style) {
-  auto it = fonts_.find(&style);
+const QFont& PagePainter::fontFor(const engine::Style& style, double scale) {
+  const std::pair<const engine::Style*, double> key(&style, scale);
+  auto it = fonts_.find(key);
   if (it != fonts_.end()) return it->second;
-  QFont font = sheetFont(style.font.name, std::max(1.0, style.font.size) * fontScale_, style.font.bold,
+  // Point sizes are the sheet's; on a scaled page the font shrinks with the cells.
+  QFont font = sheetFont(style.font.name, std::max(1.0, style.font.size) * fontScale_ * scale, style.font.bold,
                          style.font.italic);
   font.setUnderline(style.font.underline);
-  return fonts_.emplace(&style, font).first->second;
+  return fonts_.emplace(key, font).first->second;
+}
+
+double PagePainter::widthOf(const QFont& font, const QString& text, QPaintDevice* device) {
+  // A page repeats its labels on every copy of it: each is measured once.
+  auto [it, added] = widths_.try_emplace({&font, text}, 0.0);
+  if (added) it->second = QFontMetricsF(font, device).horizontalAdvance(text);
+  return it->second;
 }
 
 QPageLayout PagePainter::pageLayout(int index) const {
@@ -251,6 +260,7 @@ bool PagePainter::paint(QPagedPaintDevice& device) {
 bool PagePainter::paint(QPagedPaintDevice& device, const std::vector<int>& order) {
   if (order.empty()) return true;
   fonts_.clear();
+  widths_.clear();
   device.setPageLayout(pageLayout(order.front()));
   QPainter painter;
   if (!painter.begin(&device)) return false;
@@ -285,20 +295,19 @@ void PagePainter::paintPage(QPainter& painter, int index) {
   for (const CellPaint& c : cells) {
     if (c.covered || c.text.empty()) continue;
     const engine::Style& style = *c.style;
-    QFont font = fontFor(style);
-    painter.setPen(colorOf(style.font.color, Qt::black));
     const double scale = layout.scale;
+    const QFont& cellFont = fontFor(style, scale);
+    QFont font = cellFont;
+    painter.setPen(colorOf(style.font.color, Qt::black));
     QRectF box(c.rect.x + kCellPadding * scale, c.rect.y, std::max(0.0, c.rect.width - 2 * kCellPadding * scale),
                c.rect.height);
     QString text = QString::fromStdString(c.text);
-    // Point sizes are the sheet's; on a scaled page the font shrinks with the cells.
-    font.setPointSizeF(font.pointSizeF() * scale);
     int flags = static_cast<int>(horizontalFlag(c.align) | verticalFlag(style.alignment.vertical));
     if (style.alignment.wrap) {
       flags |= Qt::TextWordWrap;
     } else {
       // Fonts are sized so that one device unit of a metric is one point (see fontScale_).
-      const double width = QFontMetricsF(font, painter.device()).horizontalAdvance(text);
+      const double width = widthOf(cellFont, text, painter.device());
       if (c.number && !style.alignment.shrinkToFit && width > c.rect.width) {
         // A number is never shown in part.
         text = QStringLiteral("###");

@@ -4,6 +4,8 @@
 
 #include <QFont>
 #include <QPagedPaintDevice>
+#include <QString>
+#include <utility>
 #include <unordered_map>
 
 #include "engine/render/paper_job.h"
@@ -30,11 +32,25 @@ private:
   void paintPage(QPainter& painter, int index);
   void paintHeaderFooter(QPainter& painter, const engine::render::HeaderFooterLine& line, double y, bool top,
                          const engine::render::SheetLayout& layout);
-  const QFont& fontFor(const engine::Style& style);
+  // The font of a cell's text on a page drawn at `scale`.
+  const QFont& fontFor(const engine::Style& style, double scale);
+  double widthOf(const QFont& font, const QString& text, QPaintDevice* device);
+
+  struct FontKeyHash {
+    std::size_t operator()(const std::pair<const engine::Style*, double>& k) const {
+      return std::hash<const void*>()(k.first) ^ (std::hash<double>()(k.second) << 1);
+    }
+  };
+  struct WidthKeyHash {
+    std::size_t operator()(const std::pair<const QFont*, QString>& k) const {
+      return std::hash<const void*>()(k.first) ^ qHash(k.second);
+    }
+  };
 
   engine::render::PaperJob& job_;
   double fontScale_ = 1;  // point sizes are given in device units: 72 / device dpi
-  std::unordered_map<const engine::Style*, QFont> fonts_;
+  std::unordered_map<std::pair<const engine::Style*, double>, QFont, FontKeyHash> fonts_;
+  std::unordered_map<std::pair<const QFont*, QString>, double, WidthKeyHash> widths_;
 };
 
 // The font a sheet names, at `points`: where the system lacks it, fontconfig's stand-in, with
