@@ -4,6 +4,8 @@
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+#include <QGlyphRun>
+#include <QTextLayout>
 #include <QTextOption>
 #include <algorithm>
 #include <cmath>
@@ -245,6 +247,33 @@ double PagePainter::widthOf(const QFont& font, const QString& text, QPaintDevice
   return it->second;
 }
 
+// One line of text in `box`, placed as drawText places it with `flags`. Its glyphs are found
+// once per font and text: the labels of a page come again on every copy of it, and shaping
+// them is most of the cost of a page.
+void PagePainter::paintLine(QPainter& painter, const QRectF& box, int flags, const QFont& font, const QString& text) {
+  auto [it, added] = lines_.try_emplace({&font, text});
+  ShapedLine& shaped = it->second;
+  if (added) {
+    QTextLayout layout(text, font, painter.device());
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setPosition(QPointF(0, 0));
+    layout.endLayout();
+    shaped.runs = layout.glyphRuns();
+    shaped.width = line.naturalTextWidth();
+    shaped.height = line.ascent() + line.descent();
+  }
+  double x = box.left(), y = box.top();
+  if (flags & Qt::AlignRight) x = box.right() - shaped.width;
+  else if (flags & Qt::AlignHCenter) x = box.left() + (box.width() - shaped.width) / 2;
+  if (flags & Qt::AlignBottom) y = box.bottom() - shaped.height;
+  else if (flags & Qt::AlignVCenter) y = box.top() + (box.height() - shaped.height) / 2;
+  for (const QGlyphRun& run : shaped.runs) painter.drawGlyphRun(QPointF(x, y), run);
+}
+
 QPageLayout PagePainter::pageLayout(int index) const {
   const auto& paper = job_.page(index).sheet->layout.paper;
   const QPageSize size(QSizeF(paper.width, paper.height), QPageSize::Point, QString(), QPageSize::FuzzyMatch);
@@ -261,6 +290,7 @@ bool PagePainter::paint(QPagedPaintDevice& device, const std::vector<int>& order
   if (order.empty()) return true;
   fonts_.clear();
   widths_.clear();
+  lines_.clear();
   device.setPageLayout(pageLayout(order.front()));
   QPainter painter;
   if (!painter.begin(&device)) return false;
@@ -336,6 +366,10 @@ void PagePainter::paintPage(QPainter& painter, int index) {
         painter.restore();
         continue;
       }
+    }
+    if (!style.alignment.wrap && font == cellFont) {
+      paintLine(painter, box, flags, cellFont, text);
+      continue;
     }
     painter.setFont(font);
     painter.drawText(box, flags, text);

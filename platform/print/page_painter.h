@@ -3,6 +3,8 @@
 // footer. One painter for every device: the PDF writer, a printer and the print preview.
 
 #include <QFont>
+#include <QGlyphRun>
+#include <QList>
 #include <QPagedPaintDevice>
 #include <QString>
 #include <utility>
@@ -35,6 +37,12 @@ private:
   // The font of a cell's text on a page drawn at `scale`.
   const QFont& fontFor(const engine::Style& style, double scale);
   double widthOf(const QFont& font, const QString& text, QPaintDevice* device);
+  void paintLine(QPainter& painter, const QRectF& box, int flags, const QFont& font, const QString& text);
+
+  struct ShapedLine {
+    QList<QGlyphRun> runs;
+    double width = 0, height = 0;
+  };
 
   struct FontKeyHash {
     std::size_t operator()(const std::pair<const engine::Style*, double>& k) const {
@@ -51,6 +59,7 @@ private:
   double fontScale_ = 1;  // point sizes are given in device units: 72 / device dpi
   std::unordered_map<std::pair<const engine::Style*, double>, QFont, FontKeyHash> fonts_;
   std::unordered_map<std::pair<const QFont*, QString>, double, WidthKeyHash> widths_;
+  std::unordered_map<std::pair<const QFont*, QString>, ShapedLine, WidthKeyHash> lines_;
 };
 
 // The font a sheet names, at `points`: where the system lacks it, fontconfig's stand-in, with
