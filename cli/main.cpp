@@ -24,6 +24,7 @@ const char* const kUsage =
     "      [--transcript FILE]            write each box shown as a JSON line\n"
     "      [--dialog ACTIONS]...          drive the dialog the method opens: tick N, untick N,\n"
     "                                     select List1|List2 N, type TEXT, press BUTTON, close\n"
+    "      [--printer NAME]               print there, not on the system's default printer\n"
     "  run METHOD                     a method that needs no workbook (帮助, xinjian, reserved)\n"
     "  set BOOK.xlsx 'SHEET'!REF TEXT  type TEXT into a cell\n"
     "  fill BOOK.xlsx SHEET CSV [--at REF] [--encoding NAME]\n"
@@ -32,6 +33,10 @@ const char* const kUsage =
     "  dump BOOK.xlsx [--sheet S] [--range R] [--formulas] [--formats]\n"
     "                                 print cells as tab-separated text\n"
     "  methods                        list the methods of Class1: position, name, marker check\n"
+    "  pdf BOOK.xlsx OUT.pdf [--sheet NAME]...\n"
+    "                                 the named sheets, or every shown paper sheet, as one PDF\n"
+    "  print BOOK.xlsx [--sheet NAME]... [--printer NAME] [--copies N]\n"
+    "                                 the same pages on a printer (default: the system's)\n"
     "run, set and fill lock the workbook; they wait up to 5 s for another papergen working on it,\n"
     "and refuse a workbook open in a desktop spreadsheet unless given --force.\n"
     "Exit status: 0 success, 1 a refused or failed command, 2 bad usage.\n";
@@ -53,6 +58,7 @@ int main(int argc, char** argv) {
   static const std::map<std::string, void (*)(const Args&)> subcommands = {
       {"new", newWorkbook}, {"run", runMethod},   {"set", setCell},
       {"fill", fillSheet},  {"dump", dumpBook},   {"methods", listMethods},
+      {"pdf", exportPdf},   {"print", printBook},
   };
   auto it = subcommands.find(command);
   if (it == subcommands.end()) {

@@ -20,6 +20,7 @@
 #include "library/core/unfinished.h"
 #include "platform/com/create_object.h"
 #include "platform/com/error_info.h"
+#include "platform/print/devices.h"
 #include "platform/ui/console_prompter.h"
 
 namespace cli {
@@ -97,12 +98,13 @@ Cursor cursorOf(host::Application& app) {
 }  // namespace
 
 // papergen run [BOOK.xlsx|-] METHOD [--sheet NAME] [--cell REF] [--answer TEXT]... [--yes|--no]
-//                               [--transcript FILE] [--dialog ACTIONS]...
+//                               [--transcript FILE] [--dialog ACTIONS]... [--printer NAME]
 void runMethod(const Args& args) {
   const Arguments a = parseArguments(
       "run", args,
       {{"--sheet", true}, {"--cell", true}, {"--answer", true, true}, {"--yes"}, {"--no"},
-       {"--transcript", true}, {"--force"}, {"--dialog", true, true}},
+       {"--transcript", true}, {"--force"}, {"--dialog", true, true},
+       {"--printer", true}},
       1, 2);
   if (a.has("--yes") && a.has("--no")) throw UsageError("run: --yes and --no exclude each other");
   const bool withBook = a.operands.size() == 2;
@@ -143,6 +145,12 @@ void runMethod(const Args& args) {
   host::onStatusBar([](const std::optional<std::string>& text) {
     if (text) std::cerr << "progress: " << *text << "\n" << std::flush;
   });
+  // PrintPreview and PrintOut of the commands on the embedded host go to the page renderer.
+  host::embedded::processApplication().onPrint(
+      [printer = a.value("--printer").value_or("")](const host::embedded::PrintJob& job, engine::Worksheet& sheet) {
+        if (job.preview) return print::previewSheets({&sheet}, job.workbook);
+        print::printSheets({&sheet}, job.workbook, {printer, job.copies, job.collate, {}});
+      });
   if (!withBook) {
     runWithoutWorkbook(*method, !allDigits(methodArg));
     return;

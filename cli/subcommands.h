@@ -15,6 +15,8 @@ void setCell(const Args& args);
 void fillSheet(const Args& args);
 void dumpBook(const Args& args);
 void listMethods(const Args& args);
+void exportPdf(const Args& args);
+void printBook(const Args& args);
 
 extern const char* const kUsage;
 

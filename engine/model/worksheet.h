@@ -85,6 +85,7 @@ struct PageSetup {
   int fitToHeight = 1;          // pages down; 0 = as many as needed
   int scale = 100;
   bool centerHorizontally = false;
+  bool centerVertically = false;
   std::string headerText;       // OOXML header/footer codes, e.g. "&C&P / &N"
   std::string footerText;
   friend bool operator==(const PageSetup&, const PageSetup&) = default;

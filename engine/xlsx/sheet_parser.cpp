@@ -78,7 +78,11 @@ public:
     if (name == "pageSetUpPr") { settings.page.fitToPage = a.flag("fitToPage", false); return; }
     if (name == "sheetProtection") return sheetProtection(a);
     if (name == "mergeCell") return mergeCell(a);
-    if (name == "printOptions") { settings.page.centerHorizontally = a.flag("horizontalCentered", false); return; }
+    if (name == "printOptions") {
+      settings.page.centerHorizontally = a.flag("horizontalCentered", false);
+      settings.page.centerVertically = a.flag("verticalCentered", false);
+      return;
+    }
     if (name == "pageMargins") return pageMargins(a);
     if (name == "pageSetup") return pageSetup(a);
     if (name == "oddHeader" || name == "oddFooter") { collect_ = true; text_.clear(); return; }

@@ -295,7 +295,12 @@ void mergeCells(XmlOut& x, const Worksheet& ws) {
 }
 
 void printing(XmlOut& x, const PageSetup& p) {
-  if (p.centerHorizontally) x.raw("<printOptions horizontalCentered=\"1\"/>");
+  if (p.centerHorizontally || p.centerVertically) {
+    x.raw("<printOptions");
+    if (p.centerHorizontally) x.attr("horizontalCentered", 1);
+    if (p.centerVertically) x.attr("verticalCentered", 1);
+    x.raw("/>");
+  }
   x.raw("<pageMargins").attrNumber("left", p.marginLeft).attrNumber("right", p.marginRight)
       .attrNumber("top", p.marginTop).attrNumber("bottom", p.marginBottom)
       .attrNumber("header", p.marginHeader).attrNumber("footer", p.marginFooter).raw("/>");

@@ -151,6 +151,63 @@ TEST(Preservation, SheetElementsComeBackInTheirSchemaPlace) {
   EXPECT_EQ(lost[0], "<conditionalFormatting> elements (rows were deleted under them): 1 dropped, the first in sheet \"S\"");
 }
 
+// Page setup is held by the model and written by the writer; what it does not hold around it is
+// kept. An element both held and kept would come out twice, or out of the schema order, and
+// the file would no longer open.
+TEST(Preservation, PageSetupElementsComeOutOnceInSchemaOrder) {
+  TempDir dir;
+  auto parts = testing::minimalPackage();
+  parts["xl/worksheets/sheet1.xml"] =
+      "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" xmlns:r=\"" + kRel + "\">"
+      "<sheetPr><tabColor rgb=\"FF00B050\"/><pageSetUpPr fitToPage=\"1\"/></sheetPr>"
+      "<sheetData><row r=\"1\"><c r=\"A1\"><v>1</v></c></row><row r=\"30\"><c r=\"F30\"><v>2</v></c></row></sheetData>"
+      "<mergeCells count=\"1\"><mergeCell ref=\"A1:B1\"/></mergeCells>"
+      "<hyperlinks><hyperlink ref=\"A1\" location=\"'S'!F30\"/></hyperlinks>"
+      "<printOptions horizontalCentered=\"1\" verticalCentered=\"1\"/>"
+      "<pageMargins left=\"0.5\" right=\"0.4\" top=\"0.75\" bottom=\"0.6\" header=\"0.3\" footer=\"0.2\"/>"
+      "<pageSetup paperSize=\"9\" scale=\"85\" fitToWidth=\"1\" fitToHeight=\"0\" orientation=\"landscape\"/>"
+      "<headerFooter><oddHeader>&amp;C&amp;P / &amp;N</oddHeader><oddFooter>&amp;R&amp;D</oddFooter></headerFooter>"
+      "<rowBreaks count=\"1\" manualBreakCount=\"1\"><brk id=\"20\" max=\"16383\" man=\"1\"/></rowBreaks>"
+      "<colBreaks count=\"1\" manualBreakCount=\"1\"><brk id=\"3\" max=\"1048575\" man=\"1\"/></colBreaks>"
+      "<extLst><ext uri=\"{kept}\"/></extLst>"
+      "</worksheet>";
+  testing::writeBytes(dir / "in.xlsx", testing::zipOf(parts));
+  LoadResult first = load(dir / "in.xlsx");
+  save(*first.workbook, dir / "once.xlsx");
+  LoadResult second = load(dir / "once.xlsx");
+  save(*second.workbook, dir / "twice.xlsx");
+
+  const PageSetup& p = second.workbook->sheet(0).pageSetup();
+  EXPECT_TRUE(p.fitToPage && p.centerHorizontally && p.centerVertically && p.landscape);
+  EXPECT_EQ(p.scale, 85);
+  EXPECT_EQ(p.fitToHeight, 0);
+  EXPECT_DOUBLE_EQ(p.marginRight, 0.4);
+  EXPECT_DOUBLE_EQ(p.marginFooter, 0.2);
+  EXPECT_EQ(p.headerText, "&C&P / &N");
+  EXPECT_EQ(second.workbook->sheet(0).rowBreaks(), (std::vector<int>{21}));
+
+  const std::vector<std::string> order = {"sheetPr", "tabColor", "pageSetUpPr", "sheetData", "mergeCells",
+                                          "hyperlinks", "printOptions", "pageMargins", "pageSetup",
+                                          "headerFooter", "rowBreaks", "colBreaks", "extLst"};
+  for (const char* file : {"once.xlsx", "twice.xlsx"}) {
+    SCOPED_TRACE(file);
+    const std::string sheet = partsOf(dir / file)["xl/worksheets/sheet1.xml"];
+    std::size_t previous = 0;
+    for (const std::string& name : order) {
+      std::vector<std::size_t> found;
+      for (std::size_t i = sheet.find("<" + name); i != std::string::npos; i = sheet.find("<" + name, i + 1)) {
+        const char next = sheet[i + 1 + name.size()];
+        if (next == ' ' || next == '>' || next == '/') found.push_back(i);
+      }
+      ASSERT_EQ(found.size(), 1u) << "<" << name << "> in " << sheet;
+      EXPECT_LT(previous, found[0]) << "<" << name << "> out of order in " << sheet;
+      previous = found[0];
+    }
+    at(sheet, "<brk id=\"3\" max=\"1048575\" man=\"1\"/>");
+    at(sheet, "verticalCentered=\"1\"");
+  }
+}
+
 TEST(Preservation, FormulasNotUnderstoodKeepTheirTextAndCachedValue) {
   TempDir dir;
   auto parts = testing::minimalPackage(

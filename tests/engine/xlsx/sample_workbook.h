@@ -81,6 +81,7 @@ inline std::unique_ptr<Workbook> sampleWorkbook() {
   data.setRowHeight(9, 9, 0);
   data.setRowsHidden(8, 8, true);
   data.setRowStyle(10, 10, book->styles().intern([] { Style s; s.alignment.wrap = true; return s; }()));
+  data.setRowStyle(11, 11, book->styles().intern([] { Style s; s.alignment.shrinkToFit = true; return s; }()));
   data.setDefaultRowHeight(13.5);
   data.setDefaultColumnWidth(9);
   data.merge(RangeAddr{{12, 1}, {13, 3}});
@@ -112,6 +113,7 @@ inline std::unique_ptr<Workbook> sampleWorkbook() {
   p.headerText = "&C&\"宋体,Bold\"底稿 & 附件";
   p.footerText = "&C&P / &N";
   home.pageSetup().scale = 80;
+  home.pageSetup().centerVertically = true;
   home.pageSetup().paperSize = 8;
 
   // Visibility, activation, protection last (protection stops the writes above).

@@ -1,0 +1,76 @@
+#pragma once
+// Paints the pages of a paper job with QPainter: fills, borders, cell text and the header and
+// footer. One painter for every device: the PDF writer, a printer and the print preview.
+
+#include <QFont>
+#include <QGlyphRun>
+#include <QList>
+#include <QPagedPaintDevice>
+#include <QString>
+#include <utility>
+#include <unordered_map>
+
+#include "engine/render/paper_job.h"
+
+class QPainter;
+
+namespace print {
+
+class PagePainter {
+public:
+  explicit PagePainter(engine::render::PaperJob& job) : job_(job) {}
+
+  // Paints the pages `order` lists (0-based; a page may come again, for copies) on `device`,
+  // each on its sheet's paper; the first goes onto the device's current page. Returns false
+  // if the device failed.
+  bool paint(QPagedPaintDevice& device, const std::vector<int>& order);
+  // Every page once.
+  bool paint(QPagedPaintDevice& device);
+
+  // The paper of page `index`, for a device to start on.
+  QPageLayout pageLayout(int index) const;
+
+private:
+  void paintPage(QPainter& painter, int index);
+  void paintHeaderFooter(QPainter& painter, const engine::render::HeaderFooterLine& line, double y, bool top,
+                         const engine::render::SheetLayout& layout);
+  // The font of a cell's text on a page drawn at `scale`.
+  const QFont& fontFor(const engine::Style& style, double scale);
+  double widthOf(const QFont& font, const QString& text, QPaintDevice* device);
+  void paintLine(QPainter& painter, const QRectF& box, int flags, const QFont& font, const QString& text);
+
+  struct ShapedLine {
+    QList<QGlyphRun> runs;
+    double width = 0, height = 0;
+  };
+
+  struct FontKeyHash {
+    std::size_t operator()(const std::pair<const engine::Style*, double>& k) const {
+      return std::hash<const void*>()(k.first) ^ (std::hash<double>()(k.second) << 1);
+    }
+  };
+  struct WidthKeyHash {
+    std::size_t operator()(const std::pair<const QFont*, QString>& k) const {
+      return std::hash<const void*>()(k.first) ^ qHash(k.second);
+    }
+  };
+
+  engine::render::PaperJob& job_;
+  double fontScale_ = 1;  // point sizes are given in device units: 72 / device dpi
+  std::unordered_map<std::pair<const engine::Style*, double>, QFont, FontKeyHash> fonts_;
+  std::unordered_map<std::pair<const QFont*, QString>, double, WidthKeyHash> widths_;
+  std::unordered_map<std::pair<const QFont*, QString>, ShapedLine, WidthKeyHash> lines_;
+};
+
+// The font a sheet names, at `points`: where the system lacks it, fontconfig's stand-in, with
+// the Noto CJK faces for the Chinese text it cannot show.
+QFont sheetFont(const std::string& name, double points, bool bold, bool italic);
+
+// The width of the digit 0 in the workbook's default font, in points: the unit of its column
+// widths on paper.
+double digitWidth(const engine::Workbook& book);
+
+// How wide a cell's text is drawn at 100 %, for the layout.
+engine::render::TextWidth textWidth();
+
+}  // namespace print

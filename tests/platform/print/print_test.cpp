@@ -1,0 +1,111 @@
+// The page painter on its devices. PDF files are read back with pdfinfo and pdftotext.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+#include "engine/model/workbook.h"
+#include "platform/print/devices.h"
+#include "tests/platform/print/pdf_tools.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using testing::pdf::pageCount;
+using testing::pdf::run;
+
+// The text of page `page` with every space and line break taken out.
+std::string pageText(const fs::path& pdf, int page) {
+  std::string text = testing::pdf::pageText(pdf, page);
+  std::erase_if(text, [](char c) { return c == ' ' || c == '\n' || c == '\f' || c == '\r'; });
+  return text;
+}
+
+class Print : public testing::Test {
+protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("papergen-print-test-" + std::to_string(getpid()));
+    fs::create_directories(dir_);
+    engine::Worksheet& ws = book_.addSheet("底稿");
+    ws.setColumnWidth(1, 1, 30);
+    ws.setColumnWidth(2, 2, 15);
+    engine::Style bold;
+    bold.font.bold = true;
+    bold.font.size = 14;
+    bold.borders.bottom.style = engine::BorderStyle::Double;
+    ws.setCellStyle({1, 1}, book_.styles().intern(bold));
+    ws.setValue({1, 1}, engine::Value::text("机器设备评估工作底稿"));
+    engine::Style money;
+    money.numberFormat = "#,##0.00";
+    money.fill.pattern = engine::Pattern::Solid;
+    money.fill.foreground = engine::Color::indexed(15);
+    ws.setCellStyle({2, 2}, book_.styles().intern(money));
+    ws.setValue({2, 2}, engine::Value::number(185000));
+    ws.setValue({3, 1}, engine::Value::text("second page"));
+    ws.addRowBreak(3);
+    ws.pageSetup().footerText = "&C&\"宋体\"&9第 &P 页，共 &N 页";
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  engine::Workbook book_;
+  fs::path dir_;
+};
+
+TEST_F(Print, PdfHoldsEveryPageWithItsTextAndFooter) {
+  const fs::path pdf = dir_ / "out.pdf";
+  EXPECT_EQ(print::writePdf({book_.findSheet("底稿")}, "book.xlsx", pdf), 2);
+  ASSERT_EQ(pageCount(pdf), 2);
+  EXPECT_EQ(pageText(pdf, 1), "机器设备评估工作底稿185,000.00第1页，共2页");
+  EXPECT_EQ(pageText(pdf, 2), "secondpage第2页，共2页");
+  EXPECT_NE(run("pdfinfo '" + pdf.string() + "'").find("595 x 842 pts (A4)"), std::string::npos);
+}
+
+TEST_F(Print, AFailedPdfLeavesNoFileAndAnEmptySheetIsRefused) {
+  EXPECT_THROW(print::writePdf({book_.findSheet("底稿")}, "book.xlsx", dir_ / "missing" / "out.pdf"),
+               std::runtime_error);
+  EXPECT_TRUE(fs::is_empty(dir_));
+  engine::Worksheet& empty = book_.addSheet("空");
+  try {
+    print::writePdf({&empty}, "book.xlsx", dir_ / "empty.pdf");
+    ADD_FAILURE() << "an empty sheet printed";
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find("'空'"), std::string::npos) << e.what();
+  }
+  EXPECT_FALSE(fs::exists(dir_ / "empty.pdf"));
+}
+
+TEST_F(Print, PrinterPathMakesCopiesCollatedOrNot) {
+  struct Case {
+    int copies;
+    bool collate;
+    std::vector<std::string> pages;
+  };
+  const std::string one = "机器设备评估工作底稿185,000.00第1页，共2页", two = "secondpage第2页，共2页";
+  const Case cases[] = {{1, true, {one, two}}, {2, true, {one, two, one, two}}, {2, false, {one, one, two, two}}};
+  for (const Case& c : cases) {
+    const fs::path pdf = dir_ / ("printed-" + std::to_string(c.copies) + (c.collate ? "c" : "u") + ".pdf");
+    print::PrinterOptions options;
+    options.copies = c.copies;
+    options.collate = c.collate;
+    options.outputFile = pdf;
+    EXPECT_EQ(print::printSheets({book_.findSheet("底稿")}, "book.xlsx", options), 2);
+    ASSERT_EQ(pageCount(pdf), static_cast<int>(c.pages.size())) << c.copies << c.collate;
+    for (std::size_t p = 0; p < c.pages.size(); ++p)
+      EXPECT_EQ(pageText(pdf, static_cast<int>(p) + 1), c.pages[p]) << c.copies << c.collate << p;
+  }
+}
+
+TEST_F(Print, AnUnknownPrinterIsNamed) {
+  print::PrinterOptions options;
+  options.printer = "no-such-printer";
+  try {
+    print::printSheets({book_.findSheet("底稿")}, "book.xlsx", options);
+    ADD_FAILURE() << "printed on a printer that does not exist";
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find("no-such-printer"), std::string::npos) << e.what();
+  }
+}
+
+}  // namespace
