@@ -16,6 +16,7 @@
 #include "library/host/embedded/embedded_host.h"
 #include "library/host/error.h"
 #include "library/navigation/dialog.h"
+#include "platform/print/devices.h"
 #include "platform/ui/dialogs/dialog_views.h"
 #include "platform/ui/qt_prompter.h"
 
@@ -48,6 +49,12 @@ int main(int argc, char** argv) {
   ui::installPrompter(&prompter);
   ui::dialogs::QtDialogViews dialogs(&window, [&runner] { runner.afterDialogWork("对话框"); });
   navigation::installDialogViews(&dialogs);
+  // Preview and print of the commands and the print dialog, on the embedded host, go to the page
+  // renderer: the preview over the launcher, pages to the system's default printer.
+  host::embedded::processApplication().onPrint([](const host::embedded::PrintJob& job, engine::Worksheet& sheet) {
+    if (job.preview) return print::previewSheets({&sheet}, job.workbook);
+    print::printSheets({&sheet}, job.workbook, {"", job.copies, job.collate, {}});
+  });
 
   // The set-up steps of the window: the hot key, the registration (not waited for), then shown on
   // top of everything; only then a word on a missing hot key, over the window.
@@ -71,6 +78,7 @@ int main(int argc, char** argv) {
   // The dialogs still open go before the window they belong to.
   navigation::releaseDialogs();
   navigation::installDialogViews(nullptr);
+  host::embedded::processApplication().onPrint(nullptr);
   ui::installPrompter(nullptr);
   try {
     host::detach();
