@@ -3,6 +3,7 @@
 #include <expat.h>
 
 #include <charconv>
+#include <cstring>
 #include <exception>
 #include <functional>
 #include <iterator>
@@ -124,7 +125,18 @@ struct ParseState {
   }
 
   // The name a handler receives: the local name for the vocabularies read here.
-  std::string_view handlerName(std::string_view name) {
+  std::string_view handlerName(const XML_Char* raw) {
+    // Nearly every element is in the namespace of the one before: that costs one comparison
+    // and a walk over a short local name, which is the price of a load of a large sheet.
+    const std::size_t known = lastReadUri.size();
+    if (depth != 1 && known != 0 && std::strncmp(raw, lastReadUri.data(), known) == 0 &&
+        raw[known] == kNamespaceSeparator) {
+      const char* local = raw + known + 1;
+      std::size_t n = 0;
+      while (local[n] != '\0' && local[n] != kNamespaceSeparator) ++n;
+      return {local, n};
+    }
+    const std::string_view name(raw);
     std::size_t sep = name.find(kNamespaceSeparator);
     if (sep == std::string_view::npos) return name;
     std::string_view uri = name.substr(0, sep);
