@@ -1,6 +1,7 @@
 #include "engine/base/value.h"
 
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -44,6 +45,34 @@ bool operator==(const Value& a, const Value& b) {
   return false;
 }
 
+namespace {
+
+// The shortest text that reads back as `d`, when it has `intDigits` digits before the point
+// and at most `decimals` after it. A double carries more than 15 significant digits, so such
+// a text is the one rounding `d` to `decimals` places gives, without the trailing zeros; it
+// costs a fraction of a printf, which a save of many formulas with constants feels.
+std::optional<std::string> shortestWithin(double d, int intDigits, int decimals) {
+  char buf[64];
+  const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::fixed);
+  if (ec != std::errc()) return std::nullopt;
+  const std::string_view s(buf, static_cast<std::size_t>(end - buf));
+  const std::size_t digitsFrom = s.front() == '-' ? 1 : 0;
+  const std::size_t point = s.find('.');
+  const std::size_t whole = (point == std::string_view::npos ? s.size() : point) - digitsFrom;
+  const bool belowOne = whole == 1 && s[digitsFrom] == '0';
+  if ((belowOne ? 0 : static_cast<int>(whole)) != intDigits) return std::nullopt;
+  const std::size_t fraction = point == std::string_view::npos ? 0 : s.size() - point - 1;
+  if (static_cast<int>(fraction) > decimals) return std::nullopt;
+  if (belowOne) {  // the zeros after the point are not significant
+    const std::size_t firstDigit = s.find_first_not_of('0', point + 1);
+    if (firstDigit == std::string_view::npos || static_cast<int>(firstDigit - point - 1) != decimals - 15)
+      return std::nullopt;
+  }
+  return std::string(s);
+}
+
+}  // namespace
+
 std::string formatGeneralNumber(double d) {
   if (std::isnan(d)) return "#NUM!";
   if (d == 0) return "0";
@@ -74,6 +103,7 @@ std::string formatGeneralNumber(double d) {
     decimals = 15 + leadingZeros;
   }
   if (decimals > 30) decimals = 30;
+  if (auto shortest = shortestWithin(d, intDigits > 0 ? intDigits : 0, decimals)) return *shortest;
   std::snprintf(buf, sizeof buf, "%.*f", decimals, d);
   std::string s(buf);
   if (s.find('.') != std::string::npos) {

@@ -3,6 +3,7 @@
 #include <expat.h>
 
 #include <charconv>
+#include <cstring>
 #include <exception>
 #include <functional>
 #include <iterator>
@@ -124,11 +125,22 @@ struct ParseState {
   }
 
   // The name a handler receives: the local name for the vocabularies read here.
-  std::string_view handlerName(std::string_view name) {
+  std::string_view handlerName(const XML_Char* raw, bool opening) {
+    // Nearly every element is in the namespace of the one before: that costs one comparison
+    // and a walk over a short local name, which is the price of a load of a large sheet.
+    const std::size_t known = lastReadUri.size();
+    if (depth != 1 && known != 0 && std::strncmp(raw, lastReadUri.data(), known) == 0 &&
+        raw[known] == kNamespaceSeparator) {
+      const char* local = raw + known + 1;
+      std::size_t n = 0;
+      while (local[n] != '\0' && local[n] != kNamespaceSeparator) ++n;
+      return {local, n};
+    }
+    const std::string_view name(raw);
     std::size_t sep = name.find(kNamespaceSeparator);
     if (sep == std::string_view::npos) return name;
     std::string_view uri = name.substr(0, sep);
-    if (depth == 1) rootUri = uri;
+    if (depth == 1 && opening) rootUri = uri;  // a child's end tag is read at depth 1 too
     if (uri != lastReadUri) {
       if (uri != rootUri && !isReadVocabulary(uri)) return name;
       lastReadUri = uri;
@@ -201,7 +213,7 @@ void XMLCALL onStart(void* data, const XML_Char* name, const XML_Char** atts) {
     return;
   }
   st->guarded([&] {
-    st->handler.start(st->handlerName(name), XmlAttrs(atts));
+    st->handler.start(st->handlerName(name, true), XmlAttrs(atts));
     if (st->keepOut) {
       st->keepDepth = st->depth;
       st->keepStart(name, atts, true);
@@ -217,7 +229,7 @@ void XMLCALL onEnd(void* data, const XML_Char* name) {
     if (depth == st->keepDepth) st->keepOut = nullptr;
     return;
   }
-  st->guarded([&] { st->handler.end(st->handlerName(name)); });
+  st->guarded([&] { st->handler.end(st->handlerName(name, false)); });
 }
 
 void XMLCALL onText(void* data, const XML_Char* s, int len) {

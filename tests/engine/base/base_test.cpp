@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
 #include "engine/base/address.h"
 #include "engine/base/dates.h"
 #include "engine/base/value.h"
@@ -57,6 +63,27 @@ TEST(Value, GeneralNumberTextHasFifteenSignificantDigits) {
   EXPECT_EQ(parseErrorText("#n/a"), ErrorCode::NA);
   EXPECT_EQ(Value::text("x"), Value::text("x"));
   EXPECT_FALSE(Value::number(1) == Value::text("1"));
+}
+
+// The text is the number rounded to 15 significant digits, trailing zeros dropped, whether it
+// came from the shortest form or from printf: cents, eighths and thirds over many magnitudes.
+TEST(Value, GeneralNumberTextIsTheRoundingToFifteenDigits) {
+  auto rounded = [](double d) {
+    char buf[80];
+    std::snprintf(buf, sizeof buf, "%.14e", d);
+    const int exponent = std::atoi(std::strchr(buf, 'e') + 1);
+    std::snprintf(buf, sizeof buf, "%.*f", std::max(0, 14 - exponent), d);
+    std::string s(buf);
+    if (s.find('.') != std::string::npos) {
+      while (s.back() == '0') s.pop_back();
+      if (s.back() == '.') s.pop_back();
+    }
+    return s;
+  };
+  for (double scale = 1e-6; scale < 1e13; scale *= 10)
+    for (int i = 1; i < 2000; i += 7)
+      for (double d : {i / 100.0 * scale, i / 8.0 * scale, i / 3.0 * scale, -i / 100.0 * scale})
+        ASSERT_EQ(formatGeneralNumber(d), rounded(d)) << d;
 }
 
 }  // namespace
