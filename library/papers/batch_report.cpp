@@ -1,5 +1,7 @@
 #include "library/papers/batch_report.h"
 
+#include "library/core/workbook_model.h"
+#include "library/host/progress.h"
 #include "library/papers/message.h"
 #include "library/papers/page_blocks.h"
 
@@ -91,6 +93,10 @@ std::string BatchTally::shortfall(const SkippedSteps& steps) const {
   else if (!passStopped_.empty())
     text += "; the numbering pass stopped early";
   return text;
+}
+
+void reportRowReached(int row, int lastRow) {
+  host::reportProgress(row - core::model::kFirstAssetRow + 1, lastRow - core::model::kFirstAssetRow + 1);
 }
 
 }  // namespace papers
