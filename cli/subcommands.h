@@ -16,6 +16,4 @@ void fillSheet(const Args& args);
 void dumpBook(const Args& args);
 void listMethods(const Args& args);
 
-extern const char* const kUsage;
-
 }  // namespace cli
