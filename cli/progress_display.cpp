@@ -15,8 +15,6 @@ namespace cli {
 
 namespace {
 
-// Quick batches finish before the bar would be worth the flicker.
-constexpr auto kQuietStart = std::chrono::milliseconds(500);
 // A terminal redrawn more often than this costs more than it tells.
 constexpr auto kRedrawEvery = std::chrono::milliseconds(100);
 
@@ -31,7 +29,9 @@ std::string clock(long seconds) {
 
 }  // namespace
 
-ProgressDisplay::ProgressDisplay(std::ostream& out, bool bar, int columns) : out_(out), bar_(bar), columns_(columns) {}
+// A quick batch finishes before its bar would be worth the flicker: `quietStart`.
+ProgressDisplay::ProgressDisplay(std::ostream& out, bool bar, int columns, Clock::duration quietStart)
+    : out_(out), bar_(bar), columns_(columns), quietStart_(quietStart) {}
 
 ProgressDisplay::~ProgressDisplay() {
   if (listening_) {
@@ -72,7 +72,7 @@ void ProgressDisplay::progress(int done, int total) {
     wipeBar();
     return;
   }
-  if (now - started_ < kQuietStart || (barShown_ && now - drawn_ < kRedrawEvery && done < total)) return;
+  if (now - started_ < quietStart_ || (barShown_ && now - drawn_ < kRedrawEvery && done < total)) return;
   drawn_ = now;
   out_ << "\r" << barLine(done, total, now - started_, columns_) << "\x1B[K" << std::flush;
   barShown_ = true;

@@ -13,8 +13,12 @@ namespace cli {
 
 class ProgressDisplay {
 public:
-  // `bar`: draw the bar (stderr is a terminal). `columns`: the terminal's width.
-  ProgressDisplay(std::ostream& out, bool bar, int columns);
+  using Clock = std::chrono::steady_clock;
+
+  // `bar`: draw the bar (stderr is a terminal). `columns`: the terminal's width. `quietStart`:
+  // how long a batch runs before its bar appears.
+  ProgressDisplay(std::ostream& out, bool bar, int columns,
+                  Clock::duration quietStart = std::chrono::milliseconds(500));
   ~ProgressDisplay();
   ProgressDisplay(const ProgressDisplay&) = delete;
   ProgressDisplay& operator=(const ProgressDisplay&) = delete;
@@ -25,7 +29,6 @@ public:
   // Listens to the host of this process; stops listening when the display goes.
   void listen();
 
-  using Clock = std::chrono::steady_clock;
   // The bar line for `done` of `total` after `elapsed`, at most `columns` wide.
   static std::string barLine(int done, int total, Clock::duration elapsed, int columns);
 
@@ -35,6 +38,7 @@ private:
   std::ostream& out_;
   bool bar_;
   int columns_;
+  Clock::duration quietStart_;
   bool listening_ = false;
   bool barShown_ = false;
   std::string lastText_;

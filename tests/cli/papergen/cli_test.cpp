@@ -318,6 +318,29 @@ TEST(ProgressBar, StatusTextsAreLinesEachOnceAndTheBarWaitsForALongBatch) {
   EXPECT_EQ(out.str(), "progress: 制作中\nprogress: 制作中\nprogress: 完成\n");
 }
 
+TEST(ProgressBar, IsDrawnInPlaceBetweenTheLinesAndWipedAtTheEnd) {
+  std::ostringstream out;
+  {
+    cli::ProgressDisplay display(out, true, 60, std::chrono::seconds(0));
+    display.progress(1, 4);  // a new batch starts its clock
+    display.progress(4, 4);
+    display.statusText("完成");
+  }
+  const std::string s = out.str();
+  EXPECT_EQ(s.rfind("\r[", 0), 0u) << s;
+  EXPECT_NE(s.find("] 4/4 rows, "), std::string::npos) << s;
+  EXPECT_NE(s.find("\x1B[K\r\x1B[Kprogress: 完成\n"), std::string::npos) << s;
+  EXPECT_EQ(s.find('\n'), s.size() - 1) << s;
+
+  std::ostringstream plain;
+  {
+    cli::ProgressDisplay display(plain, false, 60, std::chrono::seconds(0));
+    display.progress(1, 4);
+    display.progress(4, 4);
+  }
+  EXPECT_EQ(plain.str(), "");
+}
+
 // The manual page reads without a warning from the formatter.
 TEST(Manual, ManReadsThePage) {
   FILE* pipe = ::popen("MANWIDTH=80 LC_ALL=C.UTF-8 man --warnings -l '" PAPERGEN_MANPAGE "' 2>&1", "r");
