@@ -29,6 +29,16 @@ struct Result {
   std::string err;
 };
 
+// What a shell command prints on stdout and stderr, and how it ended.
+Result shellOutput(const std::string& command) {
+  Result r;
+  FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
+  char buf[4096];
+  for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, pipe)) > 0;) r.out.append(buf, n);
+  r.status = ::pclose(pipe);
+  return r;
+}
+
 class Cli : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -275,12 +285,7 @@ TEST_F(Cli, CompletionOffersSheetsOfTheWorkbookAndCaptions) {
             "; _papergen; for reply in \"${COMPREPLY[@]}\"; do printf '%s\\n' \"$reply\"; done";
     const fs::path script = dir_ / "complete.sh";
     std::ofstream(script) << line << "\n";
-    std::string out;
-    FILE* pipe = ::popen(("LC_ALL=C.UTF-8 bash " + script.string() + " 2>&1").c_str(), "r");
-    char buf[4096];
-    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, pipe)) > 0;) out.append(buf, n);
-    ::pclose(pipe);
-    return out;
+    return shellOutput("LC_ALL=C.UTF-8 bash " + script.string()).out;
   };
   EXPECT_EQ(complete({bin, "dump", system_.string(), "--sheet", ""}),
             "首页\ncs\n机器设备参数表\n进口设备参数表\n交通车辆参数表\n说明\n");
@@ -343,15 +348,12 @@ TEST(ProgressBar, IsDrawnInPlaceBetweenTheLinesAndWipedAtTheEnd) {
 
 // The manual page reads without a warning from the formatter.
 TEST(Manual, ManReadsThePage) {
-  FILE* pipe = ::popen("MANWIDTH=80 LC_ALL=C.UTF-8 man --warnings -l '" PAPERGEN_MANPAGE "' 2>&1", "r");
-  std::string out;
-  char buf[4096];
-  for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, pipe)) > 0;) out.append(buf, n);
-  EXPECT_EQ(::pclose(pipe), 0) << out;
-  EXPECT_NE(out.find("NAME\n       papergen"), std::string::npos) << out;
-  EXPECT_NE(out.find("working papers of an equipment appraisal"), std::string::npos) << out;
-  EXPECT_NE(out.find("EXIT STATUS"), std::string::npos);
-  EXPECT_EQ(out.find("warning"), std::string::npos) << out;
+  const Result man = shellOutput("MANWIDTH=80 LC_ALL=C.UTF-8 man --warnings -l '" PAPERGEN_MANPAGE "'");
+  EXPECT_EQ(man.status, 0) << man.out;
+  EXPECT_NE(man.out.find("NAME\n       papergen"), std::string::npos) << man.out;
+  EXPECT_NE(man.out.find("working papers of an equipment appraisal"), std::string::npos) << man.out;
+  EXPECT_NE(man.out.find("EXIT STATUS"), std::string::npos);
+  EXPECT_EQ(man.out.find("warning"), std::string::npos) << man.out;
 }
 
 TEST_F(Cli, RunsAMethodShowsItsBoxesAndWritesTheTranscript) {
