@@ -78,8 +78,32 @@ std::string usage() {
   return text;
 }
 
+// Columns a text takes on a terminal: two for a CJK character, roughly.
+std::size_t columnsOf(std::string_view text) {
+  std::size_t n = 0;
+  for (unsigned char c : text) n += (c & 0xC0) != 0x80 ? (c >= 0xE0 ? 2 : 1) : 0;
+  return n;
+}
+
+// The synopsis after "usage: papergen", its other forms and their descriptions lined up below.
 std::string usageOf(const Subcommand& s) {
-  std::string text = subst(_("usage: papergen %1"), {_(s.synopsis)});
+  const std::string prefix = subst(_("usage: papergen %1"), {""});
+  const std::string program = "papergen ";
+  const std::size_t width = columnsOf(prefix);
+  std::string text;
+  std::string_view synopsis = _(s.synopsis);
+  for (std::size_t start = 0, end; start < synopsis.size(); start = end + 1) {
+    end = synopsis.find('\n', start);
+    if (end == std::string_view::npos) end = synopsis.size();
+    const std::string_view line = synopsis.substr(start, end - start);
+    if (start == 0)
+      text += prefix;
+    else if (!line.empty() && line.front() == ' ')
+      text += std::string(width, ' ');
+    else
+      text += std::string(width - std::min(width, program.size()), ' ') + program;
+    text += std::string(line) + "\n";
+  }
   // An empty text is no message: its lookup would give the catalogue's header.
   if (*s.details) text += _(s.details);
   return text;
