@@ -77,6 +77,7 @@ _papergen() {
 
   local n=${#operands[@]}
   case $command in
+    help) ((n == 0)) && COMPREPLY=($(compgen -W $'new\nrun\nset\nfill\ndump\nmethods' -- "$cur")) ;;
     new|dump) ((n == 0)) && _papergen_files '\.(xlsx|xlt)$' ;;
     run)
       if ((n == 0)); then
