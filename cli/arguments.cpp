@@ -1,4 +1,5 @@
 #include "cli/arguments.h"
+#include "cli/language.h"
 
 #include <algorithm>
 
@@ -38,23 +39,23 @@ Arguments parseArguments(const std::string& command, const std::vector<std::stri
       hasInline = true;
     }
     auto option = std::find_if(allowed.begin(), allowed.end(), [&](const OptionSpec& s) { return s.name == name; });
-    if (option == allowed.end()) throw UsageError(command + ": unknown option " + name);
-    if (parsed.has(name) && !option->repeatable) throw UsageError(command + ": " + name + " given twice");
+    if (option == allowed.end()) throw UsageError(subst(_("%1: unknown option %2"), {command, name}));
+    if (parsed.has(name) && !option->repeatable) throw UsageError(subst(_("%1: %2 given twice"), {command, name}));
     if (!option->takesValue) {
-      if (hasInline) throw UsageError(command + ": " + name + " takes no value");
+      if (hasInline) throw UsageError(subst(_("%1: %2 takes no value"), {command, name}));
       parsed.options[name].push_back("");
       continue;
     }
     if (!hasInline) {
-      if (i + 1 >= args.size()) throw UsageError(command + ": " + name + " needs a value");
+      if (i + 1 >= args.size()) throw UsageError(subst(_("%1: %2 needs a value"), {command, name}));
       inlineValue = args[++i];
     }
     parsed.options[name].push_back(inlineValue);
   }
   if (parsed.operands.size() < minOperands)
-    throw UsageError(command + ": missing operand (needs " + std::to_string(minOperands) + ")");
+    throw UsageError(subst(_("%1: missing operand (needs %2)"), {command, std::to_string(minOperands)}));
   if (parsed.operands.size() > maxOperands)
-    throw UsageError(command + ": unexpected operand \"" + parsed.operands[maxOperands] + "\"");
+    throw UsageError(subst(_("%1: unexpected operand \"%2\""), {command, parsed.operands[maxOperands]}));
   return parsed;
 }
 

@@ -1,4 +1,5 @@
 #include "cli/csv.h"
+#include "cli/language.h"
 
 #include <stdexcept>
 
@@ -17,8 +18,7 @@ std::vector<CsvRow> parseCsv(std::string_view text, const std::string& origin) {
         ++i;
         for (;;) {
           if (i >= text.size())
-            throw std::runtime_error(origin + ":" + std::to_string(quoteLine) +
-                                     ": a quoted field is not closed");
+            throw std::runtime_error(subst(_("%1:%2: a quoted field is not closed"), {origin, std::to_string(quoteLine)}));
           if (text[i] == '"') {
             if (i + 1 < text.size() && text[i + 1] == '"') {
               field += '"';
@@ -32,8 +32,8 @@ std::vector<CsvRow> parseCsv(std::string_view text, const std::string& origin) {
           field += text[i++];
         }
         if (i < text.size() && text[i] != ',' && text[i] != '\n' && text[i] != '\r')
-          throw std::runtime_error(origin + ":" + std::to_string(line) +
-                                   ": text after the closing quote of a field");
+          throw std::runtime_error(
+              subst(_("%1:%2: text after the closing quote of a field"), {origin, std::to_string(line)}));
       } else {
         while (i < text.size() && text[i] != ',' && text[i] != '\n' && text[i] != '\r') field += text[i++];
       }

@@ -155,3 +155,11 @@ void dumpWorkbook(engine::Workbook& book, const DumpOptions& o, std::ostream& ou
 }
 
 }  // namespace cli
+
+namespace cli {
+
+void listSheets(const engine::Workbook& book, std::ostream& out) {
+  for (std::size_t i = 0; i < book.sheetCount(); ++i) out << escaped(book.sheet(i).name()) << "\n";
+}
+
+}  // namespace cli

@@ -23,4 +23,7 @@ struct DumpOptions {
 
 void dumpWorkbook(engine::Workbook& book, const DumpOptions& options, std::ostream& out);
 
+// The sheets' names in their order, one a line, escaped as the dump escapes texts.
+void listSheets(const engine::Workbook& book, std::ostream& out);
+
 }  // namespace cli

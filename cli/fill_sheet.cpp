@@ -2,6 +2,7 @@
 #include <sstream>
 
 #include "cli/arguments.h"
+#include "cli/language.h"
 #include "cli/csv.h"
 #include "cli/session.h"
 #include "cli/subcommands.h"
@@ -16,14 +17,14 @@ void fillSheet(const Args& args) {
   const Arguments a = parseArguments("fill", args, {{"--at", true}, {"--encoding", true}, {"--force"}}, 3, 3);
   const std::string& csvFile = a.operands[2];
   std::ifstream in(csvFile, std::ios::binary);
-  if (!in) throw CommandFailed("fill: cannot read " + csvFile);
+  if (!in) throw CommandFailed(subst(_("fill: cannot read %1"), {csvFile}));
   std::ostringstream text;
   text << in.rdbuf();
   std::vector<CsvRow> rows;
   try {
     rows = parseCsv(decodeText(text.str(), a.value("--encoding"), csvFile), csvFile);
   } catch (const std::runtime_error& e) {
-    throw CommandFailed(std::string("fill: ") + e.what());
+    throw CommandFailed(subst(_("fill: %1"), {e.what()}));
   }
 
   SessionEnd end;
@@ -34,19 +35,18 @@ void fillSheet(const Args& args) {
     try {
       return book.worksheet(sheetName).range(at);
     } catch (const host::Error& e) {
-      throw CommandFailed("fill: " + std::string(e.what()));
+      throw CommandFailed(subst(_("fill: %1"), {e.what()}));
     }
   }();
   for (std::size_t r = 0; r < rows.size(); ++r) {
     for (std::size_t c = 0; c < rows[r].fields.size(); ++c) {
-      std::string where = "(" + csvFile + " line " + std::to_string(rows[r].line) + ", field " +
-                          std::to_string(c + 1) + ")";
+      std::string where = subst(_("(%1 line %2, field %3)"), {csvFile, std::to_string(rows[r].line), std::to_string(c + 1)});
       try {
         const host::Range cell = start.cells(static_cast<int>(r) + 1, static_cast<int>(c) + 1);
         where = "'" + sheetName + "'!" + cell.address() + " " + where;
         cell.setFormula(rows[r].fields[c]);
       } catch (const host::Error& e) {
-        throw CommandFailed("fill: " + where + ": " + e.what() + "; nothing was saved");
+        throw CommandFailed(subst(_("fill: %1: %2; nothing was saved"), {where, e.what()}));
       }
     }
   }

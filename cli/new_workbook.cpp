@@ -1,6 +1,7 @@
 #include <iostream>
 
 #include "cli/arguments.h"
+#include "cli/language.h"
 #include "cli/subcommands.h"
 #include "library/commands/class1.h"
 #include "library/commands/exports.h"
@@ -19,7 +20,7 @@ void newWorkbook(const Args& args) {
   const std::filesystem::path file = a.operands[0];
   std::error_code ec;
   if (std::filesystem::exists(file, ec))
-    throw CommandFailed("new: " + file.string() + " already exists; it is left as it is");
+    throw CommandFailed(subst(_("new: %1 already exists; it is left as it is"), {file.string()}));
 
   auto& app = host::embedded::processApplication();
   const std::size_t before = app.workbookCount();
@@ -27,20 +28,20 @@ void newWorkbook(const Args& args) {
   const com::Status status = com::callByPosition(object.get(), commands::findMethod("xinjian")->position);
   if (com::failed(status)) {
     const auto error = com::takeErrorInfo();
-    throw CommandFailed("new: xinjian failed: " + (error ? error->description : com::statusText(status)));
+    throw CommandFailed(subst(_("new: xinjian failed: %1"), {error ? error->description : com::statusText(status)}));
   }
   if (app.workbookCount() == before)
-    throw CommandFailed("new: no workbook was made: the template " + core::templatePath().string() +
-                        " is missing or cannot be read");
+    throw CommandFailed(subst(_("new: no workbook was made: the template %1 is missing or cannot be read"),
+                              {core::templatePath().string()}));
   // The template's salts are the same in every copy; a workbook gets its own, so that a guess
   // at its password has to be spun for this workbook alone.
   app.model(app.activeWorkbook()).renewSalts(core::protectionPassword());
   try {
     app.activeWorkbook().saveAs(file);
   } catch (const host::Error& e) {
-    throw CommandFailed("new: cannot save " + file.string() + ": " + e.what());
+    throw CommandFailed(subst(_("new: cannot save %1: %2"), {file.string(), e.what()}));
   }
-  std::cerr << "papergen: new workbook " << file.string() << "\n";
+  std::cerr << subst(_("papergen: new workbook %1\n"), {file.string()});
 }
 
 }  // namespace cli

@@ -8,6 +8,8 @@
 
 #include "cli/arguments.h"
 #include "cli/dialog_actions.h"
+#include "cli/language.h"
+#include "cli/progress_display.h"
 #include "cli/session.h"
 #include "cli/subcommands.h"
 #include "cli/transcript.h"
@@ -32,8 +34,22 @@ bool allDigits(const std::string& s) {
 }
 
 std::string label(const commands::Method& m) {
-  return (m.reserved() ? std::string("reserved") : std::string(m.name)) + " (position " +
-         std::to_string(m.position) + ")";
+  return subst(_("%1 (position %2)"), {m.reserved() ? "reserved" : m.name, std::to_string(m.position)});
+}
+
+// How the method was named on the command line: a late-bound caller names it, the launcher
+// (a caption, a position) calls it by its place in the table.
+enum class NamedBy { Position, Name, Caption };
+
+struct Chosen {
+  const commands::Method* method = nullptr;
+  NamedBy by = NamedBy::Position;
+};
+
+Chosen chooseMethod(const std::string& word) {
+  if (allDigits(word)) return {commands::methodAt(std::stoi(word)), NamedBy::Position};
+  if (const commands::Method* m = commands::findMethod(word)) return {m, NamedBy::Name};
+  return {commands::findCaption(word), NamedBy::Caption};
 }
 
 // Calls the method as the launcher does (by position) or as late-bound code does (by name),
@@ -70,11 +86,11 @@ void runWithoutWorkbook(const commands::Method& m, bool byName) {
   auto& app = host::embedded::processApplication();
   std::string why;
   const com::Status status = call(m, byName, why);
-  if (status == com::kNotImplemented) throw CommandFailed("run: " + why + "; nothing was done");
-  if (com::failed(status)) throw CommandFailed("run: " + label(m) + " failed: " + why);
+  if (status == com::kNotImplemented) throw CommandFailed(subst(_("run: %1; nothing was done"), {why}));
+  if (com::failed(status)) throw CommandFailed(subst(_("run: %1 failed: %2"), {label(m), why}));
   if (app.hasActiveWorkbook())
-    std::cerr << "papergen: " << app.activeWorkbook().name()
-              << " was made in memory only and is gone; `papergen new BOOK.xlsx` makes one on disk\n";
+    std::cerr << subst(_("papergen: %1 was made in memory only and is gone; `papergen new BOOK.xlsx` makes one on disk\n"),
+                       {app.activeWorkbook().name()});
 }
 
 // The active sheet with its active cell and selection: what a person sees of the view.
@@ -106,19 +122,22 @@ void runMethod(const Args& args) {
        {"--transcript", true}, {"--force"}, {"--dialog", true, true},
        {"--printer", true}},
       1, 2);
-  if (a.has("--yes") && a.has("--no")) throw UsageError("run: --yes and --no exclude each other");
+  if (a.has("--yes") && a.has("--no")) throw UsageError(_("run: --yes and --no exclude each other"));
   const bool withBook = a.operands.size() == 2;
   const std::string& methodArg = a.operands.back();
-  const commands::Method* method = allDigits(methodArg) ? commands::methodAt(std::stoi(methodArg))
-                                                    : commands::findMethod(methodArg);
+  const Chosen chosen = chooseMethod(methodArg);
+  const commands::Method* method = chosen.method;
+  const bool byName = chosen.by == NamedBy::Name;
   if (!method) {
-    if (!withBook) throw UsageError("run: missing operand (needs BOOK.xlsx METHOD, or a METHOD that needs no workbook)");
-    throw UsageError("run: no method " + methodArg + " in Class1 (positions 7 to 44; `papergen methods` lists them)");
+    if (!withBook) throw UsageError(_("run: missing operand (needs BOOK.xlsx METHOD, or a METHOD that needs no workbook)"));
+    throw UsageError(subst(_("run: no method %1 in Class1: neither a caption, a name nor a position from 7 to 44 "
+                             "(`papergen methods` lists them)"),
+                           {methodArg}));
   }
   if (!withBook && !worksWithoutWorkbook(*method))
-    throw UsageError("run: " + label(*method) + " works on a workbook: papergen run BOOK.xlsx " + methodArg);
+    throw UsageError(subst(_("run: %1 works on a workbook: papergen run BOOK.xlsx %2"), {label(*method), methodArg}));
   if (!withBook && (a.has("--sheet") || a.has("--cell")))
-    throw UsageError("run: --sheet and --cell put the cursor in a workbook; name the workbook first");
+    throw UsageError(_("run: --sheet and --cell put the cursor in a workbook; name the workbook first"));
 
   const std::vector<DialogAction> dialogActions = parseDialogActions(a.values("--dialog"));
 
@@ -142,9 +161,9 @@ void runMethod(const Args& args) {
   } uninstallViews;
 
   SessionEnd end;
-  host::onStatusBar([](const std::optional<std::string>& text) {
-    if (text) std::cerr << "progress: " << *text << "\n" << std::flush;
-  });
+  const bool terminal = stderrIsTerminal();
+  ProgressDisplay progress(std::cerr, terminal, terminal ? terminalColumns() : 80);
+  progress.listen();
   // PrintPreview and PrintOut of the commands on the embedded host go to the page renderer.
   host::embedded::processApplication().onPrint(
       [printer = a.value("--printer").value_or("")](const host::embedded::PrintJob& job, engine::Worksheet& sheet) {
@@ -152,7 +171,7 @@ void runMethod(const Args& args) {
         print::printSheets({&sheet}, job.workbook, {printer, job.copies, job.collate, {}});
       });
   if (!withBook) {
-    runWithoutWorkbook(*method, !allDigits(methodArg));
+    runWithoutWorkbook(*method, byName);
     return;
   }
   host::Workbook& book = openWorkbook("run", a.operands[0], a.has("--force"));
@@ -162,25 +181,24 @@ void runMethod(const Args& args) {
     if (auto sheet = a.value("--sheet")) book.worksheet(*sheet).select();
     if (auto cell = a.value("--cell")) app.range(*cell).select();
   } catch (const host::Error& e) {
-    throw CommandFailed("run: cannot put the cursor: " + std::string(e.what()));
+    throw CommandFailed(subst(_("run: cannot put the cursor: %1"), {e.what()}));
   }
   const Cursor before = cursorOf(app);
 
   std::string why;
   core::takeUnfinished();
-  const com::Status status = call(*method, !allDigits(methodArg), why);
-  if (status == com::kNotImplemented) throw CommandFailed("run: " + why + "; nothing was done");
-  if (com::failed(status)) throw CommandFailed("run: " + label(*method) + " failed: " + why);
+  const com::Status status = call(*method, byName, why);
+  if (status == com::kNotImplemented) throw CommandFailed(subst(_("run: %1; nothing was done"), {why}));
+  if (com::failed(status)) throw CommandFailed(subst(_("run: %1 failed: %2"), {label(*method), why}));
   driveOpenDialog(dialogActions, label(*method), std::cout);
   if (method->marker != core::Marker::None && !core::isSystemWorkbook(app))
-    throw CommandFailed("run: " + label(*method) + " refused " + a.operands[0] +
-                        ": it is not an appraisal workbook (the sheet \"cs\" lacks the workbook marker)");
+    throw CommandFailed(subst(_("run: %1 refused %2: it is not an appraisal workbook (the sheet \"cs\" lacks the workbook marker)"),
+                              {label(*method), a.operands[0]}));
   if (auto unfinished = core::takeUnfinished())
-    throw CommandFailed("run: " + label(*method) + " did not finish: " + *unfinished +
-                        "; the workbook was not saved");
+    throw CommandFailed(subst(_("run: %1 did not finish: %2; the workbook was not saved"), {label(*method), *unfinished}));
   // Where the command left the cursor belongs to the workbook as much as its cells do.
   const bool moved = cursorOf(app) != before;
-  if (saveIfChanged("run", book, moved)) std::cerr << "papergen: saved " << book.path().string() << "\n";
+  if (saveIfChanged("run", book, moved)) std::cerr << subst(_("papergen: saved %1\n"), {book.path().string()});
 }
 
 }  // namespace cli

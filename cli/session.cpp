@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "cli/arguments.h"
+#include "cli/language.h"
 #include "engine/xlsx/workbook_lock.h"
 #include "library/host/attach.h"
 #include "library/host/embedded/embedded_host.h"
@@ -32,7 +33,7 @@ host::Workbook& openWorkbook(const std::string& command, const std::filesystem::
     try {
       host::Application& app = host::attach();
       if (!app.hasActiveWorkbook())
-        throw CommandFailed(command + ": no workbook is open in the host (\"-\" names the active workbook)");
+        throw CommandFailed(subst(_("%1: no workbook is open in the host (\"-\" names the active workbook)"), {command}));
       onActive = true;
       return app.activeWorkbook();
     } catch (const host::Error& e) {
@@ -41,12 +42,12 @@ host::Workbook& openWorkbook(const std::string& command, const std::filesystem::
   }
   std::error_code ec;
   if (!std::filesystem::is_regular_file(file, ec))
-    throw CommandFailed(command + ": " + file.string() + ": no such workbook file");
+    throw CommandFailed(subst(_("%1: %2: no such workbook file"), {command, file.string()}));
   // Refused before any work: the save at the end could only fail, or replace it regardless.
   using std::filesystem::perms;
   const perms writable = perms::owner_write | perms::group_write | perms::others_write;
   if ((std::filesystem::status(file, ec).permissions() & writable) == perms::none || ::access(file.c_str(), W_OK) != 0)
-    throw CommandFailed(command + ": " + file.string() + " is read-only; it was left as it is");
+    throw CommandFailed(subst(_("%1: %2 is read-only; it was left as it is"), {command, file.string()}));
   // An office opening the file writes the desktop lock itself and refuses a file locked by us,
   // so the lock is ours to take only where the embedded host does the writing.
   if (embeddedHost()) try {
@@ -56,7 +57,7 @@ host::Workbook& openWorkbook(const std::string& command, const std::filesystem::
   } catch (const engine::xlsx::LockRefused& e) {
     throw CommandFailed(command + ": " + e.what());
   } catch (const std::system_error& e) {
-    throw CommandFailed(command + ": " + file.string() + " cannot be locked: " + e.what());
+    throw CommandFailed(subst(_("%1: %2 cannot be locked: %3"), {command, file.string(), e.what()}));
   }
   host::Workbook* book = nullptr;
   std::size_t before = 0;
@@ -71,8 +72,8 @@ host::Workbook& openWorkbook(const std::string& command, const std::filesystem::
   if (book->path().empty()) {
     book->close();
     openedHere = nullptr;
-    throw CommandFailed(command + ": " + file.string() +
-                        " is a template; make a workbook from it with `papergen new BOOK.xlsx`");
+    throw CommandFailed(subst(_("%1: %2 is a template; make a workbook from it with `papergen new BOOK.xlsx`"),
+                              {command, file.string()}));
   }
   return *book;
 }
@@ -83,14 +84,14 @@ bool saveIfChanged(const std::string& command, host::Workbook& book, bool viewCh
     if (book.saved() && !viewChanged) return false;
     book.saveAs(book.path());
   } catch (const host::Error& e) {
-    throw CommandFailed(command + ": cannot save " + book.path().string() + ": " + e.what());
+    throw CommandFailed(subst(_("%1: cannot save %2: %3"), {command, book.path().string(), e.what()}));
   }
   // What the file held that the saved workbook does not: never lost in silence. (An office
   // keeps what it keeps; only the embedded engine reports here.)
   if (embeddedHost()) {
     auto& app = host::embedded::processApplication();
     for (const auto* lines : {&app.openWarnings(), &app.saveWarnings()})
-      for (const std::string& line : *lines) std::cerr << "papergen: " << command << ": warning: " << line << "\n";
+      for (const std::string& line : *lines) std::cerr << subst(_("papergen: %1: warning: %2\n"), {command, line});
   }
   return true;
 }
@@ -103,7 +104,7 @@ SessionEnd::~SessionEnd() {
     openedHere = nullptr;
     host::detach();
   } catch (const host::Error& e) {
-    std::cerr << "papergen: letting go of the host: " << e.what() << "\n";
+    std::cerr << subst(_("papergen: letting go of the host: %1\n"), {e.what()});
   }
 }
 

@@ -1,6 +1,7 @@
 #include <iostream>
 
 #include "cli/arguments.h"
+#include "cli/language.h"
 #include "cli/session.h"
 #include "cli/subcommands.h"
 
@@ -34,7 +35,7 @@ CellRef parseCellRef(const std::string& text) {
   } else if (auto bang = text.rfind('!'); bang != std::string::npos && bang > 0 && bang + 1 < text.size()) {
     return {text.substr(0, bang), text.substr(bang + 1)};
   }
-  throw UsageError("set: \"" + text + "\" is not a cell reference like 'SHEET'!B3");
+  throw UsageError(subst(_("set: \"%1\" is not a cell reference like 'SHEET'!B3"), {text}));
 }
 
 }  // namespace
@@ -48,7 +49,7 @@ void setCell(const Args& args) {
   try {
     book.worksheet(ref.sheet).range(ref.cell).setFormula(a.operands[2]);
   } catch (const host::Error& e) {
-    throw CommandFailed("set: '" + ref.sheet + "'!" + ref.cell + ": " + e.what());
+    throw CommandFailed(subst(_("set: '%1'!%2: %3"), {ref.sheet, ref.cell, e.what()}));
   }
   saveIfChanged("set", book);
 }

@@ -18,6 +18,4 @@ void listMethods(const Args& args);
 void exportPdf(const Args& args);
 void printBook(const Args& args);
 
-extern const char* const kUsage;
-
 }  // namespace cli

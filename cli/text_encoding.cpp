@@ -1,4 +1,5 @@
 #include "cli/text_encoding.h"
+#include "cli/language.h"
 
 #include <iconv.h>
 
@@ -25,7 +26,7 @@ struct Converted {
 Converted convert(std::string_view bytes, const std::string& from, const std::string& origin) {
   iconv_t cd = ::iconv_open("UTF-8", from.c_str());
   if (cd == reinterpret_cast<iconv_t>(-1))
-    throw std::runtime_error(origin + ": the encoding \"" + from + "\" is not known");
+    throw std::runtime_error(subst(_("%1: the encoding \"%2\" is not known"), {origin, from}));
   Converted out;
   out.text.resize(bytes.size() * 2 + 16);
   char* in = const_cast<char*>(bytes.data());
@@ -54,12 +55,12 @@ Converted convert(std::string_view bytes, const std::string& from, const std::st
 std::string decodeText(std::string_view bytes, const std::optional<std::string>& encoding,
                        const std::string& origin) {
   auto refuse = [&](const std::string& what, std::size_t at) -> std::runtime_error {
-    return std::runtime_error(origin + ":" + std::to_string(lineAt(bytes, std::min(at, bytes.size()))) + ": " +
-                              what + "; nothing was pasted");
+    return std::runtime_error(subst(_("%1:%2: %3; nothing was pasted"),
+                                    {origin, std::to_string(lineAt(bytes, std::min(at, bytes.size()))), what}));
   };
   auto decodeAs = [&](std::string_view body, const std::string& from) {
     Converted c = convert(body, from, origin);
-    if (c.badAt) throw refuse("the bytes are not " + from + " text from byte " + std::to_string(*c.badAt + 1) + " on", *c.badAt);
+    if (c.badAt) throw refuse(subst(_("the bytes are not %1 text from byte %2 on"), {from, std::to_string(*c.badAt + 1)}), *c.badAt);
     return std::move(c.text);
   };
   if (encoding) {
@@ -70,7 +71,7 @@ std::string decodeText(std::string_view bytes, const std::optional<std::string>&
   if (bytes.substr(0, 3) == "\xEF\xBB\xBF") {
     const std::string_view body = bytes.substr(3);
     if (auto at = engine::invalidUtf8At(body))
-      throw refuse("the file starts as UTF-8 but " + engine::describeInvalidUtf8(body, *at) + " is not UTF-8", *at + 3);
+      throw refuse(subst(_("the file starts as UTF-8 but %1 is not UTF-8"), {engine::describeInvalidUtf8(body, *at)}), *at + 3);
     return std::string(body);
   }
   if (bytes.substr(0, 2) == "\xFF\xFE") return decodeAs(bytes.substr(2), "UTF-16LE");
@@ -79,8 +80,9 @@ std::string decodeText(std::string_view bytes, const std::optional<std::string>&
   if (!badUtf8) return std::string(bytes);
   Converted gb = convert(bytes, "GB18030", origin);
   if (!gb.badAt) return std::move(gb.text);
-  throw refuse("the text is neither UTF-8 (" + engine::describeInvalidUtf8(bytes, *badUtf8) +
-                   "), UTF-16 with a byte order mark, nor GBK/GB18030; name its encoding with --encoding",
+  throw refuse(subst(_("the text is neither UTF-8 (%1), UTF-16 with a byte order mark, nor GBK/GB18030; "
+                       "name its encoding with --encoding"),
+                     {engine::describeInvalidUtf8(bytes, *badUtf8)}),
                *badUtf8);
 }
 

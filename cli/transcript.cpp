@@ -1,4 +1,5 @@
 #include "cli/transcript.h"
+#include "cli/language.h"
 
 #include <cstdio>
 
@@ -30,7 +31,7 @@ std::string jsonString(std::string_view s) {
 
 TranscriptPrompter::TranscriptPrompter(ui::Prompter& inner, const std::string& file)
     : inner_(inner), out_(file, std::ios::binary | std::ios::trunc) {
-  if (!out_) throw CommandFailed("cannot write the transcript " + file);
+  if (!out_) throw CommandFailed(subst(_("cannot write the transcript %1"), {file}));
 }
 
 ui::Answer TranscriptPrompter::messageBox(const ui::MessageBox& box) {

@@ -21,6 +21,10 @@ struct Method {
   std::string_view name;  // empty for a reserved position
   Marker marker;
   Command run;
+  // What a person knows the command by: the launcher's button or menu caption, or a short
+  // description where it has none (empty for a reserved position).
+  std::string_view caption;
+  std::string_view summary;  // one line in English
   bool reserved() const { return name.empty(); }
 };
 
@@ -34,6 +38,9 @@ extern const std::array<Method, kMethodCount> kMethods;
 const Method* methodAt(int position);
 // The entry named `name` (ASCII letters in any case, as late binding matches names), or nullptr.
 const Method* findMethod(std::string_view name);
+
+// The entry whose caption is exactly `caption`, or nullptr.
+const Method* findCaption(std::string_view caption);
 
 std::string_view markerName(Marker m);  // "message", "silent", "none"
 

@@ -88,6 +88,7 @@ core::Outcome generateWorkingPapers() {
   steps.skipFailure([&] { paperSheet().select(); });
 
   for (int i = core::model::kFirstAssetRow; i <= lastRow; ++i) {
+    papers::reportRowReached(i, lastRow);
     host::Variant mark;
     if (!steps.skipFailure(i, [&] { mark = parameters().cells(i, kMarkColumn).value(); })) continue;
     if (!(mark == host::Variant(kSelectedMark))) continue;

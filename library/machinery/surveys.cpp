@@ -105,6 +105,7 @@ core::Outcome generateSurveys() {
   steps.skipFailure([&] { app.setScreenUpdating(false); });
 
   for (int i = core::model::kFirstAssetRow; i <= lastRow; ++i) {
+    papers::reportRowReached(i, lastRow);
     host::Variant mark;
     if (!steps.skipFailure(i, [&] { mark = parameters().cells(i, kMarkColumn).value(); })) continue;
     if (!(mark == host::Variant(kSelectedMark))) continue;

@@ -95,6 +95,7 @@ core::Outcome generateWorkingPapers() {
   steps.skipFailure([&] { paperSheet().select(); });
 
   for (int i = core::model::kFirstAssetRow; i <= lastRow; ++i) {
+    papers::reportRowReached(i, lastRow);
     steps.skipFailure(i, [&] { app.setStatusBar(compose({texts::kStatusIndent, texts::kPapersTip})); });
     host::Variant mark;
     if (!steps.skipFailure(i, [&] { mark = parameters().cells(i, kMarkColumn).value(); })) continue;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "library/core/workbook_model.h"
+#include "library/host/progress.h"
 #include "library/papers/message.h"
 #include "library/papers/page_blocks.h"
 
@@ -142,6 +144,10 @@ std::string BatchTally::shortfall(const SkippedSteps& steps) const {
   else if (!passStopped_.empty())
     text += "; the numbering pass stopped early: " + passDetail_;
   return text;
+}
+
+void reportRowReached(int row, int lastRow) {
+  host::reportProgress(row - core::model::kFirstAssetRow + 1, lastRow - core::model::kFirstAssetRow + 1);
 }
 
 }  // namespace papers

@@ -73,6 +73,10 @@ private:
   int breaksPagesNeed() const;
 };
 
+// Tells a front end that listens how far a batch over the asset rows is: at row `row` of those
+// from the first asset row to `lastRow`.
+void reportRowReached(int row, int lastRow);
+
 // The closing message's title and style when the batch fell short.
 inline constexpr std::string_view kShortfallTitle = "提示";
 

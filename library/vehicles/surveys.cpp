@@ -127,6 +127,7 @@ core::Outcome generateSurveys() {
   steps.skipFailure([&] { surveySheet().select(); });
 
   for (int i = core::model::kFirstAssetRow; i <= lastRow; ++i) {
+    papers::reportRowReached(i, lastRow);
     host::Variant mark;
     if (!steps.skipFailure(i, [&] { mark = parameters().cells(i, kMarkColumn).value(); })) continue;
     if (!(mark == host::Variant(kSelectedMark))) continue;

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/progress_display.h"
 #include "engine/xlsx/xlsx.h"
 #include "library/core/commands.h"
 #include "library/commands/method_table.h"
@@ -27,6 +28,16 @@ struct Result {
   std::string out;
   std::string err;
 };
+
+// What a shell command prints on stdout and stderr, and how it ended.
+Result shellOutput(const std::string& command) {
+  Result r;
+  FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
+  char buf[4096];
+  for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, pipe)) > 0;) r.out.append(buf, n);
+  r.status = ::pclose(pipe);
+  return r;
+}
 
 class Cli : public ::testing::Test {
 protected:
@@ -52,13 +63,18 @@ protected:
     engine::xlsx::save(other, foreign_);
   }
 
-  // Runs papergen with no terminal, its own registry, and the given arguments.
-  // `tag` keeps the output files of writers running side by side apart.
-  Result papergen(const std::vector<std::string>& args, const std::string& tag = "") {
+  // Runs papergen with no terminal, its own registry, the C locale (English) unless `env`
+  // sets another, and the given arguments. `tag` keeps the output files of writers running
+  // side by side apart.
+  Result papergen(const std::vector<std::string>& args, const std::string& tag = "",
+                  const std::map<std::string, std::string>& env = {}) {
     const fs::path out = dir_ / ("stdout" + tag), err = dir_ / ("stderr" + tag);
     const pid_t pid = ::fork();
     if (pid == 0) {
       ::setenv("PAPERGEN_REGISTRY", (dir_ / "registry").c_str(), 1);
+      ::setenv("LC_ALL", "C", 1);
+      ::unsetenv("LANGUAGE");
+      for (const auto& [name, value] : env) ::setenv(name.c_str(), value.c_str(), 1);
       const int in = ::open("/dev/null", O_RDONLY);
       const int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -90,8 +106,11 @@ TEST_F(Cli, BadUsageExitsWithTwoAndSaysWhatIsWrong) {
     const char* message;
   };
   const Case cases[] = {
-      {{}, "usage: papergen"},
+      {{}, "no command given"},
       {{"frobnicate"}, "unknown command \"frobnicate\""},
+      {{"--bogus"}, "unknown command \"--bogus\""},
+      {{"run", "book.xlsx", "生成"}, "run: no method 生成 in Class1"},
+      {{"run", "book.xlsx", "7 "}, "run: no method 7  in Class1"},
       {{"run", "book.xlsx"}, "run: missing operand"},
       {{"run", "book.xlsx", "nosuch"}, "run: no method nosuch in Class1"},
       {{"run", "book.xlsx", "45"}, "run: no method 45"},
@@ -105,6 +124,8 @@ TEST_F(Cli, BadUsageExitsWithTwoAndSaysWhatIsWrong) {
     const Result r = papergen(c.args);
     EXPECT_EQ(r.status, 2) << c.message;
     EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("usage: papergen "), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "");
   }
 }
 
@@ -151,13 +172,188 @@ TEST_F(Cli, FailedAndRefusedCommandsExitWithOneAndLeaveTheFileAlone) {
   EXPECT_EQ(test_support::readFile(foreign_), foreignBytes);
 }
 
-TEST_F(Cli, ListsTheMethodTable) {
+TEST_F(Cli, ListsTheMethodTableWithCaptions) {
   const Result r = papergen({"methods"});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 38);
-  EXPECT_EQ(r.out.rfind("7\treserved\tnone\n8\tqidongshiyincangcanshubiao\tnone\n", 0), 0u);
-  EXPECT_NE(r.out.find("\n12\txzdg\tmessage\n"), std::string::npos);
-  EXPECT_NE(r.out.find("\n43\t帮助\tnone\n44\treserved\tnone\n"), std::string::npos);
+  EXPECT_EQ(r.out.rfind("7\treserved\tnone\t\treserved: does nothing\n8\tqidongshiyincangcanshubiao\tnone\t", 0), 0u)
+      << r.out;
+  EXPECT_NE(r.out.find("\n24\tshengchengjiqishebeidigao\tsilent\t生成底稿\tmakes the working papers of the current asset type\n"),
+            std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\n44\treserved\tnone\t\treserved: does nothing\n"), std::string::npos);
+  // Every method has a caption and a line saying what it does.
+  for (const commands::Method& m : commands::kMethods) {
+    EXPECT_TRUE(m.reserved() || !m.caption.empty()) << m.position;
+    EXPECT_FALSE(m.summary.empty()) << m.position;
+  }
+}
+
+// A caption runs the command a person knows by it, as the launcher runs it: the same boxes,
+// and the same workbook afterwards, as the command run by its name. The launcher's four
+// buttons of a batch, in a person's order, on two copies of one workbook.
+TEST_F(Cli, CaptionsRunTheirCommands) {
+  const std::string byName = (dir_ / "甲.xlsx").string(), byCaption = (dir_ / "乙.xlsx").string();
+  ASSERT_EQ(papergen({"new", byName}).status, 0);
+  fs::copy_file(byName, byCaption);
+  for (const std::string& book : {byName, byCaption})
+    ASSERT_EQ(papergen({"fill", book, "机器设备参数表", PAPERGEN_SAMPLES "/machinery.csv", "--at", "C5"}).status, 0);
+  struct Case {
+    std::string caption, name;
+    std::vector<std::string> options;
+  };
+  const Case cases[] = {
+      {"国产设备底稿", "xspapergencs", {"--yes"}},
+      {"选中底稿", "xuanzhongshebeidigao", {"--answer", "1", "--yes"}},
+      {"生成底稿", "shengchengjiqishebeidigao", {"--sheet", "机器设备参数表", "--yes"}},
+      {"生成调查表", "shengchengshebeiyucheliangdigao", {"--sheet", "机器设备参数表", "--yes"}},
+      {"显示或隐藏底稿", "xzdg", {"--sheet", "首页", "--cell", "C12"}},
+      {"清空底稿", "qingkongjiqishebeidigao", {"--yes"}},
+  };
+  for (const Case& c : cases) {
+    auto run = [&](const std::string& book, const std::string& word) {
+      std::vector<std::string> args{"run", book, word};
+      args.insert(args.end(), c.options.begin(), c.options.end());
+      return papergen(args);
+    };
+    const Result named = run(byName, c.name), captioned = run(byCaption, c.caption);
+    EXPECT_EQ(captioned.status, 0) << c.caption << "\n" << captioned.err;
+    EXPECT_EQ(captioned.status, named.status) << c.caption;
+    EXPECT_EQ(captioned.out, named.out) << c.caption;
+    EXPECT_EQ(papergen({"dump", byCaption, "--formats"}).out, papergen({"dump", byName, "--formats"}).out) << c.caption;
+    // Without a terminal the status bar prints as lines, a text the batch sets at every row once.
+    if (c.caption == "生成底稿") {
+      std::size_t tips = 0;
+      for (auto at = captioned.err.find("progress:"); at != std::string::npos; at = captioned.err.find("progress:", at + 1))
+        tips += captioned.err.find("知道吗？", at) == captioned.err.find_first_not_of(' ', at + 9);
+      EXPECT_EQ(tips, 1u) << captioned.err;
+    }
+  }
+
+  // Without a workbook, and on a workbook that is not an appraisal one: the same again, and
+  // the method is named in what is said about it.
+  EXPECT_EQ(papergen({"run", "如何生成底稿"}).out, papergen({"run", "帮助"}).out);
+  const Result refused = papergen({"run", foreign_.string(), "编制说明"});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.out, papergen({"run", foreign_.string(), "bzsm"}).out);
+  EXPECT_NE(refused.err.find("bzsm (position 22) refused"), std::string::npos) << refused.err;
+}
+
+TEST_F(Cli, HelpOnEveryCommandAndTheVersion) {
+  for (const char* command : {"new", "run", "set", "fill", "dump", "methods"}) {
+    for (const char* flag : {"--help", "-h"}) {
+      const Result r = papergen({command, flag});
+      EXPECT_EQ(r.status, 0) << command;
+      EXPECT_EQ(r.out.rfind(std::string("usage: papergen ") + command + " ", 0), 0u) << r.out;
+    }
+  }
+  // After "--" it is an operand like any other.
+  EXPECT_EQ(papergen({"dump", "--", "--help"}).status, 1);
+  const Result all = papergen({"--help"});
+  EXPECT_EQ(all.status, 0);
+  for (const char* command : {"\n  new ", "\n  run ", "\n  set ", "\n  fill ", "\n  dump ", "\n  methods "})
+    EXPECT_NE(all.out.find(command), std::string::npos) << command;
+  const Result v = papergen({"--version"});
+  EXPECT_EQ(v.status, 0);
+  EXPECT_EQ(v.out, "papergen " PAPERGEN_VERSION "\n");
+}
+
+// The command line's own words follow the locale; the commands' boxes stay as they are.
+TEST_F(Cli, SpeaksChineseUnderAChineseLocale) {
+  const std::map<std::string, std::string> chinese{{"LC_ALL", "C.UTF-8"}, {"LANGUAGE", "zh_CN"}};
+  Result r = papergen({}, "", chinese);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("papergen：没有给出命令\n用法：papergen 命令 ...\n"), std::string::npos) << r.err;
+  r = papergen({"run", foreign_.string(), "bzsm"}, "", chinese);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("run：bzsm（位置 22）拒绝处理"), std::string::npos) << r.err;
+  EXPECT_NE(r.out.find("=== 提示 (style 48: exclamation, OK) ===\n非法的设备底稿表格！  \n"), std::string::npos) << r.out;
+  // Any other language is English.
+  r = papergen({"run", foreign_.string(), "bzsm"}, "", {{"LC_ALL", "C.UTF-8"}, {"LANGUAGE", "fr"}});
+  EXPECT_NE(r.err.find("run: bzsm (position 22) refused"), std::string::npos) << r.err;
+}
+
+// The shell completes what the workbook on the line holds, and the methods by caption.
+TEST_F(Cli, CompletionOffersSheetsOfTheWorkbookAndCaptions) {
+  const std::string bin = fs::path(PAPERGEN_CLI).string();
+  auto complete = [&](const std::vector<std::string>& words) {
+    std::string line = "source '" PAPERGEN_COMPLETION "'; COMP_WORDS=(";
+    for (std::string w : words) {
+      for (auto at = w.find('\''); at != std::string::npos; at = w.find('\'', at + 4)) w.replace(at, 1, "'\\''");
+      line += "'" + w + "' ";
+    }
+    line += "); COMP_CWORD=" + std::to_string(words.size() - 1) +
+            "; _papergen; for reply in \"${COMPREPLY[@]}\"; do printf '%s\\n' \"$reply\"; done";
+    const fs::path script = dir_ / "complete.sh";
+    std::ofstream(script) << line << "\n";
+    return shellOutput("LC_ALL=C.UTF-8 bash " + script.string()).out;
+  };
+  EXPECT_EQ(complete({bin, "dump", system_.string(), "--sheet", ""}),
+            "首页\ncs\n机器设备参数表\n进口设备参数表\n交通车辆参数表\n说明\n");
+  EXPECT_EQ(complete({bin, "fill", system_.string(), "机器"}), "机器设备参数表\n");
+  EXPECT_EQ(complete({bin, "set", system_.string(), "'c"}), "'cs'\\!\n");
+  EXPECT_EQ(complete({bin, "run", system_.string(), "--sheet", "cs", "生成"}),
+            "生成底稿\n生成调查表\n生成国产设备底稿\n生成国产设备调查表\n生成进口设备底稿\n生成运输车辆底稿\n生成运输车辆调查表\n");
+  EXPECT_EQ(complete({bin, "run", system_.string(), "xz"}), "xzdg\nxzgcsb\nxzgcsb1\nxzjksbdg\nxzyssbdg\nxzcedcb\n");
+  EXPECT_EQ(complete({bin, "me"}), "methods\n");
+  EXPECT_EQ(complete({bin, "dump", (dir_ / "missing.xlsx").string(), "--sheet", ""}), "");
+}
+
+TEST(ProgressBar, SaysRowsDoneRateAndTimeLeftWithinTheTerminal) {
+  using namespace std::chrono_literals;
+  using cli::ProgressDisplay;
+  EXPECT_EQ(ProgressDisplay::barLine(50, 200, 10s, 80),
+            "[##########..............................] 50/200 rows, 5.0 a second, 0:30 left");
+  EXPECT_EQ(ProgressDisplay::barLine(3000, 9000, 60s, 70), "[#########...................] 3000/9000 rows, 50 a second, 2:00 left");
+  EXPECT_EQ(ProgressDisplay::barLine(50, 200, 10s, 40), "50/200 rows, 5.0 a second, 0:30 left");
+  EXPECT_EQ(ProgressDisplay::barLine(0, 10, 0s, 60), "[.........................] 0/10 rows, 0.0 a second, ? left");
+}
+
+TEST(ProgressBar, StatusTextsAreLinesEachOnceAndTheBarWaitsForALongBatch) {
+  std::ostringstream out;
+  {
+    cli::ProgressDisplay display(out, true, 80);
+    display.statusText("制作中");
+    display.progress(1, 1000);
+    display.statusText("制作中");
+    display.progress(2, 1000);  // too soon for a bar
+    display.statusText(std::nullopt);
+    display.statusText("制作中");
+    display.statusText("完成");
+  }
+  EXPECT_EQ(out.str(), "progress: 制作中\nprogress: 制作中\nprogress: 完成\n");
+}
+
+TEST(ProgressBar, IsDrawnInPlaceBetweenTheLinesAndWipedAtTheEnd) {
+  std::ostringstream out;
+  {
+    cli::ProgressDisplay display(out, true, 60, std::chrono::seconds(0));
+    display.progress(1, 4);  // a new batch starts its clock
+    display.progress(4, 4);
+    display.statusText("完成");
+  }
+  const std::string s = out.str();
+  EXPECT_EQ(s.rfind("\r[", 0), 0u) << s;
+  EXPECT_NE(s.find("] 4/4 rows, "), std::string::npos) << s;
+  EXPECT_NE(s.find("\x1B[K\r\x1B[Kprogress: 完成\n"), std::string::npos) << s;
+  EXPECT_EQ(s.find('\n'), s.size() - 1) << s;
+
+  std::ostringstream plain;
+  {
+    cli::ProgressDisplay display(plain, false, 60, std::chrono::seconds(0));
+    display.progress(1, 4);
+    display.progress(4, 4);
+  }
+  EXPECT_EQ(plain.str(), "");
+}
+
+// The manual page reads without a warning from the formatter.
+TEST(Manual, ManReadsThePage) {
+  const Result man = shellOutput("MANWIDTH=80 LC_ALL=C.UTF-8 man --warnings -l '" PAPERGEN_MANPAGE "'");
+  EXPECT_EQ(man.status, 0) << man.out;
+  EXPECT_NE(man.out.find("NAME\n       papergen"), std::string::npos) << man.out;
+  EXPECT_NE(man.out.find("working papers of an equipment appraisal"), std::string::npos) << man.out;
+  EXPECT_NE(man.out.find("EXIT STATUS"), std::string::npos);
+  EXPECT_EQ(man.out.find("warning"), std::string::npos) << man.out;
 }
 
 TEST_F(Cli, RunsAMethodShowsItsBoxesAndWritesTheTranscript) {
