@@ -1,8 +1,8 @@
 #include <iostream>
 
 #include "cli/arguments.h"
-#include "cli/dump.h"
 #include "cli/subcommands.h"
+#include "engine/model/dump.h"
 #include "engine/xlsx/xlsx.h"
 
 namespace cli {
@@ -11,7 +11,7 @@ namespace cli {
 void dumpBook(const Args& args) {
   const Arguments a = parseArguments(
       "dump", args, {{"--sheet", true}, {"--range", true}, {"--formulas"}, {"--formats"}}, 1, 1);
-  DumpOptions options;
+  engine::DumpOptions options;
   options.sheet = a.value("--sheet");
   options.formulas = a.has("--formulas");
   options.formats = a.has("--formats");
@@ -28,7 +28,7 @@ void dumpBook(const Args& args) {
   if (options.sheet && !loaded.workbook->findSheet(*options.sheet))
     throw CommandFailed("dump: " + a.operands[0] + " has no sheet '" + *options.sheet + "'");
   for (const auto& w : loaded.warnings) std::cerr << "papergen: dump: " << w << "\n";
-  dumpWorkbook(*loaded.workbook, options, std::cout);
+  engine::dumpWorkbook(*loaded.workbook, options, std::cout);
 }
 
 }  // namespace cli

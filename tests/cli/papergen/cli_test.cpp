@@ -16,17 +16,12 @@
 #include "library/core/commands.h"
 #include "library/commands/method_table.h"
 #include "library/core/workbook_model.h"
+#include "tests/cli/papergen/run_papergen.h"
 #include "tests/support/files.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-struct Result {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
 
 class Cli : public ::testing::Test {
 protected:
@@ -52,32 +47,8 @@ protected:
     engine::xlsx::save(other, foreign_);
   }
 
-  // Runs papergen with no terminal, its own registry, and the given arguments.
-  // `tag` keeps the output files of writers running side by side apart.
   Result papergen(const std::vector<std::string>& args, const std::string& tag = "") {
-    const fs::path out = dir_ / ("stdout" + tag), err = dir_ / ("stderr" + tag);
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-      ::setenv("PAPERGEN_REGISTRY", (dir_ / "registry").c_str(), 1);
-      const int in = ::open("/dev/null", O_RDONLY);
-      const int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      ::dup2(in, 0);
-      ::dup2(o, 1);
-      ::dup2(e, 2);
-      std::vector<char*> argv{const_cast<char*>(PAPERGEN_CLI)};
-      for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-      argv.push_back(nullptr);
-      ::execv(PAPERGEN_CLI, argv.data());
-      ::_exit(127);
-    }
-    Result r;
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.out = test_support::readFile(out);
-    r.err = test_support::readFile(err);
-    return r;
+    return runPapergen(dir_, args, tag);
   }
 
   test_support::TempFolder folder_{"papergen-cli"};
