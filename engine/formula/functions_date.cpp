@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/base/dates.h"
+#include "engine/base/text.h"
 #include "engine/formula/function_args.h"
 #include "engine/formula/function_tables.h"
 
@@ -131,7 +132,7 @@ Value fnDatedif(Interpreter& in, Args a) {
   if (auto x = dateArg(in, *a[1], e, d2)) return err(*x);
   std::string unit;
   if (auto x = textArg(in, *a[2], unit)) return err(*x);
-  for (char& c : unit) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  unit = asciiUppered(unit);
   if (s > e) return err(ErrorCode::Num);
   int months = (d2.year - d1.year) * 12 + (d2.month - d1.month);
   if (d2.day < d1.day) --months;

@@ -19,6 +19,7 @@
 #include "engine/model/workbook.h"
 #include "engine/xlsx/xlsx.h"
 #include "library/host/office/office_host.h"
+#include "tests/support/files.h"
 
 namespace fs = std::filesystem;
 
@@ -30,12 +31,7 @@ struct Result {
   std::string err;
 };
 
-std::string read(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+std::string read(const fs::path& file) { return test_support::readFile(file); }
 
 // A colour as the palette index the commands read, or -4105 for automatic.
 int paletteIndexOf(const engine::Color& c) {
@@ -142,9 +138,8 @@ std::vector<std::string> differences(const fs::path& embeddedFile, const fs::pat
 class Differential : public ::testing::Test {
 protected:
   static void SetUpTestSuite() {
-    dir_ = new fs::path(fs::temp_directory_path() / ("papergen-differential-" + std::to_string(::getpid())));
-    fs::remove_all(*dir_);
-    fs::create_directories(*dir_);
+    folder_ = new test_support::TempFolder("papergen-differential");
+    dir_ = new fs::path(folder_->path());
     settings_ = new host::office::OfficeSettings;
     settings_->pipe = "papergen-differential-" + std::to_string(::getpid());
     settings_->profile = (*dir_ / "office-profile").string();
@@ -153,9 +148,9 @@ protected:
   }
   static void TearDownTestSuite() {
     delete office_;  // stops the office it started
-    fs::remove_all(*dir_);
     delete settings_;
     delete dir_;
+    delete folder_;
   }
 
   // Runs papergen on the given host, with no terminal and a registry of the test's own.
@@ -217,6 +212,7 @@ protected:
     app.disconnect();
   }
 
+  static inline test_support::TempFolder* folder_ = nullptr;
   static inline fs::path* dir_ = nullptr;
   static inline host::office::OfficeSettings* settings_ = nullptr;
   static inline host::office::OwnOffice* office_ = nullptr;
