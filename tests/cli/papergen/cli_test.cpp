@@ -16,8 +16,8 @@
 #include "library/core/commands.h"
 #include "library/commands/method_table.h"
 #include "library/core/workbook_model.h"
-#include "tests/cli/papergen/run_papergen.h"
 #include "tests/support/files.h"
+#include "tests/support/papergen_process.h"
 
 namespace fs = std::filesystem;
 

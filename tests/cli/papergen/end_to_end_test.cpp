@@ -13,8 +13,8 @@
 
 #include "engine/model/dump.h"
 #include "engine/xlsx/xlsx.h"
-#include "tests/cli/papergen/run_papergen.h"
 #include "tests/support/files.h"
+#include "tests/support/papergen_process.h"
 
 namespace fs = std::filesystem;
 

@@ -20,16 +20,11 @@
 #include "engine/xlsx/xlsx.h"
 #include "library/host/office/office_host.h"
 #include "tests/support/files.h"
+#include "tests/support/papergen_process.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-struct Result {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
 
 std::string read(const fs::path& file) { return test_support::readFile(file); }
 
@@ -155,33 +150,10 @@ protected:
 
   // Runs papergen on the given host, with no terminal and a registry of the test's own.
   static Result papergen(const std::string& hostName, const std::vector<std::string>& args) {
-    const fs::path out = *dir_ / "stdout", err = *dir_ / "stderr";
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-      ::setenv("PAPERGEN_REGISTRY", (*dir_ / "registry").c_str(), 1);
-      ::setenv("PAPERGEN_HOST", hostName.c_str(), 1);
-      ::setenv("PAPERGEN_OFFICE_PIPE", settings_->pipe.c_str(), 1);
-      ::setenv("PAPERGEN_OFFICE_PROFILE", settings_->profile.c_str(), 1);
-      ::setenv("PAPERGEN_OFFICE_HEADLESS", "1", 1);
-      const int in = ::open("/dev/null", O_RDONLY);
-      const int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      ::dup2(in, 0);
-      ::dup2(o, 1);
-      ::dup2(e, 2);
-      std::vector<char*> argv{const_cast<char*>(PAPERGEN_CLI)};
-      for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-      argv.push_back(nullptr);
-      ::execv(PAPERGEN_CLI, argv.data());
-      ::_exit(127);
-    }
-    Result r;
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.out = read(out);
-    r.err = read(err);
-    return r;
+    return runPapergen(*dir_, args, "", {{"PAPERGEN_HOST", hostName},
+                                         {"PAPERGEN_OFFICE_PIPE", settings_->pipe},
+                                         {"PAPERGEN_OFFICE_PROFILE", settings_->profile},
+                                         {"PAPERGEN_OFFICE_HEADLESS", "1"}});
   }
 
   // Runs one step on a copy of the workbook per host and expects the same answer from both;

@@ -1,6 +1,7 @@
 #pragma once
 // Runs the papergen command as a person would from a shell: a process of its own, no terminal,
-// and a registry inside the test's folder.
+// and a registry inside the test's folder. The test program defines PAPERGEN_CLI, the path of
+// the command.
 
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -8,6 +9,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/files.h"
@@ -18,13 +20,17 @@ struct Result {
   std::string err;
 };
 
+using Environment = std::vector<std::pair<std::string, std::string>>;
+
 // Output goes through files in `dir`; `tag` keeps those of writers running side by side apart.
+// `environment` is set in the command's process on top of the test's own.
 inline Result runPapergen(const std::filesystem::path& dir, const std::vector<std::string>& args,
-                          const std::string& tag = "") {
+                          const std::string& tag = "", const Environment& environment = {}) {
   const std::filesystem::path out = dir / ("stdout" + tag), err = dir / ("stderr" + tag);
   const pid_t pid = ::fork();
   if (pid == 0) {
     ::setenv("PAPERGEN_REGISTRY", (dir / "registry").c_str(), 1);
+    for (const auto& [name, value] : environment) ::setenv(name.c_str(), value.c_str(), 1);
     const int in = ::open("/dev/null", O_RDONLY);
     const int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
