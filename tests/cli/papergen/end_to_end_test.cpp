@@ -32,8 +32,10 @@ std::map<std::string, std::vector<std::string>> linesBySheet(const std::string& 
   return sheets;
 }
 
-bool has(const std::vector<std::string>& lines, const std::string& line) {
-  return std::find(lines.begin(), lines.end(), line) != lines.end();
+// A cell's line, whatever format fields follow it.
+bool has(const std::vector<std::string>& lines, const std::string& cell) {
+  return std::any_of(lines.begin(), lines.end(),
+                     [&](const std::string& l) { return l == cell || l.rfind(cell + "\t", 0) == 0; });
 }
 
 std::vector<int> breaks(const std::vector<std::string>& lines) {
@@ -68,7 +70,8 @@ TEST(EndToEnd, MachineryPapersAndSurveysReadBackFromTheFileInAFreshProcess) {
       {"set", book, "'首页'!E3", "2023-12-31"},
       {"run", book, "xuanzhongshebeidigao", "--answer", "7", "--yes"},
       {"run", book, "shengchengjiqishebeidigao", "--sheet", "机器设备参数表", "--yes"},
-      {"run", book, "shengchengshebeiyucheliangdigao", "--sheet", "机器设备参数表", "--answer", "20", "--yes"},
+      {"run", book, "shengchengshebeiyucheliangdigao", "--sheet", "机器设备参数表", "--answer", "OK", "--answer", "20",
+       "--yes"},
   };
   for (const auto& step : steps) {
     const Result r = runPapergen(folder.path(), step);
@@ -103,16 +106,24 @@ TEST(EndToEnd, MachineryPapersAndSurveysReadBackFromTheFileInAFreshProcess) {
   }
   EXPECT_FALSE(mergesOfPage(papers, 1, 26).empty());
   EXPECT_FALSE(mergesOfPage(surveys, 1, 27).empty());
-  EXPECT_EQ(breaks(papers), (std::vector<int>{27, 53, 79, 105}));
-  EXPECT_EQ(breaks(surveys), (std::vector<int>{28, 55, 82, 109}));
+  // A break below every page, the last included.
+  EXPECT_EQ(breaks(papers), (std::vector<int>{27, 53, 79, 105, 131}));
+  EXPECT_EQ(breaks(surveys), (std::vector<int>{28, 55, 82, 109, 136}));
 
-  // Both sheets shown and protected, their templates hidden, and both ticked in the directory.
-  EXPECT_EQ(papers.front(), "sheet\t机器设备评估工作底稿\tvisible\tprotected");
-  EXPECT_EQ(surveys.front(), "sheet\t国产设备状况调查表\tvisible\tprotected");
-  EXPECT_EQ(sheets["设备"].front().rfind("sheet\t设备\thidden", 0), 0u) << sheets["设备"].front();
-  EXPECT_TRUE(has(sheets["首页"], "D36\t√"));
-  EXPECT_TRUE(has(sheets["首页"], "D37\t√"));
-  EXPECT_EQ(sheets["首页"].front().rfind("sheet\t首页\tvisible\tprotected", 0), 0u) << sheets["首页"].front();
+  // Both sheets shown and protected, their templates hidden, and both in the directory as shown:
+  // ticked, their names red.
+  auto startsWith = [](const std::string& line, const std::string& head) { return line.rfind(head, 0) == 0; };
+  EXPECT_TRUE(startsWith(papers.front(), "sheet\t机器设备评估工作底稿\tvisible\tprotected")) << papers.front();
+  EXPECT_TRUE(startsWith(surveys.front(), "sheet\t国产设备状况调查表\tvisible\tprotected")) << surveys.front();
+  EXPECT_TRUE(startsWith(sheets["设备"].front(), "sheet\t设备\thidden")) << sheets["设备"].front();
+  EXPECT_TRUE(startsWith(sheets["状况调查表"].front(), "sheet\t状况调查表\thidden")) << sheets["状况调查表"].front();
+  const auto& home = sheets["首页"];
+  EXPECT_TRUE(startsWith(home.front(), "sheet\t首页\tvisible\tprotected")) << home.front();
+  EXPECT_TRUE(has(home, "C36\t机器设备评估工作底稿\tfont=3"));
+  EXPECT_TRUE(has(home, "D36\t√"));
+  EXPECT_TRUE(has(home, "C37\t国产设备状况调查表\tfont=3"));
+  EXPECT_TRUE(has(home, "D37\t√"));
+  EXPECT_TRUE(has(home, "C38\t进口设备底稿\tfont=0")) << "a sheet not made stays listed as hidden";
 }
 
 }  // namespace
