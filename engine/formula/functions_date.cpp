@@ -83,7 +83,7 @@ Value fnNow(Interpreter& in, Args) { return num(in.context().today()); }
 
 // DATEVALUE, TIMEVALUE: text only.
 Value fromText(Interpreter& in, Args a, bool date) {
-  const Value v = in.eval(*a[0]);
+  Value v = in.eval(*a[0]);
   if (v.isError()) return v;
   if (!v.isText()) return err(ErrorCode::Value);
   auto n = parseNumberText(v.asText());
@@ -138,7 +138,8 @@ Value fnDatedif(Interpreter& in, Args a) {
   if (d2.day < d1.day) --months;
   if (unit == "D") return num(e - s);
   if (unit == "M") return num(months);
-  if (unit == "Y") return num(months / 12);
+  const int wholeYears = months / 12;
+  if (unit == "Y") return num(wholeYears);
   if (unit == "YM") return num(months % 12);
   if (unit == "MD") {
     if (d2.day >= d1.day) return num(d2.day - d1.day);
