@@ -53,11 +53,11 @@ std::string_view Relationship::kind() const {
   return slash == std::string_view::npos ? t : t.substr(slash + 1);
 }
 
-void ContentTypes::addDefault(std::string extension, std::string type) {
+void ContentTypes::addDefault(std::string_view extension, std::string type) {
   defaults_.emplace(asciiLowered(extension), std::move(type));
 }
 
-void ContentTypes::addOverride(std::string part, std::string type) {
+void ContentTypes::addOverride(std::string_view part, std::string type) {
   overrides_.emplace(asciiLowered(part), std::move(type));
 }
 
