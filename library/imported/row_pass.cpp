@@ -20,7 +20,7 @@ RowPassEnd runRowPass(host::Application& app) {
     return {RowPassEnd::How::Failed, 0, e.what()};
   }
   host::Worksheet& p = *sheet;
-  const RowPassEnd end = papers::visitRows(app, p, kRowPass, [&](int row) {
+  RowPassEnd end = papers::visitRows(app, p, kRowPass, [&](int row) {
     app.cells(row, kNumberColumn).select();  // the cursor follows the pass
     p.cells(row, kMarkColumn).setFormula(kSelectedMark);
     p.cells(row, kNumberColumn).setFormula(n.toText());

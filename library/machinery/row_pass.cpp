@@ -66,7 +66,7 @@ RowPassEnd numberSurveys(host::Application& app, const std::string& startNumber)
     return {RowPassEnd::How::Failed, 0, e.what()};
   }
   host::Worksheet& p = *sheet;
-  const RowPassEnd end = papers::visitRows(app, p, kSurveyNumbering, [&](int row) {
+  RowPassEnd end = papers::visitRows(app, p, kSurveyNumbering, [&](int row) {
     app.cells(row + 3, kNumberColumn).select();  // the cursor runs three rows below the row worked on
     p.cells(row, kMarkColumn).setFormula(kSelectedMark);
     p.cells(row, kNumberColumn).setFormula(n.toText());
