@@ -2,8 +2,8 @@
 
 #include "cli/arguments.h"
 #include "cli/language.h"
-#include "cli/dump.h"
 #include "cli/subcommands.h"
+#include "engine/model/dump.h"
 #include "engine/xlsx/xlsx.h"
 
 namespace cli {
@@ -14,7 +14,7 @@ void dumpBook(const Args& args) {
       "dump", args, {{"--sheet", true}, {"--range", true}, {"--formulas"}, {"--formats"}, {"--sheets"}}, 1, 1);
   if (a.has("--sheets") && (a.has("--sheet") || a.has("--range") || a.has("--formulas") || a.has("--formats")))
     throw UsageError(_("dump: --sheets lists the sheets and takes no other option"));
-  DumpOptions options;
+  engine::DumpOptions options;
   options.sheet = a.value("--sheet");
   options.formulas = a.has("--formulas");
   options.formats = a.has("--formats");
@@ -32,11 +32,11 @@ void dumpBook(const Args& args) {
     throw CommandFailed(subst(_("dump: %1 has no sheet '%2'"), {a.operands[0], *options.sheet}));
   // The names alone, for the shell's completion and for scripts: no warnings, nothing else.
   if (a.has("--sheets")) {
-    listSheets(*loaded.workbook, std::cout);
+    engine::listSheets(*loaded.workbook, std::cout);
     return;
   }
   for (const auto& w : loaded.warnings) std::cerr << subst(_("papergen: dump: %1\n"), {w});
-  dumpWorkbook(*loaded.workbook, options, std::cout);
+  engine::dumpWorkbook(*loaded.workbook, options, std::cout);
 }
 
 }  // namespace cli

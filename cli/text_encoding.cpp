@@ -25,7 +25,7 @@ struct Converted {
 
 Converted convert(std::string_view bytes, const std::string& from, const std::string& origin) {
   iconv_t cd = ::iconv_open("UTF-8", from.c_str());
-  if (cd == reinterpret_cast<iconv_t>(-1))
+  if (cd == reinterpret_cast<iconv_t>(-1))  // NOLINT(performance-no-int-to-ptr): iconv_open's failure value
     throw std::runtime_error(subst(_("%1: the encoding \"%2\" is not known"), {origin, from}));
   Converted out;
   out.text.resize(bytes.size() * 2 + 16);

@@ -95,22 +95,6 @@ void runJob(int n, const fs::path& folder, bool keep) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<int> sizes;
-  fs::path folder = fs::temp_directory_path();
-  bool keep = false;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (arg == "--folder" && i + 1 < argc) folder = argv[++i];
-    else if (arg == "--keep") keep = true;
-    else sizes.push_back(std::atoi(arg.c_str()));
-  }
-  if (sizes.empty()) sizes = {1000, 10000};
-
-  for (int n : sizes) {
-    if (!bench::inChild([&] { runJob(n, folder, keep); })) {
-      std::fprintf(stderr, "bench_imported_job: the job for n=%d failed\n", n);
-      return 1;
-    }
-  }
-  return 0;
+  const bench::JobOptions o = bench::jobOptions(argc, argv);
+  return bench::runEachSize("bench_imported_job", o.sizes, [&](int n) { runJob(n, o.folder, o.keep); });
 }

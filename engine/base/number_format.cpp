@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/base/dates.h"
+#include "engine/base/text.h"
 
 namespace engine {
 
@@ -60,12 +61,11 @@ double roundDecimal(double x, int digits, Rounding mode) {
 
 namespace {
 
-char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool startsWithNoCase(std::string_view s, std::size_t p, std::string_view what) {
   if (s.size() - p < what.size()) return false;
   for (std::size_t i = 0; i < what.size(); ++i)
-    if (lower(s[p + i]) != lower(what[i])) return false;
+    if (asciiLower(s[p + i]) != asciiLower(what[i])) return false;
   return true;
 }
 
@@ -122,7 +122,7 @@ std::vector<Item> tokenize(std::string_view s) {
   };
   for (std::size_t i = 0; i < s.size();) {
     const char c = s[i];
-    const char lc = lower(c);
+    const char lc = asciiLower(c);
     if (c == '"') {
       const auto end = s.find('"', i + 1);
       const auto stop = end == std::string_view::npos ? s.size() : end;
@@ -141,7 +141,7 @@ std::vector<Item> tokenize(std::string_view s) {
       const auto end = s.find(']', i);
       const std::string_view inside = s.substr(i + 1, (end == std::string_view::npos ? s.size() : end) - i - 1);
       // [h], [mm], [ss]: elapsed time; colours, conditions and locale tags ([$-804]) are ignored.
-      const char lc0 = inside.empty() ? '\0' : lower(inside[0]);
+      const char lc0 = inside.empty() ? '\0' : asciiLower(inside[0]);
       if ((lc0 == 'h' || lc0 == 'm' || lc0 == 's') && inside.find_first_not_of(inside[0]) == std::string_view::npos) {
         const Tok kind = lc0 == 'h' ? Tok::Hour : lc0 == 'm' ? Tok::Minute : Tok::Second;
         items.push_back({kind, {}, static_cast<int>(inside.size()), true});
@@ -177,17 +177,17 @@ std::vector<Item> tokenize(std::string_view s) {
     } else if (lc == 'e') {
       // The era year, which in the Chinese calendar of formats is the year itself.
       std::size_t j = i;
-      while (j < s.size() && lower(s[j]) == 'e') ++j;
+      while (j < s.size() && asciiLower(s[j]) == 'e') ++j;
       items.push_back({Tok::Year, {}, 4});
       i = j;
     } else if (lc == 'a' && startsWithNoCase(s, i, "aaa")) {
       std::size_t j = i;
-      while (j < s.size() && lower(s[j]) == 'a') ++j;
+      while (j < s.size() && asciiLower(s[j]) == 'a') ++j;
       items.push_back({Tok::Weekday, {}, static_cast<int>(j - i)});
       i = j;
     } else if (lc == 'y' || lc == 'm' || lc == 'd' || lc == 'h' || lc == 's') {
       std::size_t j = i;
-      while (j < s.size() && lower(s[j]) == lc) ++j;
+      while (j < s.size() && asciiLower(s[j]) == lc) ++j;
       const Tok kind = lc == 'y' ? Tok::Year : lc == 'm' ? Tok::Month : lc == 'd' ? Tok::Day
                      : lc == 'h' ? Tok::Hour : Tok::Second;
       items.push_back({kind, {}, static_cast<int>(j - i)});

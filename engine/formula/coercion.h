@@ -7,22 +7,10 @@
 #include <string>
 #include <string_view>
 
+#include "engine/base/number_text.h"
 #include "engine/base/value.h"
 
 namespace engine::formula {
-
-// What kind of number a text spelled; typed input uses it to pick a display format.
-enum class NumberTextKind { Plain, Percent, Date, Time, DateTime };
-
-struct NumberText {
-  double value = 0;
-  NumberTextKind kind = NumberTextKind::Plain;
-};
-
-// Text that a spreadsheet reads as a number: "12", " -1.5E3 ", "1,234.5", "15%", dates
-// "2020-1-5", "2020/1/5", "2020年1月5日" (as serial numbers), times "12:30", "8:05:10" (as
-// fractions of a day) and a date followed by a time. nullopt for anything else.
-std::optional<NumberText> parseNumberText(std::string_view text);
 
 // Arithmetic operand: numbers as they are, empty 0, booleans 1/0, text through
 // parseNumberText or #VALUE!, errors as themselves. Returns false and sets `error` on failure.

@@ -7,6 +7,8 @@
 
 #include <memory>
 
+#include "engine/base/text.h"
+
 namespace engine::formula {
 namespace {
 
@@ -16,13 +18,12 @@ bool isAscii(std::string_view s) {
   return true;
 }
 
-char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 int bytesNoCase(std::string_view a, std::string_view b) {
   const std::size_t n = std::min(a.size(), b.size());
   for (std::size_t i = 0; i < n; ++i) {
-    const auto ca = static_cast<unsigned char>(lower(a[i]));
-    const auto cb = static_cast<unsigned char>(lower(b[i]));
+    const auto ca = static_cast<unsigned char>(asciiLower(a[i]));
+    const auto cb = static_cast<unsigned char>(asciiLower(b[i]));
     if (ca != cb) return ca < cb ? -1 : 1;
   }
   return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);

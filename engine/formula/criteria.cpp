@@ -1,12 +1,12 @@
 #include "engine/formula/criteria.h"
 
+#include "engine/base/text.h"
 #include "engine/formula/coercion.h"
 #include "engine/formula/collation.h"
 
 namespace engine::formula {
 namespace {
 
-char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 std::size_t codePointLength(std::string_view s, std::size_t p) {
   const auto c = static_cast<unsigned char>(s[p]);
@@ -33,7 +33,7 @@ bool wildcardMatch(std::string_view pattern, std::string_view text) {
       }
       std::size_t q = p;
       if (pattern[q] == '~' && q + 1 < pattern.size()) ++q;
-      if (lower(pattern[q]) == lower(text[t])) {
+      if (asciiLower(pattern[q]) == asciiLower(text[t])) {
         p = q + 1;
         ++t;
         continue;

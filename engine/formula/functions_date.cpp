@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/base/dates.h"
+#include "engine/base/text.h"
 #include "engine/formula/function_args.h"
 #include "engine/formula/function_tables.h"
 
@@ -82,7 +83,7 @@ Value fnNow(Interpreter& in, Args) { return num(in.context().today()); }
 
 // DATEVALUE, TIMEVALUE: text only.
 Value fromText(Interpreter& in, Args a, bool date) {
-  const Value v = in.eval(*a[0]);
+  Value v = in.eval(*a[0]);
   if (v.isError()) return v;
   if (!v.isText()) return err(ErrorCode::Value);
   auto n = parseNumberText(v.asText());
@@ -131,13 +132,14 @@ Value fnDatedif(Interpreter& in, Args a) {
   if (auto x = dateArg(in, *a[1], e, d2)) return err(*x);
   std::string unit;
   if (auto x = textArg(in, *a[2], unit)) return err(*x);
-  for (char& c : unit) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  unit = asciiUppered(unit);
   if (s > e) return err(ErrorCode::Num);
   int months = (d2.year - d1.year) * 12 + (d2.month - d1.month);
   if (d2.day < d1.day) --months;
   if (unit == "D") return num(e - s);
   if (unit == "M") return num(months);
-  if (unit == "Y") return num(months / 12);
+  const int wholeYears = months / 12;
+  if (unit == "Y") return num(wholeYears);
   if (unit == "YM") return num(months % 12);
   if (unit == "MD") {
     if (d2.day >= d1.day) return num(d2.day - d1.day);

@@ -37,11 +37,11 @@ Value fnIfs(Interpreter& in, Args a) {
 }
 
 Value fnSwitch(Interpreter& in, Args a) {
-  const Value x = in.eval(*a[0]);
+  Value x = in.eval(*a[0]);
   if (x.isError()) return x;
   std::size_t i = 1;
   for (; i + 1 < a.size(); i += 2) {
-    const Value c = in.eval(*a[i]);
+    Value c = in.eval(*a[i]);
     if (c.isError()) return c;
     if (applyBinary(BinaryOp::Eq, x, c.isEmpty() ? Value::number(0) : c).asBoolean()) return branch(in, *a[i + 1]);
   }
@@ -104,13 +104,13 @@ bool text(const Value& v) { return v.isText(); }
 bool logical(const Value& v) { return v.isBoolean(); }
 
 Value fnN(Interpreter& in, Args a) {
-  const Value v = in.eval(*a[0]);
+  Value v = in.eval(*a[0]);
   if (v.isError() || v.isNumber()) return v;
   return Value::number(v.isBoolean() && v.asBoolean() ? 1 : 0);
 }
 
 Value fnT(Interpreter& in, Args a) {
-  const Value v = in.eval(*a[0]);
+  Value v = in.eval(*a[0]);
   if (v.isError() || v.isText()) return v;
   return Value::text("");
 }

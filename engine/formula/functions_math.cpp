@@ -130,7 +130,11 @@ Value gcdLcm(Interpreter& in, Args a, bool lcm) {
     }
     const auto x = static_cast<unsigned long long>(acc), y = static_cast<unsigned long long>(d);
     if (!lcm) acc = static_cast<double>(std::gcd(x, y));
-    else acc = (x == 0 || y == 0) ? 0 : static_cast<double>(x / std::gcd(x, y)) * static_cast<double>(y);
+    else if (x == 0 || y == 0) acc = 0;
+    else {
+      const unsigned long long reduced = x / std::gcd(x, y);  // exact: the gcd divides x
+      acc = static_cast<double>(reduced) * static_cast<double>(y);
+    }
   });
   if (e) return err(*e);
   if (bad) return err(*bad);

@@ -144,7 +144,7 @@ Value fnMidB(Interpreter& in, Args a) { return midWith(in, a, offsetOfWidth); }
 Value fnConcatenate(Interpreter& in, Args a) {
   std::string out, buf;
   for (const auto& arg : a) {
-    const Value v = in.eval(*arg);
+    Value v = in.eval(*arg);
     if (v.isError()) return v;
     out += toText(v, buf);
   }
@@ -182,7 +182,7 @@ Value fnTextJoin(Interpreter& in, Args a) {
 }
 
 Value fnValue(Interpreter& in, Args a) {
-  const Value v = in.eval(*a[0]);
+  Value v = in.eval(*a[0]);
   switch (v.type()) {
     case Value::Type::Error: return v;
     case Value::Type::Number: return v;
@@ -228,7 +228,7 @@ Value fnNumberValue(Interpreter& in, Args a) {
 
 Value fnText(Interpreter& in, Args a) {
   Value v = in.eval(*a[0]);
-  const Value f = in.eval(*a[1]);
+  Value f = in.eval(*a[1]);
   if (v.isError()) return v;
   if (f.isError()) return f;
   if (v.isEmpty()) v = Value::number(0);

@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "engine/base/text.h"
+
 namespace engine::formula {
 namespace {
 
@@ -12,7 +14,6 @@ bool isNonAscii(char c) { return static_cast<unsigned char>(c) >= 0x80; }
 bool isNameChar(char c) {
   return isLetter(c) || isDigit(c) || c == '_' || c == '.' || isNonAscii(c);
 }
-char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 }  // namespace
 
@@ -39,7 +40,7 @@ Token Lexer::next() {
   if (notation_ == Notation::A1) {
     if ((c == '$' || isDigit(c)) && lexRowRange(t)) return t;
     if ((c == '$' || isLetter(c)) && lexA1Reference(t)) return t;
-  } else if (upper(c) == 'R' || upper(c) == 'C') {
+  } else if (asciiUpper(c) == 'R' || asciiUpper(c) == 'C') {
     if (lexR1C1Reference(t)) return t;
   }
   if (isDigit(c) || (c == '.' && pos_ + 1 < s_.size() && isDigit(s_[pos_ + 1]))) {
@@ -240,12 +241,12 @@ bool Lexer::lexR1C1Reference(Token& t) {
   };
   RefCoord row, col;
   bool hasRow = false, hasCol = false;
-  if (upper(s_[p]) == 'R') {
+  if (asciiUpper(s_[p]) == 'R') {
     ++p;
     hasRow = true;
     if (!part(row, kMaxRows)) return false;
   }
-  if (p < s_.size() && upper(s_[p]) == 'C') {
+  if (p < s_.size() && asciiUpper(s_[p]) == 'C') {
     ++p;
     hasCol = true;
     if (!part(col, kMaxColumns)) return false;
@@ -340,7 +341,7 @@ void Lexer::lexName(Token& t) {
     ++p;
   t.kind = TokenKind::Name;
   t.text.reserve(p - pos_);
-  for (std::size_t i = pos_; i < p; ++i) t.text += upper(s_[i]);
+  for (std::size_t i = pos_; i < p; ++i) t.text += asciiUpper(s_[i]);
   pos_ = p;
 }
 

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <set>
 
+#include "engine/base/text.h"
 #include "engine/model/errors.h"
 #include "engine/xlsx/package.h"
 #include "engine/xlsx/reader_parts.h"
@@ -60,12 +61,6 @@ const Relationship* findById(const std::vector<Relationship>& rels, std::string_
 
 bool endsWith(std::string_view s, std::string_view tail) {
   return s.size() >= tail.size() && s.substr(s.size() - tail.size()) == tail;
-}
-
-std::string lower(std::string s) {
-  for (char& c : s)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return s;
 }
 
 class Loader {
@@ -131,7 +126,7 @@ public:
       }
       const ZipEntry* entry = zip_.find(r->target);
       if (!entry) throw FileError(name_, r->target, 0, "the part of sheet \"" + s.name + "\" is missing");
-      used_.insert(lower(r->target));
+      used_.insert(asciiLowered(r->target));
       // Counted per read: sheets that share a part would otherwise multiply a small file.
       inflated_ += entry->uncompressedSize;
       if (inflated_ > ctx_.limits.maxTotalUncompressed)
@@ -174,7 +169,7 @@ public:
 
 private:
   ZipData part(const std::string& name) {
-    used_.insert(lower(name));
+    used_.insert(asciiLowered(name));
     return zip_.read(*zip_.find(name));
   }
 
@@ -188,7 +183,7 @@ private:
     return parseRelationships(requirePart(relsPart, whyMissing), source, relsPart, src_);
   }
 
-  void markRelationshipsUsed(const std::string& source) { used_.insert(lower(relationshipsPartOf(source))); }
+  void markRelationshipsUsed(const std::string& source) { used_.insert(asciiLowered(relationshipsPartOf(source))); }
 
   // Activated while every sheet is still visible; if the file hides this sheet, hiding it
   // afterwards moves the activation on to the next visible one, as the model does.
@@ -200,7 +195,7 @@ private:
   // chain is rebuilt by whoever recalculates.
   void keepParts(const ContentTypes& types) {
     for (const ZipEntry& e : zip_.entries()) {
-      std::string name = lower(e.name);
+      std::string name = asciiLowered(e.name);
       if (used_.count(name) || name == "[content_types].xml" || endsWith(name, "/") || endsWith(name, "calcchain.xml"))
         continue;
       kept_->parts.push_back({e.name, types.typeOf(e.name), std::string(zip_.read(e).view())});
@@ -221,7 +216,7 @@ private:
     }
     for (const Relationship& r : bookRels) {
       std::string_view k = r.kind();
-      if (k != "styles" && k != "sharedStrings" && k != "calcChain" && !(k == "worksheet" && used_.count(lower(r.target))))
+      if (k != "styles" && k != "sharedStrings" && k != "calcChain" && !(k == "worksheet" && used_.count(asciiLowered(r.target))))
         kept_->workbookRelationships.push_back(r);
     }
     kept_->workbookNamespaces = std::move(wb.namespaces);

@@ -2,18 +2,12 @@
 
 #include <vector>
 
+#include "engine/base/text.h"
 #include "engine/xlsx/xml_reader.h"
 
 namespace engine::xlsx {
 
 namespace {
-
-std::string lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return out;
-}
 
 std::string stripSlash(std::string_view s) {
   if (!s.empty() && s.front() == '/') s.remove_prefix(1);
@@ -59,16 +53,16 @@ std::string_view Relationship::kind() const {
   return slash == std::string_view::npos ? t : t.substr(slash + 1);
 }
 
-void ContentTypes::addDefault(std::string extension, std::string type) {
-  defaults_.emplace(lower(extension), std::move(type));
+void ContentTypes::addDefault(std::string_view extension, std::string type) {
+  defaults_.emplace(asciiLowered(extension), std::move(type));
 }
 
-void ContentTypes::addOverride(std::string part, std::string type) {
-  overrides_.emplace(lower(part), std::move(type));
+void ContentTypes::addOverride(std::string_view part, std::string type) {
+  overrides_.emplace(asciiLowered(part), std::move(type));
 }
 
 std::string ContentTypes::typeOf(std::string_view part) const {
-  std::string key = lower(stripSlash(part));
+  std::string key = asciiLowered(stripSlash(part));
   if (auto it = overrides_.find(key); it != overrides_.end()) return it->second;
   std::size_t dot = key.rfind('.');
   if (dot != std::string::npos) {

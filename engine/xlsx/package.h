@@ -57,8 +57,8 @@ struct Relationship {
 
 class ContentTypes {
 public:
-  void addDefault(std::string extension, std::string type);
-  void addOverride(std::string part, std::string type);
+  void addDefault(std::string_view extension, std::string type);
+  void addOverride(std::string_view part, std::string type);
   // The content type of `part` (no leading "/"), "" when the package does not say.
   std::string typeOf(std::string_view part) const;
   // Extension (lower case) -> content type, as the package declares them.

@@ -64,9 +64,9 @@ std::vector<std::string> save(Workbook& book, const std::filesystem::path& file,
   try {
     ZipWriter zip;
     std::set<std::string> written;
-    auto add = [&](const std::string& part, std::string bytes) {
+    auto add = [&](const std::string& part, const std::string& bytes) {
       written.insert(part);
-      zip.add(part, std::move(bytes));
+      zip.add(part, bytes);
     };
     WorkbookIds ids = workbookIds(n, kept);
     add("[Content_Types].xml", writeContentTypesPart(n, kind, kept));

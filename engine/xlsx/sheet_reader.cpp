@@ -163,9 +163,10 @@ private:
     blockEnd_ = e.at;
     Cell c;
     c.style = e.style;  // a cell without s has style 0, whatever its row's or column's format
+    const CellAddr at = e.at;  // e may be moved away next
     if (e.hasFormula) formulas_.push_back(std::move(e));  // set after the paste, with its cached value
     else c.value = std::move(e.value);
-    block_.cells.emplace_back(e.at, std::move(c));
+    block_.cells.emplace_back(at, std::move(c));
   }
 
   // Problems found here belong to the block's cells, not to the event that closed it.
@@ -272,7 +273,7 @@ public:
   void close(std::exception_ptr failure) {
     std::lock_guard lock(mutex_);
     closed_ = true;
-    failure_ = failure;
+    failure_ = std::move(failure);
     dataReady_.notify_one();
   }
   // Consumer side; false when the producer is done and everything was taken.

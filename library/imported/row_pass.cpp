@@ -20,7 +20,7 @@ RowPassEnd runRowPass(host::Application& app) {
     return papers::failedBeforeRows(e);
   }
   host::Worksheet& p = *sheet;
-  const RowPassEnd end = papers::visitRows(app, p, kRowPass, [&](int row, int& writes) {
+  RowPassEnd end = papers::visitRows(app, p, kRowPass, [&](int row, int& writes) {
     app.cells(row, kNumberColumn).select();  // the cursor follows the pass
     p.cells(row, kMarkColumn).setFormula(kSelectedMark);
     ++writes;

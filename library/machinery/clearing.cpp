@@ -48,8 +48,8 @@ void clearSurveySheet(host::Application& app) {
 
 // "清空本页": erases the machinery rows, deletes every working paper and survey, leaves a
 // placeholder on each generated sheet, hides both and resets their directory rows. No trap:
-// the first failing call ends the command and is returned to the caller, except in the part
-// that clears the survey sheet.
+// the first failing call ends the command and is returned to the caller, except in the steps
+// that clear the survey sheet.
 core::Outcome clearPapers() {
   host::Application& app = host::attach();
   if (!core::passesMarkerCheck(app, core::Marker::Silent)) return core::Outcome::Done;

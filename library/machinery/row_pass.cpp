@@ -71,7 +71,7 @@ RowPassEnd numberSurveys(host::Application& app, const std::string& startNumber)
     return papers::failedBeforeRows(e);
   }
   host::Worksheet& p = *sheet;
-  const RowPassEnd end = papers::visitRows(app, p, kSurveyNumbering, [&](int row, int& writes) {
+  RowPassEnd end = papers::visitRows(app, p, kSurveyNumbering, [&](int row, int& writes) {
     app.cells(row + 3, kNumberColumn).select();  // the cursor runs three rows below the row worked on
     p.cells(row, kMarkColumn).setFormula(kSelectedMark);
     ++writes;

@@ -1,9 +1,9 @@
 #include <algorithm>
-#include <cctype>
 #include <vector>
 
 #include "engine/base/address.h"
 #include "engine/base/number_format.h"
+#include "engine/base/text.h"
 #include "engine/base/unicode.h"
 #include "engine/formula/formula.h"
 #include "engine/model/errors.h"
@@ -62,7 +62,6 @@ void requirePaletteIndex(int index, const char* what) {
 // Wildcard match of the host's Find: "*" any run, "?" one character, any case, anywhere in the
 // text (the whole text need not match).
 bool matchesPart(std::string_view text, std::string_view pattern) {
-  auto lower = [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); };
   std::function<bool(std::size_t, std::size_t)> match = [&](std::size_t t, std::size_t p) -> bool {
     if (p == pattern.size()) return true;  // the rest of the text may follow
     if (pattern[p] == '*') {
@@ -71,7 +70,7 @@ bool matchesPart(std::string_view text, std::string_view pattern) {
       return false;
     }
     if (t == text.size()) return false;
-    if (pattern[p] != '?' && lower(pattern[p]) != lower(text[t])) return false;
+    if (pattern[p] != '?' && engine::asciiLower(pattern[p]) != engine::asciiLower(text[t])) return false;
     return match(t + 1, p + 1);
   };
   for (std::size_t start = 0; start <= text.size(); ++start)

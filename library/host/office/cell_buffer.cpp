@@ -163,7 +163,7 @@ const ReadCell* ReadCache::find(int row, int column) const {
   const auto origin = blockOrigin(row, column);
   auto it = blocks_.find(origin);
   if (it == blocks_.end()) return nullptr;
-  return &it->second[static_cast<std::size_t>((row - origin.first) * kColumns + (column - origin.second))];
+  return &it->second[static_cast<std::size_t>(row - origin.first) * kColumns + static_cast<std::size_t>(column - origin.second)];
 }
 
 void ReadCache::storeBlock(int row, int column, std::vector<ReadCell> cells) {
@@ -174,7 +174,7 @@ void ReadCache::written(int row, int column, const CellContent& content) {
   const auto origin = blockOrigin(row, column);
   auto it = blocks_.find(origin);
   if (it == blocks_.end()) return;
-  ReadCell& cell = it->second[static_cast<std::size_t>((row - origin.first) * kColumns + (column - origin.second))];
+  ReadCell& cell = it->second[static_cast<std::size_t>(row - origin.first) * kColumns + static_cast<std::size_t>(column - origin.second)];
   auto value = content.constant();
   // A number written into a cell that shows dates reads as a date.
   if (value && value->isNumber() && cell.known && cell.value.isDate()) value = Variant::date(value->asNumber());

@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <fstream>
 #include <thread>
+#include <utility>
 #include <vector>
 
 extern char** environ;
@@ -32,7 +33,7 @@ constexpr const char* kProgramDir = "file:///usr/lib/libreoffice/program";
 
 std::string setting(const char* name, std::string fallback) {
   const char* v = std::getenv(name);
-  return v && *v ? std::string(v) : fallback;
+  return v && *v ? std::string(v) : std::move(fallback);
 }
 
 // The local side of the bridge: the URE of the installed office, named here rather than in an
@@ -117,6 +118,7 @@ void Connection::start() {
     args.push_back("-env:UserInstallation=file://" + profile.string());
   }
   std::vector<char*> argv;
+  argv.reserve(args.size() + 1);
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
 

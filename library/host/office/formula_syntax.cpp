@@ -125,7 +125,7 @@ std::string officeFormula(std::string_view text, bool r1c1, engine::CellAddr cel
 }
 
 std::string commandsFormula(std::string_view office, bool r1c1, engine::CellAddr cell) {
-  const std::string a1 = fromOfficeGrammar(office);
+  std::string a1 = fromOfficeGrammar(office);
   if (!r1c1) return a1;
   try {
     return engine::formula::Formula::parse(a1, cell, engine::formula::Notation::A1).toR1C1();

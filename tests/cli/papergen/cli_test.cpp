@@ -18,16 +18,11 @@
 #include "library/commands/method_table.h"
 #include "library/core/workbook_model.h"
 #include "tests/support/files.h"
+#include "tests/support/papergen_process.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-struct Result {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
 
 // What a shell command prints on stdout and stderr, and how it ended.
 Result shellOutput(const std::string& command) {
@@ -68,32 +63,9 @@ protected:
   // side by side apart.
   Result papergen(const std::vector<std::string>& args, const std::string& tag = "",
                   const std::map<std::string, std::string>& env = {}) {
-    const fs::path out = dir_ / ("stdout" + tag), err = dir_ / ("stderr" + tag);
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-      ::setenv("PAPERGEN_REGISTRY", (dir_ / "registry").c_str(), 1);
-      ::setenv("LC_ALL", "C", 1);
-      ::unsetenv("LANGUAGE");
-      for (const auto& [name, value] : env) ::setenv(name.c_str(), value.c_str(), 1);
-      const int in = ::open("/dev/null", O_RDONLY);
-      const int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      ::dup2(in, 0);
-      ::dup2(o, 1);
-      ::dup2(e, 2);
-      std::vector<char*> argv{const_cast<char*>(PAPERGEN_CLI)};
-      for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-      argv.push_back(nullptr);
-      ::execv(PAPERGEN_CLI, argv.data());
-      ::_exit(127);
-    }
-    Result r;
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.out = test_support::readFile(out);
-    r.err = test_support::readFile(err);
-    return r;
+    Environment environment{{"LC_ALL", "C"}, {"LANGUAGE", ""}};
+    for (const auto& [name, value] : env) environment.emplace_back(name, value);
+    return runPapergen(dir_, args, tag, environment);
   }
 
   test_support::TempFolder folder_{"papergen-cli"};

@@ -5,9 +5,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <ctime>
 
 #include "engine/base/address.h"
 #include "engine/base/dates.h"
+#include "engine/base/number_text.h"
 #include "engine/base/value.h"
 
 namespace engine {
@@ -84,6 +86,72 @@ TEST(Value, GeneralNumberTextIsTheRoundingToFifteenDigits) {
     for (int i = 1; i < 2000; i += 7)
       for (double d : {i / 100.0 * scale, i / 8.0 * scale, i / 3.0 * scale, -i / 100.0 * scale})
         ASSERT_EQ(formatGeneralNumber(d), rounded(d)) << d;
+}
+
+TEST(NumberText, TextThatReadsAsANumber) {
+  struct Case { const char* text; std::optional<double> value; NumberTextKind kind; };
+  const Case cases[] = {
+      {"12", 12, NumberTextKind::Plain},
+      {" -1.5E3 ", -1500, NumberTextKind::Plain},
+      {"1,234.5", 1234.5, NumberTextKind::Plain},
+      {"1,234,567", 1234567, NumberTextKind::Plain},
+      {".5", 0.5, NumberTextKind::Plain},
+      {"5.", 5, NumberTextKind::Plain},
+      {"001", 1, NumberTextKind::Plain},
+      {"15%", 0.15, NumberTextKind::Percent},
+      {"2020-1-5", 43835, NumberTextKind::Date},
+      {"2020/1/5", 43835, NumberTextKind::Date},
+      {"2020年1月5日", 43835, NumberTextKind::Date},
+      {"12:30", 0.5208333333333334, NumberTextKind::Time},
+      {"6:00 PM", 0.75, NumberTextKind::Time},
+      {"2020-1-5 12:00", 43835.5, NumberTextKind::DateTime},
+      {"", std::nullopt, {}},
+      {"abc", std::nullopt, {}},
+      {"1,23", std::nullopt, {}},
+      {"12,", std::nullopt, {}},
+      {",123", std::nullopt, {}},
+      {"2020-2-30", std::nullopt, {}},
+      {"2020-1/5", std::nullopt, {}},
+      {"1e", std::nullopt, {}},
+      {"--1", std::nullopt, {}},
+      {"1 2", std::nullopt, {}},
+      {"25:00", std::nullopt, {}},
+      {"%", std::nullopt, {}},
+      // What a zh-CN desktop spreadsheet reads besides: full-width digits and separators,
+      // accounting negatives.
+      {"１２", 12, NumberTextKind::Plain},
+      {"－１，２３４．５", -1234.5, NumberTextKind::Plain},
+      {"2014／6／30", 41820, NumberTextKind::Date},
+      {"２０１４年６月３０日", 41820, NumberTextKind::Date},
+      {"１５％", 0.15, NumberTextKind::Percent},
+      {"\u3000１２\u3000", 12, NumberTextKind::Plain},
+      {"(5)", -5, NumberTextKind::Plain},
+      {"(1,234.5)", -1234.5, NumberTextKind::Plain},
+      {"5-", -5, NumberTextKind::Plain},
+      {"（５）", -5, NumberTextKind::Plain},
+      {"(-5)", std::nullopt, {}},
+      {"-5-", std::nullopt, {}},
+      {"()", std::nullopt, {}},
+      {"13/45", std::nullopt, {}},
+      {"１２ａ", std::nullopt, {}},
+  };
+  for (const auto& c : cases) {
+    const auto got = parseNumberText(c.text);
+    ASSERT_EQ(got.has_value(), c.value.has_value()) << c.text;
+    if (!got) continue;
+    EXPECT_DOUBLE_EQ(got->value, *c.value) << c.text;
+    EXPECT_EQ(got->kind, c.kind) << c.text;
+  }
+  // A month and a day are a date of the current year.
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  for (const char* text : {"6/30", "6-30", "６／３０"}) {
+    const auto got = parseNumberText(text);
+    ASSERT_TRUE(got) << text;
+    EXPECT_EQ(got->value, *dateSerial(local.tm_year + 1900, 6, 30)) << text;
+    EXPECT_EQ(got->kind, NumberTextKind::Date) << text;
+  }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <map>
 #include <set>
 
+#include "engine/base/text.h"
 #include "engine/formula/formula.h"
 #include "engine/formula/functions.h"
 #include "tests/engine/formula/case_file.h"
@@ -134,8 +135,7 @@ TEST(FormulaCases, EveryFunctionHasCases) {
   for (const CaseGroup& group : allGroups())
     for (const auto& c : group.cells) {
       if (c.content.empty() || c.content[0] != '=') continue;
-      std::string upper = c.content;
-      for (char& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+      const std::string upper = asciiUppered(c.content);
       for (const auto& f : allFunctions())
         if (upper.find(std::string(f.name) + "(") != std::string::npos) used.insert(std::string(f.name));
     }

@@ -1,12 +1,8 @@
 // Tables for the reading and printing of formulas, the texts that must be refused, the edits
-// that follow deleted rows, and the reading of numbers typed as text.
+// that follow deleted rows.
 
 #include <gtest/gtest.h>
 
-#include <ctime>
-
-#include "engine/base/dates.h"
-#include "engine/formula/coercion.h"
 #include "engine/formula/formula.h"
 
 namespace engine::formula {
@@ -234,72 +230,6 @@ TEST(FormulaEdits, ShareTheTreeWhenNothingMoves) {
   EXPECT_TRUE(rel.afterRowsDeleted("S", {10, 1}, {8, 1}, "S", 5, 2).sharesTreeWith(rel));
   const Formula moved = Formula::parse("=A12+1", {3, 1});
   EXPECT_FALSE(moved.afterRowsDeleted("S", {3, 1}, {3, 1}, "S", 5, 2).sharesTreeWith(moved));
-}
-
-TEST(Coercion, TextThatReadsAsANumber) {
-  struct Case { const char* text; std::optional<double> value; NumberTextKind kind; };
-  const Case cases[] = {
-      {"12", 12, NumberTextKind::Plain},
-      {" -1.5E3 ", -1500, NumberTextKind::Plain},
-      {"1,234.5", 1234.5, NumberTextKind::Plain},
-      {"1,234,567", 1234567, NumberTextKind::Plain},
-      {".5", 0.5, NumberTextKind::Plain},
-      {"5.", 5, NumberTextKind::Plain},
-      {"001", 1, NumberTextKind::Plain},
-      {"15%", 0.15, NumberTextKind::Percent},
-      {"2020-1-5", 43835, NumberTextKind::Date},
-      {"2020/1/5", 43835, NumberTextKind::Date},
-      {"2020年1月5日", 43835, NumberTextKind::Date},
-      {"12:30", 0.5208333333333334, NumberTextKind::Time},
-      {"6:00 PM", 0.75, NumberTextKind::Time},
-      {"2020-1-5 12:00", 43835.5, NumberTextKind::DateTime},
-      {"", std::nullopt, {}},
-      {"abc", std::nullopt, {}},
-      {"1,23", std::nullopt, {}},
-      {"12,", std::nullopt, {}},
-      {",123", std::nullopt, {}},
-      {"2020-2-30", std::nullopt, {}},
-      {"2020-1/5", std::nullopt, {}},
-      {"1e", std::nullopt, {}},
-      {"--1", std::nullopt, {}},
-      {"1 2", std::nullopt, {}},
-      {"25:00", std::nullopt, {}},
-      {"%", std::nullopt, {}},
-      // What a zh-CN desktop spreadsheet reads besides: full-width digits and separators,
-      // accounting negatives.
-      {"１２", 12, NumberTextKind::Plain},
-      {"－１，２３４．５", -1234.5, NumberTextKind::Plain},
-      {"2014／6／30", 41820, NumberTextKind::Date},
-      {"２０１４年６月３０日", 41820, NumberTextKind::Date},
-      {"１５％", 0.15, NumberTextKind::Percent},
-      {"\u3000１２\u3000", 12, NumberTextKind::Plain},
-      {"(5)", -5, NumberTextKind::Plain},
-      {"(1,234.5)", -1234.5, NumberTextKind::Plain},
-      {"5-", -5, NumberTextKind::Plain},
-      {"（５）", -5, NumberTextKind::Plain},
-      {"(-5)", std::nullopt, {}},
-      {"-5-", std::nullopt, {}},
-      {"()", std::nullopt, {}},
-      {"13/45", std::nullopt, {}},
-      {"１２ａ", std::nullopt, {}},
-  };
-  for (const auto& c : cases) {
-    const auto got = parseNumberText(c.text);
-    ASSERT_EQ(got.has_value(), c.value.has_value()) << c.text;
-    if (!got) continue;
-    EXPECT_DOUBLE_EQ(got->value, *c.value) << c.text;
-    EXPECT_EQ(got->kind, c.kind) << c.text;
-  }
-  // A month and a day are a date of the current year.
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  for (const char* text : {"6/30", "6-30", "６／３０"}) {
-    const auto got = parseNumberText(text);
-    ASSERT_TRUE(got) << text;
-    EXPECT_EQ(got->value, *dateSerial(local.tm_year + 1900, 6, 30)) << text;
-    EXPECT_EQ(got->kind, NumberTextKind::Date) << text;
-  }
 }
 
 }  // namespace

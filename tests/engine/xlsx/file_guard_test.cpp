@@ -14,6 +14,7 @@
 
 #include "engine/xlsx/atomic_file.h"
 #include "engine/xlsx/workbook_lock.h"
+#include "tests/support/files.h"
 
 namespace engine::xlsx {
 namespace {
@@ -24,17 +25,11 @@ using namespace std::chrono_literals;
 class FileGuard : public ::testing::Test {
 protected:
   void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "papergen-guard-XXXXXX").string();
-    dir_ = ::mkdtemp(tmpl.data());
     book_ = dir_ / "账簿.xlsx";
     write(book_, "old");
   }
-  void TearDown() override { fs::remove_all(dir_); }
-  static void write(const fs::path& f, const std::string& s) { std::ofstream(f, std::ios::binary) << s; }
-  static std::string read(const fs::path& f) {
-    std::ifstream in(f, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
+  static void write(const fs::path& f, const std::string& s) { test_support::writeFile(f, s); }
+  static std::string read(const fs::path& f) { return test_support::readFile(f); }
   // The message of the refusal to lock, or "" when the lock was granted (and let go).
   std::string refusal(const LockOptions& o) {
     try {
@@ -51,7 +46,8 @@ protected:
     ::waitpid(pid, nullptr, 0);
     return pid;
   }
-  fs::path dir_, book_;
+  test_support::TempFolder folder_{"papergen-guard"};
+  fs::path dir_ = folder_.path(), book_;
 };
 
 TEST_F(FileGuard, LockFileHasTheDesktopFormAndGoesAwayWithTheLock) {

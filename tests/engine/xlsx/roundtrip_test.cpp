@@ -1,6 +1,10 @@
 // Save and load lose nothing the model holds, and the same workbook always saves to the
 // same bytes.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
+#include <stdexcept>
 
 #include "engine/model/errors.h"
 #include "engine/xlsx/xlsx.h"
@@ -129,6 +133,28 @@ TEST(RoundTrip, LongFlatFormulasKeepTheirFormulaAndTheLengthLimitHoldsAtTheDoor)
   EXPECT_TRUE(ws.value({4, 1}).isEmpty());
 }
 
+// Files this process writes may grow to `bytes` while it lives.
+class FileSizeLimit {
+public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    ::getrlimit(RLIMIT_FSIZE, &saved_);
+    previous_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = saved_;
+    limit.rlim_cur = bytes;
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) throw std::runtime_error("cannot limit the file size");
+  }
+  ~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &saved_);
+    std::signal(SIGXFSZ, previous_);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+  rlimit saved_{};
+  void (*previous_)(int) = nullptr;
+};
+
 TEST(AtomicSave, FailureLeavesTheTargetAndNoTemporaryFile) {
   TempDir dir;
   auto book = testing::sampleWorkbook();
@@ -137,14 +163,14 @@ TEST(AtomicSave, FailureLeavesTheTargetAndNoTemporaryFile) {
   EXPECT_TRUE(std::filesystem::is_directory(dir / "taken"));
   EXPECT_THROW(save(*book, dir / "no-such-folder" / "a.xlsx"), FileError);
 
+  // A disk that fills up halfway through the write. The file size limit holds for root too,
+  // whom permissions do not stop; SIGXFSZ ignored turns it into an EFBIG from write().
   testing::writeBytes(dir / "keep.xlsx", "old contents");
-  std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-  bool canStillWrite = ::access(dir.path().c_str(), W_OK) == 0;  // root ignores permissions
-  if (!canStillWrite) {
+  {
+    FileSizeLimit fullDisk(512);
     EXPECT_THROW(save(*book, dir / "keep.xlsx"), FileError);
-    EXPECT_EQ(testing::readBytes(dir / "keep.xlsx"), "old contents");
   }
-  std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_all);
+  EXPECT_EQ(testing::readBytes(dir / "keep.xlsx"), "old contents");
 
   save(*book, dir / "keep.xlsx");
   EXPECT_NE(testing::readBytes(dir / "keep.xlsx"), "old contents");

@@ -10,6 +10,7 @@
 #include "library/core/protection_password.h"
 #include "platform/com/error_info.h"
 #include "tests/library/fixtures.h"
+#include "tests/support/files.h"
 
 namespace fs = std::filesystem;
 using core::model::kParameterSheets;
@@ -101,34 +102,23 @@ TEST(Startup, ProtectsWithThePasswordSetting) {
   EXPECT_NO_THROW(app.activeWorkbook().unprotect("另一个口令"));
 }
 
-std::string bytesOf(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-// The template sits beside the library; with it, each call makes a new workbook from it, and
-// without it the open is skipped. Either way the host is shown and nobody is asked anything.
+// The template sits beside the library (the build puts it there before this test); each call
+// makes a new workbook from it, the host is shown and nobody is asked anything.
 TEST(NewWorkbook, OpensTheTemplateBesideTheLibraryAsANewWorkbook) {
   EXPECT_TRUE(fs::exists(core::libraryFolder() / "libpapergen.so"));
   EXPECT_EQ(core::templatePath(), core::libraryFolder() / fs::u8path("鹿岗设备评估底稿.xlt"));
+  ASSERT_TRUE(fs::exists(core::templatePath())) << core::templatePath();
   auto& app = fixtures::processHostWith(nullptr);
   fixtures::ScriptedBoxes boxes;
-  const bool haveTemplate = fs::exists(core::templatePath());
-  const std::string before = haveTemplate ? bytesOf(core::templatePath()) : "";
+  const std::string before = test_support::readFile(core::templatePath());
   EXPECT_EQ(commands::callPosition(9), com::kOk);
   EXPECT_EQ(commands::callPosition(9), com::kOk);
   EXPECT_TRUE(app.visible());
-  if (!haveTemplate) {
-    EXPECT_EQ(app.workbookCount(), 0u);
-    return;
-  }
   ASSERT_EQ(app.workbookCount(), 2u);
   EXPECT_EQ(app.workbook(0).name(), "鹿岗设备评估底稿1");
   EXPECT_EQ(app.workbook(1).name(), "鹿岗设备评估底稿2");
   EXPECT_TRUE(app.workbook(1).path().empty());
-  EXPECT_EQ(bytesOf(core::templatePath()), before);
+  EXPECT_EQ(test_support::readFile(core::templatePath()), before);
 }
 
 }  // namespace

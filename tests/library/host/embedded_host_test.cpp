@@ -15,13 +15,6 @@ using host::Variant;
 
 namespace {
 
-std::string bytesOf(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 class EmbeddedHost : public ::testing::Test {
 protected:
   // Two sheets, "数据" with A1 = 1 and B2 = "x", and "其他".
@@ -43,7 +36,7 @@ TEST_F(EmbeddedHost, OpeningATemplateGivesNewWorkbooksAndNeverTouchesTheFile) {
   const fs::path templ = dir_ / "鹿岗设备评估底稿.xlt";
   auto book = twoSheets();
   engine::xlsx::save(*book, templ, engine::xlsx::ContentKind::Template);
-  const std::string before = bytesOf(templ);
+  const std::string before = test_support::readFile(templ);
 
   host::Workbook& first = app_.open(templ);
   first.worksheet("数据").range("A1").setValue(99);
@@ -55,7 +48,7 @@ TEST_F(EmbeddedHost, OpeningATemplateGivesNewWorkbooksAndNeverTouchesTheFile) {
   EXPECT_EQ(app_.workbookCount(), 2u);
   EXPECT_EQ(&app_.activeWorkbook(), &second);
   EXPECT_EQ(second.worksheet("数据").range("A1").value(), Variant(1));
-  EXPECT_EQ(bytesOf(templ), before);
+  EXPECT_EQ(test_support::readFile(templ), before);
 
   // A workbook file opened again is the same workbook, activated.
   const fs::path file = dir_ / "book.xlsx";
@@ -63,7 +56,7 @@ TEST_F(EmbeddedHost, OpeningATemplateGivesNewWorkbooksAndNeverTouchesTheFile) {
   EXPECT_EQ(first.name(), "book.xlsx");
   EXPECT_EQ(&app_.open(file), &first);
   EXPECT_EQ(app_.workbookCount(), 2u);
-  EXPECT_EQ(bytesOf(templ), before);
+  EXPECT_EQ(test_support::readFile(templ), before);
 }
 
 // The English message is for logs; a message box gets the refusal in Chinese, naming the same

@@ -19,23 +19,14 @@
 #include "engine/model/workbook.h"
 #include "engine/xlsx/xlsx.h"
 #include "library/host/office/office_host.h"
+#include "tests/support/files.h"
+#include "tests/support/papergen_process.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Result {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-std::string read(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+std::string read(const fs::path& file) { return test_support::readFile(file); }
 
 // A colour as the palette index the commands read, or -4105 for automatic.
 int paletteIndexOf(const engine::Color& c) {
@@ -142,9 +133,8 @@ std::vector<std::string> differences(const fs::path& embeddedFile, const fs::pat
 class Differential : public ::testing::Test {
 protected:
   static void SetUpTestSuite() {
-    dir_ = new fs::path(fs::temp_directory_path() / ("papergen-differential-" + std::to_string(::getpid())));
-    fs::remove_all(*dir_);
-    fs::create_directories(*dir_);
+    folder_ = new test_support::TempFolder("papergen-differential");
+    dir_ = new fs::path(folder_->path());
     settings_ = new host::office::OfficeSettings;
     settings_->pipe = "papergen-differential-" + std::to_string(::getpid());
     settings_->profile = (*dir_ / "office-profile").string();
@@ -153,40 +143,17 @@ protected:
   }
   static void TearDownTestSuite() {
     delete office_;  // stops the office it started
-    fs::remove_all(*dir_);
     delete settings_;
     delete dir_;
+    delete folder_;
   }
 
   // Runs papergen on the given host, with no terminal and a registry of the test's own.
   static Result papergen(const std::string& hostName, const std::vector<std::string>& args) {
-    const fs::path out = *dir_ / "stdout", err = *dir_ / "stderr";
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-      ::setenv("PAPERGEN_REGISTRY", (*dir_ / "registry").c_str(), 1);
-      ::setenv("PAPERGEN_HOST", hostName.c_str(), 1);
-      ::setenv("PAPERGEN_OFFICE_PIPE", settings_->pipe.c_str(), 1);
-      ::setenv("PAPERGEN_OFFICE_PROFILE", settings_->profile.c_str(), 1);
-      ::setenv("PAPERGEN_OFFICE_HEADLESS", "1", 1);
-      const int in = ::open("/dev/null", O_RDONLY);
-      const int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      ::dup2(in, 0);
-      ::dup2(o, 1);
-      ::dup2(e, 2);
-      std::vector<char*> argv{const_cast<char*>(PAPERGEN_CLI)};
-      for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-      argv.push_back(nullptr);
-      ::execv(PAPERGEN_CLI, argv.data());
-      ::_exit(127);
-    }
-    Result r;
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.out = read(out);
-    r.err = read(err);
-    return r;
+    return runPapergen(*dir_, args, "", {{"PAPERGEN_HOST", hostName},
+                                         {"PAPERGEN_OFFICE_PIPE", settings_->pipe},
+                                         {"PAPERGEN_OFFICE_PROFILE", settings_->profile},
+                                         {"PAPERGEN_OFFICE_HEADLESS", "1"}});
   }
 
   // Runs one step on a copy of the workbook per host and expects the same answer from both;
@@ -217,6 +184,7 @@ protected:
     app.disconnect();
   }
 
+  static inline test_support::TempFolder* folder_ = nullptr;
   static inline fs::path* dir_ = nullptr;
   static inline host::office::OfficeSettings* settings_ = nullptr;
   static inline host::office::OwnOffice* office_ = nullptr;

@@ -1,11 +1,11 @@
-#include "cli/dump.h"
+#include "engine/model/dump.h"
 
 #include <cstdio>
 #include <ostream>
 
 #include "engine/base/value.h"
 
-namespace cli {
+namespace engine {
 
 namespace {
 
@@ -38,17 +38,17 @@ std::string escaped(std::string_view s) {
   return r;
 }
 
-std::string valueText(const engine::Value& v) {
+std::string valueText(const Value& v) {
   if (v.isText()) return escaped(v.asText());
   return v.toDisplayText();
 }
 
-std::string colorText(const engine::Color& c) {
+std::string colorText(const Color& c) {
   switch (c.kind) {
-    case engine::Color::Kind::Auto: return "auto";
-    case engine::Color::Kind::Indexed: return std::to_string(c.index);
-    case engine::Color::Kind::Theme: return "theme" + std::to_string(c.index);
-    case engine::Color::Kind::Rgb: {
+    case Color::Kind::Auto: return "auto";
+    case Color::Kind::Indexed: return std::to_string(c.index);
+    case Color::Kind::Theme: return "theme" + std::to_string(c.index);
+    case Color::Kind::Rgb: {
       char buf[16];
       std::snprintf(buf, sizeof buf, "#%06X", static_cast<unsigned>(c.rgb));
       return buf;
@@ -57,27 +57,27 @@ std::string colorText(const engine::Color& c) {
   return "auto";
 }
 
-std::string formatFields(const engine::Style& s) {
+std::string formatFields(const Style& s) {
   std::string r;
-  if (s.font.color.kind != engine::Color::Kind::Auto) r += "\tfont=" + colorText(s.font.color);
-  if (s.fill.pattern != engine::Pattern::None)
+  if (s.font.color.kind != Color::Kind::Auto) r += "\tfont=" + colorText(s.font.color);
+  if (s.fill.pattern != Pattern::None)
     r += "\tfill=" + colorText(s.fill.foreground) +
-         (s.fill.pattern == engine::Pattern::Solid ? "" : "/pattern" + std::to_string(static_cast<int>(s.fill.pattern)));
+         (s.fill.pattern == Pattern::Solid ? "" : "/pattern" + std::to_string(static_cast<int>(s.fill.pattern)));
   if (s.numberFormat != "General") r += "\tformat=" + escaped(s.numberFormat);
   if (!s.locked) r += "\tunlocked";
   return r;
 }
 
-const char* visibilityText(engine::Visibility v) {
+const char* visibilityText(Visibility v) {
   switch (v) {
-    case engine::Visibility::Visible: return "visible";
-    case engine::Visibility::Hidden: return "hidden";
-    case engine::Visibility::VeryHidden: return "very-hidden";
+    case Visibility::Visible: return "visible";
+    case Visibility::Hidden: return "hidden";
+    case Visibility::VeryHidden: return "very-hidden";
   }
   return "visible";
 }
 
-std::string protectionText(const engine::Worksheet& sheet) {
+std::string protectionText(const Worksheet& sheet) {
   if (!sheet.isProtected()) return "unprotected";
   const auto& o = sheet.protection().options;
   std::string r = "protected";
@@ -90,27 +90,27 @@ std::string protectionText(const engine::Worksheet& sheet) {
 }
 
 // "\tC12", or "\tC12\tC12:E14" when more than the cursor's cell is selected.
-std::string cursorText(const engine::SheetView& v) {
-  std::string r = "\t" + engine::toA1(v.activeCell);
-  if (v.selection != engine::RangeAddr::cell(v.activeCell)) r += "\t" + engine::toA1(v.selection);
+std::string cursorText(const SheetView& v) {
+  std::string r = "\t" + toA1(v.activeCell);
+  if (v.selection != RangeAddr::cell(v.activeCell)) r += "\t" + toA1(v.selection);
   return r;
 }
 
-bool inRange(const DumpOptions& o, engine::CellAddr a) { return !o.range || o.range->contains(a); }
+bool inRange(const DumpOptions& o, CellAddr a) { return !o.range || o.range->contains(a); }
 
-void dumpSheet(engine::Worksheet& sheet, const DumpOptions& o, std::ostream& out) {
+void dumpSheet(Worksheet& sheet, const DumpOptions& o, std::ostream& out) {
   out << "sheet\t" << escaped(sheet.name());
   if (o.formats) out << "\t" << visibilityText(sheet.visibility()) << "\t" << protectionText(sheet);
   out << "\n";
   const auto& styles = sheet.workbook().styles();
   for (int row = 1; row <= sheet.maxRow(); ++row) {
     for (const auto& e : sheet.rowCells(row)) {
-      const engine::CellAddr a{row, e.col};
+      const CellAddr a{row, e.col};
       if (!inRange(o, a)) continue;
       const bool hasContent = e.cell.formula || !e.cell.value.isEmpty();
-      if (!hasContent && !(o.formats && e.cell.style != engine::kDefaultStyle)) continue;
+      if (!hasContent && !(o.formats && e.cell.style != kDefaultStyle)) continue;
       std::string text = o.formulas && e.cell.formula ? escaped(sheet.formulaA1(a)) : valueText(sheet.value(a));
-      out << engine::toA1(a) << "\t" << text;
+      out << toA1(a) << "\t" << text;
       if (o.formats) out << formatFields(styles.get(e.cell.style));
       out << "\n";
     }
@@ -120,46 +120,42 @@ void dumpSheet(engine::Worksheet& sheet, const DumpOptions& o, std::ostream& out
   if (!sheet.view().showHeadings) out << "no-headings\n";
   auto rowWanted = [&](int r) { return !o.range || (r >= o.range->first.row && r <= o.range->last.row); };
   auto colWanted = [&](int c) { return !o.range || (c >= o.range->first.col && c <= o.range->last.col); };
-  out << "default-height\t" << engine::formatGeneralNumber(sheet.defaultRowHeight()) << "\n";
+  out << "default-height\t" << formatGeneralNumber(sheet.defaultRowHeight()) << "\n";
   for (int c = 1; c <= sheet.maxColumn(); ++c) {
     const auto& info = sheet.columnInfo(c);
     if (!colWanted(c)) continue;
-    if (info.width) out << "width\t" << engine::columnName(c) << "\t" << engine::formatGeneralNumber(*info.width) << "\n";
-    if (info.hidden) out << "hidden-column\t" << engine::columnName(c) << "\n";
+    if (info.width) out << "width\t" << columnName(c) << "\t" << formatGeneralNumber(*info.width) << "\n";
+    if (info.hidden) out << "hidden-column\t" << columnName(c) << "\n";
   }
   for (int r = 1; r <= sheet.maxRow(); ++r) {
     const auto& info = sheet.rowInfo(r);
     if (!rowWanted(r)) continue;
-    if (info.height) out << "height\t" << r << "\t" << engine::formatGeneralNumber(*info.height) << "\n";
+    if (info.height) out << "height\t" << r << "\t" << formatGeneralNumber(*info.height) << "\n";
     if (info.hidden) out << "hidden-row\t" << r << "\n";
   }
   for (int b : sheet.rowBreaks())
     if (rowWanted(b)) out << "break\t" << b << "\n";
   for (const auto& m : sheet.merges())
-    if (!o.range || o.range->intersects(m)) out << "merge\t" << engine::toA1(m) << "\n";
+    if (!o.range || o.range->intersects(m)) out << "merge\t" << toA1(m) << "\n";
 }
 
 }  // namespace
 
-void dumpWorkbook(engine::Workbook& book, const DumpOptions& o, std::ostream& out) {
+void dumpWorkbook(Workbook& book, const DumpOptions& o, std::ostream& out) {
   // Where the workbook opens: its active sheet, the cursor there, and the selection when it is
   // more than the cursor's cell.
   out << "workbook";
   if (o.formats) out << "\t" << (book.isStructureProtected() ? "structure-protected" : "unprotected");
   out << "\tactive\t" << escaped(book.activeSheet().name()) << cursorText(book.activeSheet().view()) << "\n";
   for (std::size_t i = 0; i < book.sheetCount(); ++i) {
-    engine::Worksheet& sheet = book.sheet(i);
+    Worksheet& sheet = book.sheet(i);
     if (o.sheet && sheet.name() != *o.sheet) continue;
     dumpSheet(sheet, o, out);
   }
 }
 
-}  // namespace cli
-
-namespace cli {
-
-void listSheets(const engine::Workbook& book, std::ostream& out) {
+void listSheets(const Workbook& book, std::ostream& out) {
   for (std::size_t i = 0; i < book.sheetCount(); ++i) out << escaped(book.sheet(i).name()) << "\n";
 }
 
-}  // namespace cli
+}  // namespace engine
