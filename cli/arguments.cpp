@@ -38,9 +38,11 @@ Arguments parseArguments(const std::string& command, const std::vector<std::stri
       inlineValue = a.substr(eq + 1);
       hasInline = true;
     }
-    auto option = std::find_if(allowed.begin(), allowed.end(), [&](const OptionSpec& s) { return s.name == name; });
+    auto option =
+        std::find_if(allowed.begin(), allowed.end(), [&](const OptionSpec& s) { return s.name == name; });
     if (option == allowed.end()) throw UsageError(subst(_("%1: unknown option %2"), {command, name}));
-    if (parsed.has(name) && !option->repeatable) throw UsageError(subst(_("%1: %2 given twice"), {command, name}));
+    if (parsed.has(name) && !option->repeatable)
+      throw UsageError(subst(_("%1: %2 given twice"), {command, name}));
     if (!option->takesValue) {
       if (hasInline) throw UsageError(subst(_("%1: %2 takes no value"), {command, name}));
       parsed.options[name].push_back("");

@@ -22,7 +22,7 @@ public:
 };
 
 struct OptionSpec {
-  std::string name;      // "--sheet"
+  std::string name;  // "--sheet"
   bool takesValue = false;
   bool repeatable = false;
 };

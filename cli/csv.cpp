@@ -18,7 +18,8 @@ std::vector<CsvRow> parseCsv(std::string_view text, const std::string& origin) {
         ++i;
         for (;;) {
           if (i >= text.size())
-            throw std::runtime_error(subst(_("%1:%2: a quoted field is not closed"), {origin, std::to_string(quoteLine)}));
+            throw std::runtime_error(
+                subst(_("%1:%2: a quoted field is not closed"), {origin, std::to_string(quoteLine)}));
           if (text[i] == '"') {
             if (i + 1 < text.size() && text[i + 1] == '"') {
               field += '"';

@@ -43,9 +43,11 @@ struct Button {
 };
 
 // The item `given` names among `items`: a position from 1, or the item's text.
-std::size_t itemOf(const std::vector<std::string>& items, const DialogAction& action, std::string_view where) {
+std::size_t itemOf(const std::vector<std::string>& items, const DialogAction& action,
+                   std::string_view where) {
   const std::string& given = action.argument;
-  if (!given.empty() && std::all_of(given.begin(), given.end(), [](unsigned char c) { return std::isdigit(c); }) &&
+  if (!given.empty() &&
+      std::all_of(given.begin(), given.end(), [](unsigned char c) { return std::isdigit(c); }) &&
       given.size() < 6) {
     const std::size_t n = std::stoul(given);
     if (n >= 1 && n <= items.size()) return n - 1;
@@ -84,8 +86,7 @@ std::vector<std::string> namesOf(const PaperChooser& chooser) {
 
 void apply(PaperChooser& d, const DialogAction& a) {
   const auto always = [] { return true; };
-  if (a.verb == "tick" || a.verb == "untick")
-    d.setTicked(itemOf(namesOf(d), a, "List1"), a.verb == "tick");
+  if (a.verb == "tick" || a.verb == "untick") d.setTicked(itemOf(namesOf(d), a, "List1"), a.verb == "tick");
   else if (a.verb == "press")
     pressButton({{PaperChooser::kOkButton, always, [&] { d.pressOk(); }},
                  {PaperChooser::kAllButton, always, [&] { d.pressAll(); }},
@@ -101,14 +102,15 @@ void apply(PrintDialog& d, const DialogAction& a) {
     const List list = a.list == "List1" ? List::Offered : List::ToPrint;
     d.select(list, itemOf(d.items(list), a, a.list));
   } else if (a.verb == "press") {
-    pressButton({{PrintDialog::kPreviewButton, always, [&] { d.pressPreview(); }},
-                 {PrintDialog::kPrintButton, [&] { return d.canPrint(); }, [&] { d.pressPrint(); }},
-                 {PrintDialog::kCancelButton, always, [&] { d.pressCancel(); }},
-                 {PrintDialog::kMoveRightButton, [&] { return d.canMoveRight(); }, [&] { d.pressMoveRight(); }},
-                 {PrintDialog::kMoveAllRightButton, [&] { return d.canMoveRight(); }, [&] { d.pressMoveAllRight(); }},
-                 {PrintDialog::kMoveLeftButton, [&] { return d.canMoveLeft(); }, [&] { d.pressMoveLeft(); }},
-                 {PrintDialog::kMoveAllLeftButton, [&] { return d.canMoveLeft(); }, [&] { d.pressMoveAllLeft(); }}},
-                PrintDialog::kCaption, a);
+    pressButton(
+        {{PrintDialog::kPreviewButton, always, [&] { d.pressPreview(); }},
+         {PrintDialog::kPrintButton, [&] { return d.canPrint(); }, [&] { d.pressPrint(); }},
+         {PrintDialog::kCancelButton, always, [&] { d.pressCancel(); }},
+         {PrintDialog::kMoveRightButton, [&] { return d.canMoveRight(); }, [&] { d.pressMoveRight(); }},
+         {PrintDialog::kMoveAllRightButton, [&] { return d.canMoveRight(); }, [&] { d.pressMoveAllRight(); }},
+         {PrintDialog::kMoveLeftButton, [&] { return d.canMoveLeft(); }, [&] { d.pressMoveLeft(); }},
+         {PrintDialog::kMoveAllLeftButton, [&] { return d.canMoveLeft(); }, [&] { d.pressMoveAllLeft(); }}},
+        PrintDialog::kCaption, a);
   } else if (a.verb == "close") d.close();
   else notHere(a, PrintDialog::kCaption);
 }
@@ -162,7 +164,8 @@ public:
       out << "  List1\n";
       if (d.items().empty()) out << "    (empty)\n";
       for (std::size_t i = 0; i < d.items().size(); ++i)
-        out << "    [" << (d.items()[i].ticked ? "x" : " ") << "] " << i + 1 << " " << d.items()[i].name << "\n";
+        out << "    [" << (d.items()[i].ticked ? "x" : " ") << "] " << i + 1 << " " << d.items()[i].name
+            << "\n";
     });
   }
   std::unique_ptr<navigation::DialogView> printDialog(PrintDialog& d) override {
@@ -208,7 +211,8 @@ std::vector<DialogAction> parseDialogActions(const std::vector<std::string>& val
         rest = gap == std::string::npos ? "" : trimmed(std::string_view(rest).substr(gap));
       }
       a.argument = rest;
-      const bool needsArgument = a.verb == "tick" || a.verb == "untick" || a.verb == "select" || a.verb == "press";
+      const bool needsArgument =
+          a.verb == "tick" || a.verb == "untick" || a.verb == "select" || a.verb == "press";
       const bool known = needsArgument || a.verb == "type" || a.verb == "close";
       if (!known)
         throw UsageError("run: --dialog \"" + written +

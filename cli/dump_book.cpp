@@ -11,8 +11,10 @@ namespace cli {
 // papergen dump BOOK.xlsx [--sheet S] [--range R] [--formulas] [--formats] | [--sheets]
 void dumpBook(const Args& args) {
   const Arguments a = parseArguments(
-      "dump", args, {{"--sheet", true}, {"--range", true}, {"--formulas"}, {"--formats"}, {"--sheets"}}, 1, 1);
-  if (a.has("--sheets") && (a.has("--sheet") || a.has("--range") || a.has("--formulas") || a.has("--formats")))
+      "dump", args, {{"--sheet", true}, {"--range", true}, {"--formulas"}, {"--formats"}, {"--sheets"}}, 1,
+      1);
+  if (a.has("--sheets") &&
+      (a.has("--sheet") || a.has("--range") || a.has("--formulas") || a.has("--formats")))
     throw UsageError(_("dump: --sheets lists the sheets and takes no other option"));
   engine::DumpOptions options;
   options.sheet = a.value("--sheet");

@@ -2,16 +2,16 @@
 #include <sstream>
 
 #include "cli/arguments.h"
-#include "cli/language.h"
 #include "cli/csv.h"
+#include "cli/language.h"
 #include "cli/session.h"
 #include "cli/subcommands.h"
 #include "cli/text_encoding.h"
 
 namespace cli {
 
-// papergen fill BOOK.xlsx SHEET CSV [--at REF] [--encoding NAME] [--force]: pastes the values of a CSV file from REF (A1)
-// on, each field read as typed input; an empty field empties its cell, as pasting a blank does.
+// papergen fill BOOK.xlsx SHEET CSV [--at REF] [--encoding NAME] [--force]: pastes the values of a CSV file
+// from REF (A1) on, each field read as typed input; an empty field empties its cell, as pasting a blank does.
 // Any refused cell stops the fill and the file stays as it was.
 void fillSheet(const Args& args) {
   const Arguments a = parseArguments("fill", args, {{"--at", true}, {"--encoding", true}, {"--force"}}, 3, 3);
@@ -40,7 +40,8 @@ void fillSheet(const Args& args) {
   }();
   for (std::size_t r = 0; r < rows.size(); ++r) {
     for (std::size_t c = 0; c < rows[r].fields.size(); ++c) {
-      std::string where = subst(_("(%1 line %2, field %3)"), {csvFile, std::to_string(rows[r].line), std::to_string(c + 1)});
+      std::string where =
+          subst(_("(%1 line %2, field %3)"), {csvFile, std::to_string(rows[r].line), std::to_string(c + 1)});
       try {
         const host::Range cell = start.cells(static_cast<int>(r) + 1, static_cast<int>(c) + 1);
         where = "'" + sheetName + "'!" + cell.address() + " " + where;

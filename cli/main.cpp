@@ -24,7 +24,8 @@ struct Subcommand {
 };
 
 const Subcommand kSubcommands[] = {
-    {"new", newWorkbook, N_("new BOOK.xlsx                  make a new appraisal workbook from the template\n"),
+    {"new", newWorkbook,
+     N_("new BOOK.xlsx                  make a new appraisal workbook from the template\n"),
      N_("The workbook is made from the template beside the command library and gets its own\n"
         "protection salts. BOOK.xlsx must not exist yet.\n")},
     {"run", runMethod,
@@ -46,8 +47,7 @@ const Subcommand kSubcommands[] = {
      N_("TEXT is read as a person's typing is: \"=\" starts a formula, \"15%\" is a percentage,\n"
         "\"2020-1-5\" a date, a leading apostrophe keeps text.\n"
         "  --force               work on a workbook open in a desktop spreadsheet\n")},
-    {"fill", fillSheet,
-     N_("fill BOOK.xlsx SHEET CSV        paste the values of a CSV file into a sheet\n"),
+    {"fill", fillSheet, N_("fill BOOK.xlsx SHEET CSV        paste the values of a CSV file into a sheet\n"),
      N_("The file is UTF-8, UTF-16 with a BOM or GB18030/GBK, told from the bytes.\n"
         "  --at REF              the first cell (A1)\n"
         "  --encoding NAME       the file's encoding, when the bytes do not tell it\n"
@@ -78,13 +78,15 @@ std::string usage() {
   for (const Subcommand& s : kSubcommands) {
     // Continuation lines of a synopsis are indented as a whole.
     std::string line = "  " + std::string(_(s.synopsis));
-    for (std::size_t at = line.find('\n'); at != std::string::npos && at + 1 < line.size(); at = line.find('\n', at + 1))
+    for (std::size_t at = line.find('\n'); at != std::string::npos && at + 1 < line.size();
+         at = line.find('\n', at + 1))
       line.insert(at + 1, "  ");
     text += line;
   }
-  text += _("  --help, --version              this text; the version\n"
-            "`papergen COMMAND --help` tells more of one command.\n"
-            "Exit status: 0 success, 1 a refused or failed command, 2 bad usage.\n");
+  text +=
+      _("  --help, --version              this text; the version\n"
+        "`papergen COMMAND --help` tells more of one command.\n"
+        "Exit status: 0 success, 1 a refused or failed command, 2 bad usage.\n");
   return text;
 }
 
@@ -106,12 +108,9 @@ std::string usageOf(const Subcommand& s) {
     end = synopsis.find('\n', start);
     if (end == std::string_view::npos) end = synopsis.size();
     const std::string_view line = synopsis.substr(start, end - start);
-    if (start == 0)
-      text += prefix;
-    else if (!line.empty() && line.front() == ' ')
-      text += std::string(width, ' ');
-    else
-      text += std::string(width - std::min(width, program.size()), ' ') + program;
+    if (start == 0) text += prefix;
+    else if (!line.empty() && line.front() == ' ') text += std::string(width, ' ');
+    else text += std::string(width - std::min(width, program.size()), ' ') + program;
     text += std::string(line) + "\n";
   }
   // An empty text is no message: its lookup would give the catalogue's header.

@@ -5,8 +5,8 @@
 #include "cli/subcommands.h"
 #include "library/commands/class1.h"
 #include "library/commands/exports.h"
-#include "library/core/library_files.h"
 #include "library/commands/method_table.h"
+#include "library/core/library_files.h"
 #include "library/core/protection_password.h"
 #include "library/host/embedded/embedded_host.h"
 #include "platform/com/create_object.h"
@@ -28,7 +28,8 @@ void newWorkbook(const Args& args) {
   const com::Status status = com::callByPosition(object.get(), commands::findMethod("xinjian")->position);
   if (com::failed(status)) {
     const auto error = com::takeErrorInfo();
-    throw CommandFailed(subst(_("new: xinjian failed: %1"), {error ? error->description : com::statusText(status)}));
+    throw CommandFailed(
+        subst(_("new: xinjian failed: %1"), {error ? error->description : com::statusText(status)}));
   }
   if (app.workbookCount() == before)
     throw CommandFailed(subst(_("new: no workbook was made: the template %1 is missing or cannot be read"),

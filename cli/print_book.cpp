@@ -93,7 +93,8 @@ void printBook(const Args& args) {
     try {
       std::size_t used = 0;
       options.copies = std::stoi(*copies, &used);
-      if (used != copies->size() || options.copies < 1 || options.copies > 999) throw std::invalid_argument(*copies);
+      if (used != copies->size() || options.copies < 1 || options.copies > 999)
+        throw std::invalid_argument(*copies);
     } catch (const std::exception&) {
       throw UsageError("print: --copies takes a number from 1 to 999, not \"" + *copies + "\"");
     }

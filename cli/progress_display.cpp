@@ -22,8 +22,7 @@ std::string clock(long seconds) {
   char buf[32];
   if (seconds >= 3600)
     std::snprintf(buf, sizeof buf, "%ld:%02ld:%02ld", seconds / 3600, seconds / 60 % 60, seconds % 60);
-  else
-    std::snprintf(buf, sizeof buf, "%ld:%02ld", seconds / 60, seconds % 60);
+  else std::snprintf(buf, sizeof buf, "%ld:%02ld", seconds / 60, seconds % 60);
   return buf;
 }
 

@@ -16,10 +16,10 @@
 #include "library/commands/class1.h"
 #include "library/commands/exports.h"
 #include "library/commands/method_table.h"
-#include "library/host/attach.h"
-#include "library/host/embedded/embedded_host.h"
 #include "library/core/prologue.h"
 #include "library/core/unfinished.h"
+#include "library/host/attach.h"
+#include "library/host/embedded/embedded_host.h"
 #include "platform/com/create_object.h"
 #include "platform/com/error_info.h"
 #include "platform/print/devices.h"
@@ -30,7 +30,8 @@ namespace cli {
 namespace {
 
 bool allDigits(const std::string& s) {
-  return !s.empty() && s.size() < 4 && std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isdigit(c); });
+  return !s.empty() && s.size() < 4 &&
+         std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isdigit(c); });
 }
 
 std::string label(const commands::Method& m) {
@@ -89,8 +90,9 @@ void runWithoutWorkbook(const commands::Method& m, bool byName) {
   if (status == com::kNotImplemented) throw CommandFailed(subst(_("run: %1; nothing was done"), {why}));
   if (com::failed(status)) throw CommandFailed(subst(_("run: %1 failed: %2"), {label(m), why}));
   if (app.hasActiveWorkbook())
-    std::cerr << subst(_("papergen: %1 was made in memory only and is gone; `papergen new BOOK.xlsx` makes one on disk\n"),
-                       {app.activeWorkbook().name()});
+    std::cerr << subst(
+        _("papergen: %1 was made in memory only and is gone; `papergen new BOOK.xlsx` makes one on disk\n"),
+        {app.activeWorkbook().name()});
 }
 
 // The active sheet with its active cell and selection: what a person sees of the view.
@@ -116,12 +118,17 @@ Cursor cursorOf(host::Application& app) {
 // papergen run [BOOK.xlsx|-] METHOD [--sheet NAME] [--cell REF] [--answer TEXT]... [--yes|--no]
 //                               [--transcript FILE] [--dialog ACTIONS]... [--printer NAME]
 void runMethod(const Args& args) {
-  const Arguments a = parseArguments(
-      "run", args,
-      {{"--sheet", true}, {"--cell", true}, {"--answer", true, true}, {"--yes"}, {"--no"},
-       {"--transcript", true}, {"--force"}, {"--dialog", true, true},
-       {"--printer", true}},
-      1, 2);
+  const Arguments a = parseArguments("run", args,
+                                     {{"--sheet", true},
+                                      {"--cell", true},
+                                      {"--answer", true, true},
+                                      {"--yes"},
+                                      {"--no"},
+                                      {"--transcript", true},
+                                      {"--force"},
+                                      {"--dialog", true, true},
+                                      {"--printer", true}},
+                                     1, 2);
   if (a.has("--yes") && a.has("--no")) throw UsageError(_("run: --yes and --no exclude each other"));
   const bool withBook = a.operands.size() == 2;
   const std::string& methodArg = a.operands.back();
@@ -129,13 +136,17 @@ void runMethod(const Args& args) {
   const commands::Method* method = chosen.method;
   const bool byName = chosen.by == NamedBy::Name;
   if (!method) {
-    if (!withBook) throw UsageError(_("run: missing operand (needs BOOK.xlsx METHOD, or a METHOD that needs no workbook)"));
-    throw UsageError(subst(_("run: no method %1 in Class1: neither a caption, a name nor a position from 7 to 44 "
-                             "(`papergen methods` lists them)"),
-                           {methodArg}));
+    if (!withBook)
+      throw UsageError(
+          _("run: missing operand (needs BOOK.xlsx METHOD, or a METHOD that needs no workbook)"));
+    throw UsageError(
+        subst(_("run: no method %1 in Class1: neither a caption, a name nor a position from 7 to 44 "
+                "(`papergen methods` lists them)"),
+              {methodArg}));
   }
   if (!withBook && !worksWithoutWorkbook(*method))
-    throw UsageError(subst(_("run: %1 works on a workbook: papergen run BOOK.xlsx %2"), {label(*method), methodArg}));
+    throw UsageError(
+        subst(_("run: %1 works on a workbook: papergen run BOOK.xlsx %2"), {label(*method), methodArg}));
   if (!withBook && (a.has("--sheet") || a.has("--cell")))
     throw UsageError(_("run: --sheet and --cell put the cursor in a workbook; name the workbook first"));
 
@@ -166,7 +177,8 @@ void runMethod(const Args& args) {
   progress.listen();
   // PrintPreview and PrintOut of the commands on the embedded host go to the page renderer.
   host::embedded::processApplication().onPrint(
-      [printer = a.value("--printer").value_or("")](const host::embedded::PrintJob& job, engine::Worksheet& sheet) {
+      [printer = a.value("--printer").value_or("")](const host::embedded::PrintJob& job,
+                                                    engine::Worksheet& sheet) {
         if (job.preview) return print::previewSheets({&sheet}, job.workbook);
         print::printSheets({&sheet}, job.workbook, {printer, job.copies, job.collate, {}});
       });
@@ -192,13 +204,16 @@ void runMethod(const Args& args) {
   if (com::failed(status)) throw CommandFailed(subst(_("run: %1 failed: %2"), {label(*method), why}));
   driveOpenDialog(dialogActions, label(*method), std::cout);
   if (method->marker != core::Marker::None && !core::isSystemWorkbook(app))
-    throw CommandFailed(subst(_("run: %1 refused %2: it is not an appraisal workbook (the sheet \"cs\" lacks the workbook marker)"),
-                              {label(*method), a.operands[0]}));
+    throw CommandFailed(subst(
+        _("run: %1 refused %2: it is not an appraisal workbook (the sheet \"cs\" lacks the workbook marker)"),
+        {label(*method), a.operands[0]}));
   if (auto unfinished = core::takeUnfinished())
-    throw CommandFailed(subst(_("run: %1 did not finish: %2; the workbook was not saved"), {label(*method), *unfinished}));
+    throw CommandFailed(
+        subst(_("run: %1 did not finish: %2; the workbook was not saved"), {label(*method), *unfinished}));
   // Where the command left the cursor belongs to the workbook as much as its cells do.
   const bool moved = cursorOf(app) != before;
-  if (saveIfChanged("run", book, moved)) std::cerr << subst(_("papergen: saved %1\n"), {book.path().string()});
+  if (saveIfChanged("run", book, moved))
+    std::cerr << subst(_("papergen: saved %1\n"), {book.path().string()});
 }
 
 }  // namespace cli

@@ -33,7 +33,8 @@ host::Workbook& openWorkbook(const std::string& command, const std::filesystem::
     try {
       host::Application& app = host::attach();
       if (!app.hasActiveWorkbook())
-        throw CommandFailed(subst(_("%1: no workbook is open in the host (\"-\" names the active workbook)"), {command}));
+        throw CommandFailed(
+            subst(_("%1: no workbook is open in the host (\"-\" names the active workbook)"), {command}));
       onActive = true;
       return app.activeWorkbook();
     } catch (const host::Error& e) {
@@ -46,19 +47,20 @@ host::Workbook& openWorkbook(const std::string& command, const std::filesystem::
   // Refused before any work: the save at the end could only fail, or replace it regardless.
   using std::filesystem::perms;
   const perms writable = perms::owner_write | perms::group_write | perms::others_write;
-  if ((std::filesystem::status(file, ec).permissions() & writable) == perms::none || ::access(file.c_str(), W_OK) != 0)
+  if ((std::filesystem::status(file, ec).permissions() & writable) == perms::none ||
+      ::access(file.c_str(), W_OK) != 0)
     throw CommandFailed(subst(_("%1: %2 is read-only; it was left as it is"), {command, file.string()}));
   // An office opening the file writes the desktop lock itself and refuses a file locked by us,
   // so the lock is ours to take only where the embedded host does the writing.
   if (embeddedHost()) try {
-    engine::xlsx::LockOptions options;
-    options.force = force;
-    heldLock = std::make_unique<engine::xlsx::WorkbookLock>(file, options);
-  } catch (const engine::xlsx::LockRefused& e) {
-    throw CommandFailed(command + ": " + e.what());
-  } catch (const std::system_error& e) {
-    throw CommandFailed(subst(_("%1: %2 cannot be locked: %3"), {command, file.string(), e.what()}));
-  }
+      engine::xlsx::LockOptions options;
+      options.force = force;
+      heldLock = std::make_unique<engine::xlsx::WorkbookLock>(file, options);
+    } catch (const engine::xlsx::LockRefused& e) {
+      throw CommandFailed(command + ": " + e.what());
+    } catch (const std::system_error& e) {
+      throw CommandFailed(subst(_("%1: %2 cannot be locked: %3"), {command, file.string(), e.what()}));
+    }
   host::Workbook* book = nullptr;
   std::size_t before = 0;
   try {
@@ -72,8 +74,9 @@ host::Workbook& openWorkbook(const std::string& command, const std::filesystem::
   if (book->path().empty()) {
     book->close();
     openedHere = nullptr;
-    throw CommandFailed(subst(_("%1: %2 is a template; make a workbook from it with `papergen new BOOK.xlsx`"),
-                              {command, file.string()}));
+    throw CommandFailed(
+        subst(_("%1: %2 is a template; make a workbook from it with `papergen new BOOK.xlsx`"),
+              {command, file.string()}));
   }
   return *book;
 }
@@ -91,7 +94,8 @@ bool saveIfChanged(const std::string& command, host::Workbook& book, bool viewCh
   if (embeddedHost()) {
     auto& app = host::embedded::processApplication();
     for (const auto* lines : {&app.openWarnings(), &app.saveWarnings()})
-      for (const std::string& line : *lines) std::cerr << subst(_("papergen: %1: warning: %2\n"), {command, line});
+      for (const std::string& line : *lines)
+        std::cerr << subst(_("papergen: %1: warning: %2\n"), {command, line});
   }
   return true;
 }

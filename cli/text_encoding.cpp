@@ -55,12 +55,16 @@ Converted convert(std::string_view bytes, const std::string& from, const std::st
 std::string decodeText(std::string_view bytes, const std::optional<std::string>& encoding,
                        const std::string& origin) {
   auto refuse = [&](const std::string& what, std::size_t at) -> std::runtime_error {
-    return std::runtime_error(subst(_("%1:%2: %3; nothing was pasted"),
-                                    {origin, std::to_string(lineAt(bytes, std::min(at, bytes.size()))), what}));
+    return std::runtime_error(
+        subst(_("%1:%2: %3; nothing was pasted"),
+              {origin, std::to_string(lineAt(bytes, std::min(at, bytes.size()))), what}));
   };
   auto decodeAs = [&](std::string_view body, const std::string& from) {
     Converted c = convert(body, from, origin);
-    if (c.badAt) throw refuse(subst(_("the bytes are not %1 text from byte %2 on"), {from, std::to_string(*c.badAt + 1)}), *c.badAt);
+    if (c.badAt)
+      throw refuse(
+          subst(_("the bytes are not %1 text from byte %2 on"), {from, std::to_string(*c.badAt + 1)}),
+          *c.badAt);
     return std::move(c.text);
   };
   if (encoding) {
@@ -71,7 +75,9 @@ std::string decodeText(std::string_view bytes, const std::optional<std::string>&
   if (bytes.substr(0, 3) == "\xEF\xBB\xBF") {
     const std::string_view body = bytes.substr(3);
     if (auto at = engine::invalidUtf8At(body))
-      throw refuse(subst(_("the file starts as UTF-8 but %1 is not UTF-8"), {engine::describeInvalidUtf8(body, *at)}), *at + 3);
+      throw refuse(
+          subst(_("the file starts as UTF-8 but %1 is not UTF-8"), {engine::describeInvalidUtf8(body, *at)}),
+          *at + 3);
     return std::string(body);
   }
   if (bytes.substr(0, 2) == "\xFF\xFE") return decodeAs(bytes.substr(2), "UTF-16LE");

@@ -38,7 +38,8 @@ AboutBox::AboutBox(QWidget* owner)
   titleFont.setItalic(true);
   title->setFont(titleFont);
   title->setStyleSheet("color: white;");
-  title->setGeometry(title->x(), title->y(), title->width(), std::max(title->height(), title->sizeHint().height()));
+  title->setGeometry(title->x(), title->y(), title->width(),
+                     std::max(title->height(), title->sizeHint().height()));
 
   label("lblVersion", "版本:6.01", {360, 720, 4095, 225});
   label("lblDescription",
@@ -96,7 +97,8 @@ void AboutBox::showCentred() {
   if (screen) {
     const QRect room = screen->availableGeometry();
     if (!owner) frame.moveCenter(room.center());
-    frame.moveLeft(std::clamp(frame.left(), room.left(), std::max(room.left(), room.right() - frame.width())));
+    frame.moveLeft(
+        std::clamp(frame.left(), room.left(), std::max(room.left(), room.right() - frame.width())));
     frame.moveTop(std::clamp(frame.top(), room.top(), std::max(room.top(), room.bottom() - frame.height())));
   }
   move(frame.topLeft());

@@ -72,8 +72,7 @@ bool CommandRunner::call(int position, std::string_view what) {
   }
   if (com::failed(status)) {
     keepFileInStep(false);
-    tell(quoted(what) + "未能完成：\n\n" + why +
-         (file_ ? "\n\n工作簿文件保持命令之前的样子。" : ""));
+    tell(quoted(what) + "未能完成：\n\n" + why + (file_ ? "\n\n工作簿文件保持命令之前的样子。" : ""));
     return false;
   }
   keepFileInStep(true);
@@ -91,8 +90,7 @@ void CommandRunner::hotKey(int position) {
       system = false;  // no host to attach to: no system workbook either
     }
     if (!system)
-      ui::messageBox(core::kRefusalText, ui::style::kExclamation + ui::style::kOkOnly,
-                     core::kRefusalTitle);
+      ui::messageBox(core::kRefusalText, ui::style::kExclamation + ui::style::kOkOnly, core::kRefusalTitle);
   }
   if (system) call(position, "Ctrl+D");
   else handBackToHost("Ctrl+D");

@@ -12,11 +12,11 @@ namespace launcher {
 enum class Action { CallMethod, PopUpMenu, OpenHelp, ShowAbout, Exit };
 
 struct ToolButton {
-  std::string_view key;   // what the click handler compares, as exact text
+  std::string_view key;  // what the click handler compares, as exact text
   std::string_view tip;
   std::string_view icon;  // the icon key, which names the SVG file
   Action action;
-  int position;           // of Class1, for CallMethod
+  int position;  // of Class1, for CallMethod
 };
 
 // The toolbar from left to right; an entry with an empty key is a separator.

@@ -10,7 +10,8 @@ namespace launcher {
 QString helpFilePath() {
   const QString beside = QCoreApplication::applicationDirPath() + "/help.chm";
   const QString installed = QCoreApplication::applicationDirPath() + "/../share/sheetbar/help.chm";
-  if (!QFileInfo(beside).isFile() && QFileInfo(installed).isFile()) return QFileInfo(installed).canonicalFilePath();
+  if (!QFileInfo(beside).isFile() && QFileInfo(installed).isFile())
+    return QFileInfo(installed).canonicalFilePath();
   return beside;
 }
 

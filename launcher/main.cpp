@@ -51,10 +51,11 @@ int main(int argc, char** argv) {
   navigation::installDialogViews(&dialogs);
   // Preview and print of the commands and the print dialog, on the embedded host, go to the page
   // renderer: the preview over the launcher, pages to the system's default printer.
-  host::embedded::processApplication().onPrint([](const host::embedded::PrintJob& job, engine::Worksheet& sheet) {
-    if (job.preview) return print::previewSheets({&sheet}, job.workbook);
-    print::printSheets({&sheet}, job.workbook, {"", job.copies, job.collate, {}});
-  });
+  host::embedded::processApplication().onPrint(
+      [](const host::embedded::PrintJob& job, engine::Worksheet& sheet) {
+        if (job.preview) return print::previewSheets({&sheet}, job.workbook);
+        print::printSheets({&sheet}, job.workbook, {"", job.copies, job.collate, {}});
+      });
 
   // The set-up steps of the window: the hot key, the registration (not waited for), then shown on
   // top of everything; only then a word on a missing hot key, over the window.

@@ -32,8 +32,8 @@ constexpr int kToolBarHeight = pixels(360);
 }  // namespace
 
 ToolbarWindow::ToolbarWindow(CommandRunner& runner, QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint |
-                          Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint),
       runner_(runner),
       hotKey_(std::make_unique<GlobalHotKey>([this](const HotKeyChord& c) { onHotKey(c); })) {
   setObjectName("Form2");
@@ -90,15 +90,22 @@ void ToolbarWindow::buildMenu() {
   QMenu* current = menu_;
   for (const MenuEntry& e : launcher::mainMenu()) {
     switch (e.kind) {
-      case MenuEntry::Kind::SubMenu: current = current->addMenu(qt(e.caption)); break;
-      case MenuEntry::Kind::EndSubMenu: current = menu_; break;
-      case MenuEntry::Kind::Separator: current->addSeparator(); break;
+      case MenuEntry::Kind::SubMenu:
+        current = current->addMenu(qt(e.caption));
+        break;
+      case MenuEntry::Kind::EndSubMenu:
+        current = menu_;
+        break;
+      case MenuEntry::Kind::Separator:
+        current->addSeparator();
+        break;
       case MenuEntry::Kind::Item: {
         QAction* a = current->addAction(qt(e.caption));
         const Action action = e.action;
         const int position = e.position;
         const std::string what(e.caption);
-        connect(a, &QAction::triggered, this, [this, action, position, what] { perform(action, position, what); });
+        connect(a, &QAction::triggered, this,
+                [this, action, position, what] { perform(action, position, what); });
         break;
       }
     }
@@ -112,11 +119,21 @@ void ToolbarWindow::buttonClicked(std::string_view key) {
 
 void ToolbarWindow::perform(Action action, int position, std::string_view what) {
   switch (action) {
-    case Action::CallMethod: runner_.call(position, what); break;
-    case Action::PopUpMenu: popUpMenu(QCursor::pos()); break;
-    case Action::OpenHelp: openHelp(); break;
-    case Action::ShowAbout: showAbout(); break;
-    case Action::Exit: close(); break;
+    case Action::CallMethod:
+      runner_.call(position, what);
+      break;
+    case Action::PopUpMenu:
+      popUpMenu(QCursor::pos());
+      break;
+    case Action::OpenHelp:
+      openHelp();
+      break;
+    case Action::ShowAbout:
+      showAbout();
+      break;
+    case Action::Exit:
+      close();
+      break;
   }
 }
 
@@ -131,10 +148,15 @@ bool ToolbarWindow::registerHotKey() { return hotKey_->grab(kCtrlD) == GlobalHot
 
 void ToolbarWindow::sayHotKeyIsMissing() {
   switch (hotKey_->state()) {
-    case GlobalHotKey::State::NoX11: ui::messageBox(kNoHotKeyText, ui::style::kInformation); break;
-    case GlobalHotKey::State::Taken: ui::messageBox(kHotKeyTakenText, ui::style::kInformation); break;
+    case GlobalHotKey::State::NoX11:
+      ui::messageBox(kNoHotKeyText, ui::style::kInformation);
+      break;
+    case GlobalHotKey::State::Taken:
+      ui::messageBox(kHotKeyTakenText, ui::style::kInformation);
+      break;
     case GlobalHotKey::State::Grabbed:
-    case GlobalHotKey::State::Released: break;
+    case GlobalHotKey::State::Released:
+      break;
   }
 }
 

@@ -1,9 +1,9 @@
 // The imported job as an appraiser runs it, through Class1's positions on the embedded host:
 // a new workbook from the template, the imported parameter sheet shown (which makes imported
 // the current type), N imported machines pasted into "进口设备参数表", then 选中底稿 (start
-// number 1), 生成底稿 and a save, then 清空本页 (not in the job's seconds). Every box is answered with OK and the start number 1. Each N
-// runs in its own process, so its peak memory is its own. Prints one line per figure: wall and
-// CPU seconds per phase, the job's seconds from select to save, file size, peak memory.
+// number 1), 生成底稿 and a save, then 清空本页 (not in the job's seconds). Every box is answered with OK and
+// the start number 1. Each N runs in its own process, so its peak memory is its own. Prints one line per
+// figure: wall and CPU seconds per phase, the job's seconds from select to save, file size, peak memory.
 //
 //   bench_imported_job [N ...] [--folder /tmp] [--keep]          (default N: 1000 10000)
 
@@ -66,7 +66,9 @@ void runJob(int n, const fs::path& folder, bool keep) {
   bench::AlwaysOk boxes;
   ui::installPrompter(&boxes);
   const fs::path file = folder / ("papergen-imported-job-" + std::to_string(n) + ".xlsx");
-  auto phase = [&](const char* name, const std::function<void()>& work) { bench::phase(kJob, n, name, work); };
+  auto phase = [&](const char* name, const std::function<void()>& work) {
+    bench::phase(kJob, n, name, work);
+  };
 
   phase("new_from_template", [&] { app.open(core::templatePath()); });
   phase("show_parameter_sheet", [&] { call(28); });

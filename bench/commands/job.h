@@ -22,8 +22,8 @@ namespace bench {
 struct JobOptions {
   std::vector<int> sizes;
   std::filesystem::path folder = std::filesystem::temp_directory_path();
-  bool keep = false;      // the workbook stays in the folder
-  bool surveys = true;    // for the jobs that make surveys
+  bool keep = false;    // the workbook stays in the folder
+  bool surveys = true;  // for the jobs that make surveys
 };
 
 inline JobOptions jobOptions(int argc, char** argv) {
@@ -41,7 +41,8 @@ inline JobOptions jobOptions(int argc, char** argv) {
 
 // Runs `job` for each size, each in a child process so that its peak memory is its own; the
 // exit status of main.
-inline int runEachSize(const char* program, const std::vector<int>& sizes, const std::function<void(int)>& job) {
+inline int runEachSize(const char* program, const std::vector<int>& sizes,
+                       const std::function<void(int)>& job) {
   for (int n : sizes) {
     if (!inChild([&] { job(n); })) {
       std::fprintf(stderr, "%s: the job for n=%d failed\n", program, n);

@@ -1,8 +1,8 @@
 // The machinery job as an appraiser runs it, through Class1's positions on the embedded host:
 // a new workbook from the template, N machines pasted into "机器设备参数表", then
-// 选中底稿 (start number 1), 生成底稿, 生成调查表, a save, and 清空底稿 of it all. Every box is answered with OK
-// and the start number 1. Each N runs in its own process, so its peak memory is its own.
-// Prints one line per figure: wall and CPU seconds per phase, pages made, peak memory.
+// 选中底稿 (start number 1), 生成底稿, 生成调查表, a save, and 清空底稿 of it all. Every box is answered with
+// OK and the start number 1. Each N runs in its own process, so its peak memory is its own. Prints one line
+// per figure: wall and CPU seconds per phase, pages made, peak memory.
 //
 //   bench_machinery_job [N ...] [--without-surveys] [--folder /tmp] [--keep]
 //                                                           (default N: 1000 10000)
@@ -24,7 +24,9 @@ namespace {
 namespace fs = std::filesystem;
 using bench::call;
 
-void phase(int n, const char* name, const std::function<void()>& work) { bench::phase("machinery job", n, name, work); }
+void phase(int n, const char* name, const std::function<void()>& work) {
+  bench::phase("machinery job", n, name, work);
+}
 
 // N machines as they come from an appraisal table: ten years in use, some rated on site.
 void runJob(int n, const fs::path& folder, bool keep, bool surveys) {
@@ -61,5 +63,6 @@ void runJob(int n, const fs::path& folder, bool keep, bool surveys) {
 
 int main(int argc, char** argv) {
   const bench::JobOptions o = bench::jobOptions(argc, argv);
-  return bench::runEachSize("bench_machinery_job", o.sizes, [&](int n) { runJob(n, o.folder, o.keep, o.surveys); });
+  return bench::runEachSize("bench_machinery_job", o.sizes,
+                            [&](int n) { runJob(n, o.folder, o.keep, o.surveys); });
 }

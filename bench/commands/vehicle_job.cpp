@@ -23,7 +23,9 @@ namespace {
 namespace fs = std::filesystem;
 using bench::call;
 
-void phase(int n, const char* name, const std::function<void()>& work) { bench::phase("vehicle job", n, name, work); }
+void phase(int n, const char* name, const std::function<void()>& work) {
+  bench::phase("vehicle job", n, name, work);
+}
 
 // N vehicles as they come from an appraisal table: registered three to ten years before the
 // base date, every one inspected on site.
@@ -80,7 +82,8 @@ void runJob(int n, const fs::path& folder, bool keep, bool surveys) {
   std::printf("vehicle job n=%d file_mib=%.1f peak_memory_mib=%.1f\n", n,
               static_cast<double>(fs::file_size(file)) / (1024.0 * 1024.0), bench::peakMiB());
   std::printf("vehicle job n=%d papers_closing=\"%s\"\n", n, papersMessage.substr(0, 120).c_str());
-  if (surveys) std::printf("vehicle job n=%d surveys_closing=\"%s\"\n", n, surveysMessage.substr(0, 120).c_str());
+  if (surveys)
+    std::printf("vehicle job n=%d surveys_closing=\"%s\"\n", n, surveysMessage.substr(0, 120).c_str());
   if (!keep) fs::remove(file);
   ui::installPrompter(nullptr);
 }
@@ -89,5 +92,6 @@ void runJob(int n, const fs::path& folder, bool keep, bool surveys) {
 
 int main(int argc, char** argv) {
   const bench::JobOptions o = bench::jobOptions(argc, argv);
-  return bench::runEachSize("bench_vehicle_job", o.sizes, [&](int n) { runJob(n, o.folder, o.keep, o.surveys); });
+  return bench::runEachSize("bench_vehicle_job", o.sizes,
+                            [&](int n) { runJob(n, o.folder, o.keep, o.surveys); });
 }

@@ -24,7 +24,8 @@ void run(const char* name, const std::function<void(Worksheet&)>& fill) {
     Worksheet& sheet = book.addSheet("S");
     const double cpu0 = bench::cpuSeconds();
     fill(sheet);
-    std::printf("cell_order\t%s\tcpu_s %.3f\tpeak_MiB %.0f\n", name, bench::cpuSeconds() - cpu0, bench::peakMiB());
+    std::printf("cell_order\t%s\tcpu_s %.3f\tpeak_MiB %.0f\n", name, bench::cpuSeconds() - cpu0,
+                bench::peakMiB());
   });
   if (!clean) std::printf("cell_order\t%s\tFAILED\n", name);
 }

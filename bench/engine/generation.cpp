@@ -24,8 +24,8 @@ CellAddr at(const char* a1) { return *parseA1Cell(a1); }
 void buildTemplate(Workbook& book, Worksheet& page) {
   Style label;
   label.font.size = 10;
-  label.borders = {{BorderStyle::Thin, {}}, {BorderStyle::Thin, {}}, {BorderStyle::Thin, {}},
-                   {BorderStyle::Thin, {}}};
+  label.borders = {
+      {BorderStyle::Thin, {}}, {BorderStyle::Thin, {}}, {BorderStyle::Thin, {}}, {BorderStyle::Thin, {}}};
   const StyleId labelId = book.styles().intern(label);
   Style title = label;
   title.font.size = 16;
@@ -37,7 +37,7 @@ void buildTemplate(Workbook& book, Worksheet& page) {
   page.setCellStyle(at("A2"), titleId);
   page.setValue(at("A2"), Value::text("机器设备评估工作底稿"));
   page.merge(*parseA1Range("A2:L2"));
-  const char* labels[] = {"A5", "E5", "I5", "A6", "E6", "I6", "A7", "E7", "A8", "I8", "A11",
+  const char* labels[] = {"A5",  "E5",  "I5",  "A6",  "E6",  "I6",  "A7",  "E7",  "A8",  "I8", "A11",
                           "A12", "A13", "A14", "G11", "G12", "G13", "G14", "A22", "A23", "E23"};
   for (const char* a : labels) page.setValue(at(a), Value::text("设备名称及规格型号"));
   page.enterText(at("D15"), "=D12*(1+D13+D14+J11+J12+J14)");
@@ -54,7 +54,7 @@ double run(int pages) {
   Worksheet& out = book.addSheet("机器设备评估工作底稿");
   Worksheet& page = book.addSheet("设备");
   buildTemplate(book, page);
-  const char* mapped[] = {"C5", "G5", "K5", "C6", "C7", "D8", "K8", "G6", "G7", "K6", "A10", "D11",
+  const char* mapped[] = {"C5",  "G5",  "K5",  "C6",  "C7",  "D8",  "K8",  "G6",  "G7",  "K6",  "A10", "D11",
                           "D12", "D13", "D14", "J11", "J12", "J13", "J14", "D22", "D23", "G23", "C26"};
   std::vector<CellAddr> cells;
   for (const char* a : mapped) cells.push_back(at(a));
@@ -79,8 +79,7 @@ double run(int pages) {
       ++refusedBreaks;  // past the file format's limit; the command reports these
     }
   }
-  const double seconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   if (out.maxRow() != 26 * pages) std::abort();
   (void)refusedBreaks;
   return seconds;
@@ -95,8 +94,8 @@ int main(int argc, char** argv) {
   for (int n : counts) {
     const bool ok = bench::inChild([&] {
       const double seconds = run(n);
-      std::printf("engine generation pages=%d seconds=%.3f pages_per_second=%.0f peak_memory_mb=%.1f\n",
-                  n, seconds, n / seconds, bench::peakMiB());
+      std::printf("engine generation pages=%d seconds=%.3f pages_per_second=%.0f peak_memory_mb=%.1f\n", n,
+                  seconds, n / seconds, bench::peakMiB());
     });
     if (!ok) return 1;
   }

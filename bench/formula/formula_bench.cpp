@@ -67,7 +67,8 @@ int main(int argc, char** argv) {
   const double parseR1C1 = seconds([&] {
     for (int r = first; r <= last; ++r)
       for (int k = 0; k < 3; ++k)
-        formulas[static_cast<std::size_t>((r - first) * 3 + k)] = Formula::parse(kTexts[k], {r, kFirstCol + k});
+        formulas[static_cast<std::size_t>((r - first) * 3 + k)] =
+            Formula::parse(kTexts[k], {r, kFirstCol + k});
   });
   std::printf("parse R1C1 (row pass, same text per row): %.0f formulas/s\n", rows * 3 / parseR1C1);
 
@@ -89,26 +90,28 @@ int main(int argc, char** argv) {
   const double parseA1 = seconds([&] {
     for (int r = first; r <= last; ++r)
       for (int k = 0; k < 3; ++k)
-        sink += Formula::parse(a1Texts[static_cast<std::size_t>((r - first) * 3 + k)], {r, kFirstCol + k}).depth();
+        sink += Formula::parse(a1Texts[static_cast<std::size_t>((r - first) * 3 + k)], {r, kFirstCol + k})
+                    .depth();
   });
   std::printf("parse A1 (a new text per row): %.0f formulas/s\n", rows * 3 / parseA1);
 
   Grid grid(last, kFirstCol + 2);
   grid.at(1, 3) = Value::number(43831);
   for (int r = first; r <= last; ++r) {
-    grid.at(r, 6) = Value::number(1 + r % 3);           // F quantity
-    grid.at(r, 9) = Value::number(40231 + r % 400);     // I start date
-    grid.at(r, 15) = Value::number(1000 + r);           // O base price
-    grid.at(r, 16) = Value::number(0.1);                // P
-    grid.at(r, 20) = Value::number(0.2);                // T
-    grid.at(r, 22) = Value::number(r % 2 ? 0.8 : 0);    // V
-    grid.at(r, 23) = Value::number(10);                 // W
+    grid.at(r, 6) = Value::number(1 + r % 3);         // F quantity
+    grid.at(r, 9) = Value::number(40231 + r % 400);   // I start date
+    grid.at(r, 15) = Value::number(1000 + r);         // O base price
+    grid.at(r, 16) = Value::number(0.1);              // P
+    grid.at(r, 20) = Value::number(0.2);              // T
+    grid.at(r, 22) = Value::number(r % 2 ? 0.8 : 0);  // V
+    grid.at(r, 23) = Value::number(10);               // W
   }
   double total = 0;
   const double eval = seconds([&] {
     for (int r = first; r <= last; ++r)
       for (int k = 0; k < 3; ++k) {
-        const Value v = formulas[static_cast<std::size_t>((r - first) * 3 + k)].evaluate({r, kFirstCol + k}, grid);
+        const Value v =
+            formulas[static_cast<std::size_t>((r - first) * 3 + k)].evaluate({r, kFirstCol + k}, grid);
         grid.at(r, kFirstCol + k) = v;
         if (v.isNumber()) total += v.asNumber();
       }

@@ -107,7 +107,8 @@ int main(int argc, char** argv) {
     std::printf("office job n=%d papers_closing=\"%s\"\n", n, boxes.last.substr(0, 90).c_str());
     phase(n, "save", [&] { app.activeWorkbook().saveAs(file); });
     for (const auto& t : host::office::callProfile())
-      std::printf("office job n=%d calls=\"%s\" count=%ld seconds=%.3f\n", n, t.what.c_str(), t.calls, t.seconds);
+      std::printf("office job n=%d calls=\"%s\" count=%ld seconds=%.3f\n", n, t.what.c_str(), t.calls,
+                  t.seconds);
     app.activeWorkbook().close();
     host::installHost(nullptr);
     app.disconnect();

@@ -6,12 +6,12 @@
 //
 //   bench_pdf [N ...] [--folder /tmp] [--without-office] [--keep]     (default N: 10000)
 
+#include <unistd.h>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "bench/measure.h"
@@ -50,19 +50,20 @@ void ourExport(int n, const fs::path& book, const fs::path& pdf) {
   const auto t1 = std::chrono::steady_clock::now();
   const int pages = print::writePdf({loaded.workbook->findSheet(kPapers)}, book.filename().string(), pdf);
   const double exportSeconds = since(t1);
-  std::printf("pdf n=%d ours load_seconds=%.3f export_seconds=%.3f total_seconds=%.3f cpu_seconds=%.3f "
-              "pages=%d pdf_mib=%.1f peak_memory_mib=%.1f\n",
-              n, load, exportSeconds, since(t0), bench::cpuSeconds() - cpu0, pages,
-              static_cast<double>(fs::file_size(pdf)) / (1024.0 * 1024.0), bench::peakMiB());
+  std::printf(
+      "pdf n=%d ours load_seconds=%.3f export_seconds=%.3f total_seconds=%.3f cpu_seconds=%.3f "
+      "pages=%d pdf_mib=%.1f peak_memory_mib=%.1f\n",
+      n, load, exportSeconds, since(t0), bench::cpuSeconds() - cpu0, pages,
+      static_cast<double>(fs::file_size(pdf)) / (1024.0 * 1024.0), bench::peakMiB());
 }
 
 double officeExport(int n, const fs::path& book, const fs::path& folder) {
   const fs::path profile = folder / ("bench-pdf-lo-profile-" + std::to_string(getpid()));
   const fs::path out = folder / "office";
   fs::create_directories(out);
-  const std::string command = "soffice --headless --norestore -env:UserInstallation=file://" + profile.string() +
-                              " --convert-to pdf --outdir '" + out.string() + "' '" + book.string() +
-                              "' >/dev/null 2>&1";
+  const std::string command = "soffice --headless --norestore -env:UserInstallation=file://" +
+                              profile.string() + " --convert-to pdf --outdir '" + out.string() + "' '" +
+                              book.string() + "' >/dev/null 2>&1";
   const auto t0 = std::chrono::steady_clock::now();
   const int status = std::system(command.c_str());
   const double seconds = since(t0);
@@ -74,8 +75,8 @@ double officeExport(int n, const fs::path& book, const fs::path& folder) {
       if (std::sscanf(line, "Pages: %d", &pages) == 1) break;
     ::pclose(info);
   }
-  std::printf("pdf n=%d office export_seconds=%.3f status=%d pages=%d pdf_mib=%.1f\n", n, seconds, status, pages,
-              fs::exists(pdf) ? static_cast<double>(fs::file_size(pdf)) / (1024.0 * 1024.0) : 0.0);
+  std::printf("pdf n=%d office export_seconds=%.3f status=%d pages=%d pdf_mib=%.1f\n", n, seconds, status,
+              pages, fs::exists(pdf) ? static_cast<double>(fs::file_size(pdf)) / (1024.0 * 1024.0) : 0.0);
   fs::remove_all(profile);
   return status == 0 && fs::exists(pdf) ? seconds : 0;
 }

@@ -41,12 +41,12 @@ struct PageCell {
   enum Kind { Empty, Label, Number, Formula } kind = Empty;
   std::string text;  // label or formula (A1, for the page's first row at row 1)
   double number = 0;
-  int style = 0;     // 0 body, 1 title, 2 label, 3 number, 4 total
+  int style = 0;  // 0 body, 1 title, 2 label, 3 number, 4 total
 };
 
 std::string label(int row, int col) {
   static const char* words[] = {"设备名称", "规格型号", "生产厂家", "购置日期", "账面原值", "账面净值",
-                                "重置全价", "成新率", "评估价值", "数量", "单位", "备注"};
+                                "重置全价", "成新率",   "评估价值", "数量",     "单位",     "备注"};
   return std::string(words[(row + col) % 12]) + (row == 2 ? "" : std::to_string(row % 7));
 }
 
@@ -72,11 +72,24 @@ Style styleOf(int kind) {
   Style s;
   s.borders.left = s.borders.right = s.borders.top = s.borders.bottom = {BorderStyle::Thin, {}};
   switch (kind) {
-    case 1: s.font.bold = true; s.font.size = 16; s.alignment.horizontal = HAlign::Center; break;
-    case 2: s.fill = {Pattern::Solid, Color::indexed(15), {}}; s.alignment.wrap = true; break;
-    case 3: s.numberFormat = "#,##0.00"; break;
-    case 4: s.font.bold = true; s.numberFormat = "#,##0.00"; break;
-    default: break;
+    case 1:
+      s.font.bold = true;
+      s.font.size = 16;
+      s.alignment.horizontal = HAlign::Center;
+      break;
+    case 2:
+      s.fill = {Pattern::Solid, Color::indexed(15), {}};
+      s.alignment.wrap = true;
+      break;
+    case 3:
+      s.numberFormat = "#,##0.00";
+      break;
+    case 4:
+      s.font.bold = true;
+      s.numberFormat = "#,##0.00";
+      break;
+    default:
+      break;
   }
   return s;
 }
@@ -179,11 +192,14 @@ void libxlsxwriterSave(int pages, const std::filesystem::path& file) {
         auto row = static_cast<lxw_row_t>(top + r - 1);
         auto col = static_cast<lxw_col_t>(c - 1);
         if (r == 1 && c == 1) continue;  // the merge below writes the title
-        if (pc.kind == PageCell::Label) worksheet_write_string(ws, row, col, pc.text.c_str(), formats[pc.style]);
-        else if (pc.kind == PageCell::Number) worksheet_write_number(ws, row, col, pc.number, formats[pc.style]);
+        if (pc.kind == PageCell::Label)
+          worksheet_write_string(ws, row, col, pc.text.c_str(), formats[pc.style]);
+        else if (pc.kind == PageCell::Number)
+          worksheet_write_number(ws, row, col, pc.number, formats[pc.style]);
         else if (pc.kind == PageCell::Formula) {
           // The page's formula moved down to this page, as our relative formula is.
-          std::string text = formula::Formula::parse(pc.text, {r, c}, formula::Notation::A1).toA1({top + r, c});
+          std::string text =
+              formula::Formula::parse(pc.text, {r, c}, formula::Notation::A1).toA1({top + r, c});
           worksheet_write_formula(ws, row, col, text.c_str(), formats[pc.style]);
         } else if (r != 1) worksheet_write_blank(ws, row, col, formats[pc.style]);
       }
@@ -204,7 +220,8 @@ void libxlsxwriterSave(int pages, const std::filesystem::path& file) {
   std::printf("libxlsxwriter_save_s %.3f\n", seconds(t1));
   std::printf("libxlsxwriter_total_s %.3f\n", seconds(t0));
   std::printf("libxlsxwriter_total_cpu_s %.3f\n", bench::cpuSeconds());
-  std::printf("libxlsxwriter_file_MiB %.1f\n", static_cast<double>(std::filesystem::file_size(file)) / (1 << 20));
+  std::printf("libxlsxwriter_file_MiB %.1f\n",
+              static_cast<double>(std::filesystem::file_size(file)) / (1 << 20));
   std::printf("libxlsxwriter_peak_MiB %.0f\n", bench::peakMiB());
 }
 

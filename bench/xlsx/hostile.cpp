@@ -20,24 +20,30 @@ const std::string kRel = "http://schemas.openxmlformats.org/officeDocument/2006/
 std::string package(const std::string& sheetData, int sheets = 1, const std::string& afterData = "") {
   std::string list;
   for (int i = 1; i <= sheets; ++i)
-    list += "<sheet name=\"S" + std::to_string(i) + "\" sheetId=\"" + std::to_string(i) + "\" r:id=\"rId1\"/>";
+    list +=
+        "<sheet name=\"S" + std::to_string(i) + "\" sheetId=\"" + std::to_string(i) + "\" r:id=\"rId1\"/>";
   engine::xlsx::ZipWriter w;
-  w.add("[Content_Types].xml",
-        "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
-        "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
-        "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
-        "<Override PartName=\"/xl/workbook.xml\" "
-        "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/></Types>");
-  w.add("_rels/.rels", "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-                       "<Relationship Id=\"rId1\" Type=\"" + kRel + "/officeDocument\" Target=\"xl/workbook.xml\"/>"
-                       "</Relationships>");
+  w.add(
+      "[Content_Types].xml",
+      "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+      "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+      "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+      "<Override PartName=\"/xl/workbook.xml\" "
+      "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/></Types>");
+  w.add("_rels/.rels",
+        "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+        "<Relationship Id=\"rId1\" Type=\"" +
+            kRel +
+            "/officeDocument\" Target=\"xl/workbook.xml\"/>"
+            "</Relationships>");
   w.add("xl/workbook.xml", "<workbook xmlns=\"" + kMain + "\" xmlns:r=\"" + kRel + "\"><sheets>" + list +
                                "</sheets></workbook>");
   w.add("xl/_rels/workbook.xml.rels",
         "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-        "<Relationship Id=\"rId1\" Type=\"" + kRel + "/worksheet\" Target=\"worksheets/sheet1.xml\"/></Relationships>");
-  w.add("xl/worksheets/sheet1.xml",
-        "<worksheet xmlns=\"" + kMain + "\"><sheetData>" + sheetData + "</sheetData>" + afterData + "</worksheet>");
+        "<Relationship Id=\"rId1\" Type=\"" +
+            kRel + "/worksheet\" Target=\"worksheets/sheet1.xml\"/></Relationships>");
+  w.add("xl/worksheets/sheet1.xml", "<worksheet xmlns=\"" + kMain + "\"><sheetData>" + sheetData +
+                                        "</sheetData>" + afterData + "</worksheet>");
   return w.finish();
 }
 
@@ -55,16 +61,20 @@ std::string cellsInOneRow(int rows, int perRow) {
 
 int main() {
   const std::string lastRow = "<row r=\"1048576\"><c r=\"A1048576\"><v>1</v></c></row>";
-  std::string deep = "<row r=\"1\"><c r=\"A1\"><f>" + std::string(4000, '(') + "1" + std::string(4000, ')') + "</f></c></row>";
+  std::string deep = "<row r=\"1\"><c r=\"A1\"><f>" + std::string(4000, '(') + "1" + std::string(4000, ')') +
+                     "</f></c></row>";
   std::vector<std::pair<std::string, std::string>> cases = {
       {"200 sheets on one part holding the last row", package(lastRow, 200)},
       {"5000 sheets", package("", 5000)},
       {"11 million cells (within the compression ratio)", package(cellsInOneRow(11000, 1000))},
       {"8 MiB of spaces (a zip bomb)", package(std::string(8 << 20, ' '))},
       {"a formula nested 4000 deep", package(deep)},
-      {"a formula of 9000 characters", package("<row r=\"1\"><c r=\"A1\"><f>1" + std::string(9000, '0') + "</f></c></row>")},
+      {"a formula of 9000 characters",
+       package("<row r=\"1\"><c r=\"A1\"><f>1" + std::string(9000, '0') + "</f></c></row>")},
       {"a spin count of 2^31",
-       package("", 1, "<sheetProtection algorithmName=\"SHA-512\" hashValue=\"AAAA\" saltValue=\"AAAA\" spinCount=\"2147483648\" sheet=\"1\"/>")},
+       package(
+           "", 1,
+           "<sheetProtection algorithmName=\"SHA-512\" hashValue=\"AAAA\" saltValue=\"AAAA\" spinCount=\"2147483648\" sheet=\"1\"/>")},
   };
   int handled = 0;
   for (const auto& [name, bytes] : cases) {
@@ -78,8 +88,8 @@ int main() {
         outcome = std::string("refused: ") + e.what();
       }
       const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-      std::printf("hostile\t%s\t%zu bytes\t%.2f s wall\t%.2f s cpu\t%.0f MiB peak\t%s\n", name.c_str(), bytes.size(),
-                  seconds, bench::cpuSeconds(), bench::peakMiB(), outcome.c_str());
+      std::printf("hostile\t%s\t%zu bytes\t%.2f s wall\t%.2f s cpu\t%.0f MiB peak\t%s\n", name.c_str(),
+                  bytes.size(), seconds, bench::cpuSeconds(), bench::peakMiB(), outcome.c_str());
     });
     if (clean) ++handled;
     else std::printf("hostile\t%s\tCRASHED\n", name.c_str());

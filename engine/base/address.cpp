@@ -115,8 +115,7 @@ std::string toA1(CellAddr a) { return columnName(a.col) + std::to_string(a.row);
 
 std::string toA1(const RangeAddr& r) {
   if (r.first == r.last) return toA1(r.first);
-  if (r.isWholeColumns() && !r.isWholeRows())
-    return columnName(r.first.col) + ":" + columnName(r.last.col);
+  if (r.isWholeColumns() && !r.isWholeRows()) return columnName(r.first.col) + ":" + columnName(r.last.col);
   if (r.isWholeRows() && !r.isWholeColumns())
     return std::to_string(r.first.row) + ":" + std::to_string(r.last.row);
   return toA1(r.first) + ":" + toA1(r.last);

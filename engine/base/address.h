@@ -52,7 +52,7 @@ std::optional<RangeAddr> parseA1Range(std::string_view text);
 // Sheet names compare without regard to ASCII case, as in the host.
 bool sameSheetName(std::string_view a, std::string_view b);
 
-std::string toA1(CellAddr a);              // "B3"
-std::string toA1(const RangeAddr& r);      // "A1:L9", "M:IV", "5:7", or "B3" for one cell
+std::string toA1(CellAddr a);          // "B3"
+std::string toA1(const RangeAddr& r);  // "A1:L9", "M:IV", "5:7", or "B3" for one cell
 
 }  // namespace engine

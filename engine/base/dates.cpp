@@ -49,7 +49,10 @@ std::optional<double> dateSerial(int year, int month, int day) {
   // Normalise month run-over first, then let the day count run over.
   long long y = year + (month - 1) / 12;
   long long m0 = (month - 1) % 12;
-  if (m0 < 0) { m0 += 12; y -= 1; }
+  if (m0 < 0) {
+    m0 += 12;
+    y -= 1;
+  }
   if (y == 1900 && m0 == 1 && day == 29) return 60.0;
   const long long days = daysFromCivil(y, static_cast<unsigned>(m0 + 1), 1) + (day - 1);
   long long serial = days + kSerialOf1970;

@@ -39,11 +39,14 @@ double roundDecimal(double x, int digits, Rounding mode) {
   bool increment = false;
   if (keep >= 0) {
     switch (mode) {
-      case Rounding::HalfAwayFromZero: increment = mant[keep] >= '5'; break;
+      case Rounding::HalfAwayFromZero:
+        increment = mant[keep] >= '5';
+        break;
       case Rounding::AwayFromZero:
         for (int i = keep; i < 15 && !increment; ++i) increment = mant[i] != '0';
         break;
-      case Rounding::TowardZero: break;
+      case Rounding::TowardZero:
+        break;
     }
   } else {
     // Everything lies below the kept position: 0, or one unit of it when rounding up.
@@ -60,7 +63,6 @@ double roundDecimal(double x, int digits, Rounding mode) {
 }
 
 namespace {
-
 
 bool startsWithNoCase(std::string_view s, std::size_t p, std::string_view what) {
   if (s.size() - p < what.size()) return false;
@@ -102,15 +104,29 @@ std::vector<std::string_view> splitSections(std::string_view code) {
 }
 
 enum class Tok {
-  Literal, Digit, Point, Comma, Percent, Exponent, General, At,
-  Year, Month, Minute, Day, Hour, Second, AmPm, AP,
+  Literal,
+  Digit,
+  Point,
+  Comma,
+  Percent,
+  Exponent,
+  General,
+  At,
+  Year,
+  Month,
+  Minute,
+  Day,
+  Hour,
+  Second,
+  AmPm,
+  AP,
   Weekday,  // aaa: "一", aaaa: "星期一"
 };
 
 struct Item {
   Tok kind;
-  std::string text;  // Literal: the text; Digit: "0", "#" or "?"; Exponent: "+" or "-"
-  int count = 0;     // date codes: run length
+  std::string text;      // Literal: the text; Digit: "0", "#" or "?"; Exponent: "+" or "-"
+  int count = 0;         // date codes: run length
   bool elapsed = false;  // [h], [mm], [ss]: the whole duration, not the time of day
 };
 
@@ -139,10 +155,12 @@ std::vector<Item> tokenize(std::string_view s) {
       i += 1 + codePointLength(s, i + 1);
     } else if (c == '[') {
       const auto end = s.find(']', i);
-      const std::string_view inside = s.substr(i + 1, (end == std::string_view::npos ? s.size() : end) - i - 1);
+      const std::string_view inside =
+          s.substr(i + 1, (end == std::string_view::npos ? s.size() : end) - i - 1);
       // [h], [mm], [ss]: elapsed time; colours, conditions and locale tags ([$-804]) are ignored.
       const char lc0 = inside.empty() ? '\0' : asciiLower(inside[0]);
-      if ((lc0 == 'h' || lc0 == 'm' || lc0 == 's') && inside.find_first_not_of(inside[0]) == std::string_view::npos) {
+      if ((lc0 == 'h' || lc0 == 'm' || lc0 == 's') &&
+          inside.find_first_not_of(inside[0]) == std::string_view::npos) {
         const Tok kind = lc0 == 'h' ? Tok::Hour : lc0 == 'm' ? Tok::Minute : Tok::Second;
         items.push_back({kind, {}, static_cast<int>(inside.size()), true});
       }
@@ -188,8 +206,11 @@ std::vector<Item> tokenize(std::string_view s) {
     } else if (lc == 'y' || lc == 'm' || lc == 'd' || lc == 'h' || lc == 's') {
       std::size_t j = i;
       while (j < s.size() && asciiLower(s[j]) == lc) ++j;
-      const Tok kind = lc == 'y' ? Tok::Year : lc == 'm' ? Tok::Month : lc == 'd' ? Tok::Day
-                     : lc == 'h' ? Tok::Hour : Tok::Second;
+      const Tok kind = lc == 'y'   ? Tok::Year
+                       : lc == 'm' ? Tok::Month
+                       : lc == 'd' ? Tok::Day
+                       : lc == 'h' ? Tok::Hour
+                                   : Tok::Second;
       items.push_back({kind, {}, static_cast<int>(j - i)});
       i = j;
     } else {
@@ -202,8 +223,8 @@ std::vector<Item> tokenize(std::string_view s) {
 }
 
 bool isDateTok(Tok t) {
-  return t == Tok::Year || t == Tok::Month || t == Tok::Minute || t == Tok::Day ||
-         t == Tok::Hour || t == Tok::Second || t == Tok::AmPm || t == Tok::AP || t == Tok::Weekday;
+  return t == Tok::Year || t == Tok::Month || t == Tok::Minute || t == Tok::Day || t == Tok::Hour ||
+         t == Tok::Second || t == Tok::AmPm || t == Tok::AP || t == Tok::Weekday;
 }
 
 bool hasDateCodes(const std::vector<Item>& items) {
@@ -248,15 +269,16 @@ std::string renderDate(const std::vector<Item>& items, double serial) {
   const long long total = static_cast<long long>(days) * 86400 + seconds;
   Tok largest = Tok::Literal;
   for (const auto& it : items)
-    if (it.elapsed && (largest == Tok::Literal || it.kind == Tok::Hour || (it.kind == Tok::Minute && largest == Tok::Second)))
+    if (it.elapsed && (largest == Tok::Literal || it.kind == Tok::Hour ||
+                       (it.kind == Tok::Minute && largest == Tok::Second)))
       largest = it.kind;
   static const char* const kWeekdays[] = {"日", "一", "二", "三", "四", "五", "六"};
   const auto ymd = dateFromSerial(days);
   if (!ymd && largest == Tok::Literal) return formatGeneralNumber(serial);
   const YearMonthDay d = ymd.value_or(YearMonthDay{9999, 12, 31});
-  static const char* const kMonths[] = {"January", "February", "March",     "April",
-                                        "May",     "June",     "July",      "August",
-                                        "September", "October", "November", "December"};
+  static const char* const kMonths[] = {"January",   "February", "March",    "April",
+                                        "May",       "June",     "July",     "August",
+                                        "September", "October",  "November", "December"};
   static const char* const kDays[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
                                       "Thursday", "Friday", "Saturday"};
   bool twelveHour = false;
@@ -294,22 +316,44 @@ std::string renderDate(const std::vector<Item>& items, double serial) {
       case Tok::Minute:
         out += padded(largest == Tok::Minute ? total / 60 : minute, std::min(it.count, 2));
         break;
-      case Tok::Second: out += padded(largest == Tok::Second ? total : second, std::min(it.count, 2)); break;
+      case Tok::Second:
+        out += padded(largest == Tok::Second ? total : second, std::min(it.count, 2));
+        break;
       case Tok::Weekday: {
         const char* name = kWeekdays[static_cast<long long>(days + 6) % 7];
         out += it.count >= 4 ? std::string("星期") + name : std::string(name);
         break;
       }
-      case Tok::AmPm: out += hour < 12 ? "AM" : "PM"; break;
-      case Tok::AP: out += hour < 12 ? "A" : "P"; break;
-      case Tok::Point: out += '.'; break;
-      case Tok::Comma: out += ','; break;
-      case Tok::Percent: out += '%'; break;
-      case Tok::Digit: out += it.text; break;
-      case Tok::General: out += formatGeneralNumber(serial); break;
-      case Tok::Exponent: out += 'E'; out += it.text; break;
-      case Tok::Literal: out += it.text; break;
-      case Tok::At: break;
+      case Tok::AmPm:
+        out += hour < 12 ? "AM" : "PM";
+        break;
+      case Tok::AP:
+        out += hour < 12 ? "A" : "P";
+        break;
+      case Tok::Point:
+        out += '.';
+        break;
+      case Tok::Comma:
+        out += ',';
+        break;
+      case Tok::Percent:
+        out += '%';
+        break;
+      case Tok::Digit:
+        out += it.text;
+        break;
+      case Tok::General:
+        out += formatGeneralNumber(serial);
+        break;
+      case Tok::Exponent:
+        out += 'E';
+        out += it.text;
+        break;
+      case Tok::Literal:
+        out += it.text;
+        break;
+      case Tok::At:
+        break;
     }
   }
   return out;
@@ -448,17 +492,27 @@ std::string renderNumber(std::vector<Item> items, double x, bool withSign) {
           }
         }
         break;
-      case Tok::Point: out += '.'; break;
-      case Tok::Comma: break;
-      case Tok::Percent: out += '%'; break;
+      case Tok::Point:
+        out += '.';
+        break;
+      case Tok::Comma:
+        break;
+      case Tok::Percent:
+        out += '%';
+        break;
       case Tok::Exponent:
         out += 'E';
         if (exp10 < 0) out += '-';
         else if (it.text == "+") out += '+';
         break;
-      case Tok::General: out += formatGeneralNumber(std::fabs(x)); break;
-      case Tok::Literal: out += it.text; break;
-      default: break;
+      case Tok::General:
+        out += formatGeneralNumber(std::fabs(x));
+        break;
+      case Tok::Literal:
+        out += it.text;
+        break;
+      default:
+        break;
     }
   }
   return out;
@@ -488,12 +542,14 @@ std::optional<std::string> renderFraction(const std::vector<Item>& items, double
     if (fixedDen == 0) return std::nullopt;
     tail = slashText.substr(k);
   } else {
-    while (denEnd < static_cast<int>(items.size()) && items[static_cast<std::size_t>(denEnd)].kind == Tok::Digit)
+    while (denEnd < static_cast<int>(items.size()) &&
+           items[static_cast<std::size_t>(denEnd)].kind == Tok::Digit)
       ++denEnd, ++nDen;
     if (nDen == 0) return std::nullopt;
   }
   bool hasWhole = false;
-  for (int i = 0; i < numFirst; ++i) hasWhole = hasWhole || items[static_cast<std::size_t>(i)].kind == Tok::Digit;
+  for (int i = 0; i < numFirst; ++i)
+    hasWhole = hasWhole || items[static_cast<std::size_t>(i)].kind == Tok::Digit;
   const double v = std::fabs(x);
   double whole = hasWhole ? std::floor(v) : 0;
   const double frac = v - whole;
@@ -514,7 +570,8 @@ std::optional<std::string> renderFraction(const std::vector<Item>& items, double
   std::string out = withSign && x < 0 && (whole != 0 || num != 0) ? "-" : "";
   if (!hasWhole) {
     for (int i = 0; i < numFirst; ++i)
-      if (items[static_cast<std::size_t>(i)].kind == Tok::Literal) out += items[static_cast<std::size_t>(i)].text;
+      if (items[static_cast<std::size_t>(i)].kind == Tok::Literal)
+        out += items[static_cast<std::size_t>(i)].text;
   } else {
     // The whole part stands in place of its placeholders; no whole part leaves blanks.
     const std::string w = whole == 0 && num != 0 ? std::string() : formatGeneralNumber(whole);
@@ -524,7 +581,8 @@ std::optional<std::string> renderFraction(const std::vector<Item>& items, double
     for (int i = 0; i < numFirst; ++i) {
       const Item& it = items[static_cast<std::size_t>(i)];
       if (i == lastWholeDigit) out += w;
-      else if (it.kind == Tok::Literal) out += (i > lastWholeDigit && w.empty()) ? std::string(it.text.size(), ' ') : it.text;
+      else if (it.kind == Tok::Literal)
+        out += (i > lastWholeDigit && w.empty()) ? std::string(it.text.size(), ' ') : it.text;
     }
     if (num == 0) return out.substr(0, out.find_last_not_of(' ') + 1) + (w.empty() ? "0" : "");
   }
@@ -534,7 +592,8 @@ std::optional<std::string> renderFraction(const std::vector<Item>& items, double
     while (static_cast<int>(dd.size()) < nDen) dd += ' ';
   out += n + "/" + dd + tail;
   for (int i = denEnd; i < static_cast<int>(items.size()); ++i)
-    if (items[static_cast<std::size_t>(i)].kind == Tok::Literal) out += items[static_cast<std::size_t>(i)].text;
+    if (items[static_cast<std::size_t>(i)].kind == Tok::Literal)
+      out += items[static_cast<std::size_t>(i)].text;
   return out;
 }
 
@@ -556,9 +615,11 @@ bool isDateFormat(std::string_view formatCode) {
 
 std::string formatValue(const Value& value, std::string_view formatCode) {
   switch (value.type()) {
-    case Value::Type::Empty: return {};
+    case Value::Type::Empty:
+      return {};
     case Value::Type::Boolean:
-    case Value::Type::Error: return value.toDisplayText();
+    case Value::Type::Error:
+      return value.toDisplayText();
     case Value::Type::Text: {
       const auto sections = splitSections(formatCode);
       if (sections.size() >= 4) return renderText(tokenize(sections[3]), value.asText());
@@ -566,7 +627,8 @@ std::string formatValue(const Value& value, std::string_view formatCode) {
         return renderText(tokenize(sections[0]), value.asText());
       return value.asText();
     }
-    case Value::Type::Number: break;
+    case Value::Type::Number:
+      break;
   }
   const double x = value.asNumber();
   if (!std::isfinite(x)) return "#NUM!";

@@ -20,12 +20,12 @@ std::optional<std::size_t> invalidUtf8At(std::string_view s) {
       len = 2;
     } else if (c >= 0xE0 && c <= 0xEF) {
       len = 3;
-      if (c == 0xE0) lo = 0xA0;       // overlong below U+0800
-      if (c == 0xED) hi = 0x9F;       // surrogates U+D800..U+DFFF
+      if (c == 0xE0) lo = 0xA0;  // overlong below U+0800
+      if (c == 0xED) hi = 0x9F;  // surrogates U+D800..U+DFFF
     } else if (c >= 0xF0 && c <= 0xF4) {
       len = 4;
-      if (c == 0xF0) lo = 0x90;       // overlong below U+10000
-      if (c == 0xF4) hi = 0x8F;       // above U+10FFFF
+      if (c == 0xF0) lo = 0x90;  // overlong below U+10000
+      if (c == 0xF4) hi = 0x8F;  // above U+10FFFF
     } else {
       return i;  // a continuation byte alone, C0/C1 (overlong), or F5..FF
     }
@@ -60,13 +60,15 @@ char32_t nextCodePoint(std::string_view s, std::size_t& i) {
   if (c < 0x80) return c;
   const int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : 1;
   char32_t code = c & (0x3F >> extra);
-  for (int k = 0; k < extra && i < s.size(); ++k) code = (code << 6) | (static_cast<unsigned char>(s[i++]) & 0x3F);
+  for (int k = 0; k < extra && i < s.size(); ++k)
+    code = (code << 6) | (static_cast<unsigned char>(s[i++]) & 0x3F);
   return code;
 }
 
 std::string describeInvalidUtf8(std::string_view s, std::size_t at) {
   char buf[64];
-  std::snprintf(buf, sizeof buf, "byte 0x%02X at byte %zu", static_cast<unsigned>(static_cast<unsigned char>(s[at])), at + 1);
+  std::snprintf(buf, sizeof buf, "byte 0x%02X at byte %zu",
+                static_cast<unsigned>(static_cast<unsigned char>(s[at])), at + 1);
   return buf;
 }
 

@@ -7,8 +7,8 @@
 
 namespace engine {
 namespace {
-constexpr std::array<std::string_view, 7> kErrorTexts = {
-    "#NULL!", "#DIV/0!", "#VALUE!", "#REF!", "#NAME?", "#NUM!", "#N/A"};
+constexpr std::array<std::string_view, 7> kErrorTexts = {"#NULL!", "#DIV/0!", "#VALUE!", "#REF!",
+                                                         "#NAME?", "#NUM!",   "#N/A"};
 }
 
 std::string_view errorText(ErrorCode code) { return kErrorTexts[static_cast<int>(code)]; }
@@ -36,11 +36,16 @@ Value Value::text(std::string_view s) {
 bool operator==(const Value& a, const Value& b) {
   if (a.type() != b.type()) return false;
   switch (a.type()) {
-    case Value::Type::Empty: return true;
-    case Value::Type::Number: return a.asNumber() == b.asNumber();
-    case Value::Type::Text: return a.asText() == b.asText();
-    case Value::Type::Boolean: return a.asBoolean() == b.asBoolean();
-    case Value::Type::Error: return a.asError() == b.asError();
+    case Value::Type::Empty:
+      return true;
+    case Value::Type::Number:
+      return a.asNumber() == b.asNumber();
+    case Value::Type::Text:
+      return a.asText() == b.asText();
+    case Value::Type::Boolean:
+      return a.asBoolean() == b.asBoolean();
+    case Value::Type::Error:
+      return a.asError() == b.asError();
   }
   return false;
 }
@@ -116,11 +121,16 @@ std::string formatGeneralNumber(double d) {
 
 std::string Value::toDisplayText() const {
   switch (type()) {
-    case Type::Empty: return {};
-    case Type::Number: return formatGeneralNumber(asNumber());
-    case Type::Text: return asText();
-    case Type::Boolean: return asBoolean() ? "TRUE" : "FALSE";
-    case Type::Error: return std::string(errorText(asError()));
+    case Type::Empty:
+      return {};
+    case Type::Number:
+      return formatGeneralNumber(asNumber());
+    case Type::Text:
+      return asText();
+    case Type::Boolean:
+      return asBoolean() ? "TRUE" : "FALSE";
+    case Type::Error:
+      return std::string(errorText(asError()));
   }
   return {};
 }

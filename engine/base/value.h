@@ -23,10 +23,22 @@ public:
   enum class Type : std::uint8_t { Empty, Number, Text, Boolean, Error };
 
   Value() = default;
-  static Value number(double d) { Value v; v.v_ = d; return v; }
+  static Value number(double d) {
+    Value v;
+    v.v_ = d;
+    return v;
+  }
   static Value text(std::string_view s);
-  static Value boolean(bool b) { Value v; v.v_ = b; return v; }
-  static Value error(ErrorCode e) { Value v; v.v_ = e; return v; }
+  static Value boolean(bool b) {
+    Value v;
+    v.v_ = b;
+    return v;
+  }
+  static Value error(ErrorCode e) {
+    Value v;
+    v.v_ = e;
+    return v;
+  }
 
   Type type() const { return static_cast<Type>(v_.index()); }
   bool isEmpty() const { return type() == Type::Empty; }

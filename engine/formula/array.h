@@ -30,8 +30,12 @@ struct Array {
     return a;
   }
   bool single() const { return rows == 1 && cols == 1; }
-  Value& at(int r, int c) { return cells[static_cast<std::size_t>(r) * static_cast<std::size_t>(cols) + static_cast<std::size_t>(c)]; }
-  const Value& at(int r, int c) const { return cells[static_cast<std::size_t>(r) * static_cast<std::size_t>(cols) + static_cast<std::size_t>(c)]; }
+  Value& at(int r, int c) {
+    return cells[static_cast<std::size_t>(r) * static_cast<std::size_t>(cols) + static_cast<std::size_t>(c)];
+  }
+  const Value& at(int r, int c) const {
+    return cells[static_cast<std::size_t>(r) * static_cast<std::size_t>(cols) + static_cast<std::size_t>(c)];
+  }
 
   // The element an operation of a larger shape sees at (r, c): a single row or column repeats
   // along the other direction; outside the array there is nothing (#N/A).

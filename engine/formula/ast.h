@@ -52,11 +52,11 @@ enum class NodeKind : std::uint8_t {
   Plus,     // unary plus
   Percent,  // postfix %
   Binary,
-  Paren,    // kept so that the text reads back as written
+  Paren,  // kept so that the text reads back as written
   Call,
-  Array,     // an array constant {1,2;3,4}: literal children row by row
-  Union,     // (A1:A3,C1:C3): the references of its children together
-  Intersect, // A1:C3 B2:D4: the cells both references share
+  Array,      // an array constant {1,2;3,4}: literal children row by row
+  Union,      // (A1:A3,C1:C3): the references of its children together
+  Intersect,  // A1:C3 B2:D4: the cells both references share
 };
 
 enum class BinaryOp : std::uint8_t { Add, Sub, Mul, Div, Pow, Concat, Eq, Ne, Lt, Le, Gt, Ge };
@@ -66,9 +66,9 @@ struct FunctionInfo;  // functions.h
 struct Node {
   NodeKind kind = NodeKind::Literal;
   BinaryOp op = BinaryOp::Add;
-  std::uint16_t depth = 1;  // 1 for a leaf
-  Value literal;            // Literal
-  Reference ref;            // Ref
+  std::uint16_t depth = 1;                 // 1 for a leaf
+  Value literal;                           // Literal
+  Reference ref;                           // Ref
   const FunctionInfo* function = nullptr;  // Call: nullptr for a name no function has
   std::string name;                        // Call: the name, upper case
   std::vector<NodePtr> children;           // operands or arguments

@@ -7,9 +7,15 @@ namespace engine::formula {
 
 bool toNumber(const Value& v, double& out, ErrorCode& error) {
   switch (v.type()) {
-    case Value::Type::Number: out = v.asNumber(); return true;
-    case Value::Type::Empty: out = 0; return true;
-    case Value::Type::Boolean: out = v.asBoolean() ? 1 : 0; return true;
+    case Value::Type::Number:
+      out = v.asNumber();
+      return true;
+    case Value::Type::Empty:
+      out = 0;
+      return true;
+    case Value::Type::Boolean:
+      out = v.asBoolean() ? 1 : 0;
+      return true;
     case Value::Type::Text:
       if (auto n = parseNumberText(v.asText())) {
         out = n->value;
@@ -17,27 +23,41 @@ bool toNumber(const Value& v, double& out, ErrorCode& error) {
       }
       error = ErrorCode::Value;
       return false;
-    case Value::Type::Error: error = v.asError(); return false;
+    case Value::Type::Error:
+      error = v.asError();
+      return false;
   }
   return false;
 }
 
 std::string_view toText(const Value& v, std::string& buffer) {
   switch (v.type()) {
-    case Value::Type::Text: return v.asText();
-    case Value::Type::Empty: return {};
-    case Value::Type::Boolean: return v.asBoolean() ? "TRUE" : "FALSE";
-    case Value::Type::Number: buffer = formatGeneralNumber(v.asNumber()); return buffer;
-    case Value::Type::Error: return errorText(v.asError());
+    case Value::Type::Text:
+      return v.asText();
+    case Value::Type::Empty:
+      return {};
+    case Value::Type::Boolean:
+      return v.asBoolean() ? "TRUE" : "FALSE";
+    case Value::Type::Number:
+      buffer = formatGeneralNumber(v.asNumber());
+      return buffer;
+    case Value::Type::Error:
+      return errorText(v.asError());
   }
   return {};
 }
 
 bool toBoolean(const Value& v, bool& out, ErrorCode& error) {
   switch (v.type()) {
-    case Value::Type::Number: out = v.asNumber() != 0; return true;
-    case Value::Type::Empty: out = false; return true;
-    case Value::Type::Boolean: out = v.asBoolean(); return true;
+    case Value::Type::Number:
+      out = v.asNumber() != 0;
+      return true;
+    case Value::Type::Empty:
+      out = false;
+      return true;
+    case Value::Type::Boolean:
+      out = v.asBoolean();
+      return true;
     case Value::Type::Text: {
       const std::string_view t = v.asText();
       if (equalsNoCase(t, "true") || equalsNoCase(t, "false")) {
@@ -47,7 +67,9 @@ bool toBoolean(const Value& v, bool& out, ErrorCode& error) {
       error = ErrorCode::Value;
       return false;
     }
-    case Value::Type::Error: error = v.asError(); return false;
+    case Value::Type::Error:
+      error = v.asError();
+      return false;
   }
   return false;
 }
@@ -58,9 +80,12 @@ int compareValues(const Value& a, const Value& b) {
   // Rank of a type in the ordering; an empty value takes the type of the other side.
   auto rank = [](Value::Type t) {
     switch (t) {
-      case Value::Type::Text: return 1;
-      case Value::Type::Boolean: return 2;
-      default: return 0;
+      case Value::Type::Text:
+        return 1;
+      case Value::Type::Boolean:
+        return 2;
+      default:
+        return 0;
     }
   };
   if (a.isEmpty() && b.isEmpty()) return 0;

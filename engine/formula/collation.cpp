@@ -18,7 +18,6 @@ bool isAscii(std::string_view s) {
   return true;
 }
 
-
 int bytesNoCase(std::string_view a, std::string_view b) {
   const std::size_t n = std::min(a.size(), b.size());
   for (std::size_t i = 0; i < n; ++i) {
@@ -45,8 +44,10 @@ icu::Collator* collator() {
 
 bool textEqualNoCase(std::string_view a, std::string_view b) {
   if (isAscii(a) && isAscii(b)) return a.size() == b.size() && bytesNoCase(a, b) == 0;
-  const icu::UnicodeString ua = icu::UnicodeString::fromUTF8(icu::StringPiece(a.data(), static_cast<int32_t>(a.size())));
-  const icu::UnicodeString ub = icu::UnicodeString::fromUTF8(icu::StringPiece(b.data(), static_cast<int32_t>(b.size())));
+  const icu::UnicodeString ua =
+      icu::UnicodeString::fromUTF8(icu::StringPiece(a.data(), static_cast<int32_t>(a.size())));
+  const icu::UnicodeString ub =
+      icu::UnicodeString::fromUTF8(icu::StringPiece(b.data(), static_cast<int32_t>(b.size())));
   return ua.caseCompare(ub, U_FOLD_CASE_DEFAULT) == 0;
 }
 
@@ -54,8 +55,9 @@ int collateText(std::string_view a, std::string_view b) {
   if (textEqualNoCase(a, b)) return 0;
   if (icu::Collator* c = collator()) {
     UErrorCode status = U_ZERO_ERROR;
-    const UCollationResult r = c->compareUTF8(icu::StringPiece(a.data(), static_cast<int32_t>(a.size())),
-                                              icu::StringPiece(b.data(), static_cast<int32_t>(b.size())), status);
+    const UCollationResult r =
+        c->compareUTF8(icu::StringPiece(a.data(), static_cast<int32_t>(a.size())),
+                       icu::StringPiece(b.data(), static_cast<int32_t>(b.size())), status);
     if (U_SUCCESS(status) && r != UCOL_EQUAL) return r == UCOL_LESS ? -1 : 1;
   }
   // Texts the collation does not tell apart (they differ in ignorable characters) still differ.

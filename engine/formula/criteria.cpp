@@ -7,7 +7,6 @@
 namespace engine::formula {
 namespace {
 
-
 std::size_t codePointLength(std::string_view s, std::size_t p) {
   const auto c = static_cast<unsigned char>(s[p]);
   const std::size_t n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
@@ -51,11 +50,22 @@ bool wildcardMatch(std::string_view pattern, std::string_view text) {
 
 Criterion::Criterion(const Value& criterion) {
   switch (criterion.type()) {
-    case Value::Type::Number: kind_ = Kind::Number; number_ = criterion.asNumber(); break;
-    case Value::Type::Boolean: kind_ = Kind::Boolean; boolean_ = criterion.asBoolean(); break;
-    case Value::Type::Error: kind_ = Kind::Error; error_ = criterion.asError(); break;
+    case Value::Type::Number:
+      kind_ = Kind::Number;
+      number_ = criterion.asNumber();
+      break;
+    case Value::Type::Boolean:
+      kind_ = Kind::Boolean;
+      boolean_ = criterion.asBoolean();
+      break;
+    case Value::Type::Error:
+      kind_ = Kind::Error;
+      error_ = criterion.asError();
+      break;
     // An empty criterion cell stands for 0: it matches the number 0, not empty cells.
-    case Value::Type::Empty: kind_ = Kind::Number; break;
+    case Value::Type::Empty:
+      kind_ = Kind::Number;
+      break;
     case Value::Type::Text: {
       std::string_view s = criterion.asText();
       bool hasOp = true;
@@ -97,15 +107,18 @@ bool Criterion::equals(const Value& cell) const {
     case Kind::Number:
       return cell.isNumber() ? cell.asNumber() == number_
                              : cell.isText() && !text_.empty() && textEqualNoCase(text_, cell.asText());
-    case Kind::Boolean: return cell.isBoolean() && cell.asBoolean() == boolean_;
-    case Kind::Error: return cell.isError() && cell.asError() == error_;
-    case Kind::Empty: return cell.isEmpty();
-    case Kind::NonEmpty: return !cell.isEmpty();
+    case Kind::Boolean:
+      return cell.isBoolean() && cell.asBoolean() == boolean_;
+    case Kind::Error:
+      return cell.isError() && cell.asError() == error_;
+    case Kind::Empty:
+      return cell.isEmpty();
+    case Kind::NonEmpty:
+      return !cell.isEmpty();
     case Kind::Text:
       if (cell.isEmpty()) return text_.empty();
       if (!cell.isText()) return false;
-      return wildcard_ ? wildcardMatch(text_, cell.asText())
-                       : textEqualNoCase(text_, cell.asText());
+      return wildcard_ ? wildcardMatch(text_, cell.asText()) : textEqualNoCase(text_, cell.asText());
   }
   return false;
 }
@@ -125,11 +138,16 @@ bool Criterion::matches(const Value& cell) const {
     return false;
   }
   switch (op_) {
-    case Op::Lt: return c < 0;
-    case Op::Le: return c <= 0;
-    case Op::Gt: return c > 0;
-    case Op::Ge: return c >= 0;
-    default: return false;
+    case Op::Lt:
+      return c < 0;
+    case Op::Le:
+      return c <= 0;
+    case Op::Gt:
+      return c > 0;
+    case Op::Ge:
+      return c >= 0;
+    default:
+      return false;
   }
 }
 

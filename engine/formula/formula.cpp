@@ -110,12 +110,11 @@ std::vector<ResolvedRef> Formula::references(CellAddr origin) const {
   return out;
 }
 
-Formula Formula::afterRowsDeleted(std::string_view ownSheet, CellAddr oldOrigin,
-                                  CellAddr newOrigin, std::string_view deletedSheet,
-                                  int firstRow, int count) const {
+Formula Formula::afterRowsDeleted(std::string_view ownSheet, CellAddr oldOrigin, CellAddr newOrigin,
+                                  std::string_view deletedSheet, int firstRow, int count) const {
   if (!root_ || count <= 0) return *this;
-  NodePtr edited = afterRowDeletion(
-      root_, RowDeletion{ownSheet, deletedSheet, oldOrigin, newOrigin, firstRow, count});
+  NodePtr edited =
+      afterRowDeletion(root_, RowDeletion{ownSheet, deletedSheet, oldOrigin, newOrigin, firstRow, count});
   if (edited == root_) return *this;
   return Formula(std::move(edited));
 }

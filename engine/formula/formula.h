@@ -27,9 +27,9 @@ struct Node;  // the parsed tree; see ast.h
 // into the text where parsing failed.
 class ParseError : public std::runtime_error {
 public:
-  ParseError(const std::string& what, std::size_t position)
-      : std::runtime_error(what), position_(position) {}
+  ParseError(const std::string& what, std::size_t position) : std::runtime_error(what), position_(position) {}
   std::size_t position() const { return position_; }
+
 private:
   std::size_t position_;
 };

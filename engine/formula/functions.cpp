@@ -13,7 +13,8 @@ std::vector<FunctionInfo> joinTables() {
   for (auto table : {mathFunctions(), aggregateFunctions(), logicFunctions(), textFunctions(),
                      dateFunctions(), lookupFunctions(), financeFunctions()})
     all.insert(all.end(), table.begin(), table.end());
-  std::sort(all.begin(), all.end(), [](const FunctionInfo& a, const FunctionInfo& b) { return a.name < b.name; });
+  std::sort(all.begin(), all.end(),
+            [](const FunctionInfo& a, const FunctionInfo& b) { return a.name < b.name; });
   return all;
 }
 

@@ -22,14 +22,22 @@ Value fnSum(Interpreter& in, Args a) {
 Value fnProduct(Interpreter& in, Args a) {
   double p = 1;
   bool any = false;
-  if (auto e = eachNumber(in, a, [&](double d) { p *= d; any = true; })) return err(*e);
+  if (auto e = eachNumber(in, a, [&](double d) {
+        p *= d;
+        any = true;
+      }))
+    return err(*e);
   return num(any ? p : 0);
 }
 
 Value fnAverage(Interpreter& in, Args a) {
   double sum = 0;
   long long n = 0;
-  if (auto e = eachNumber(in, a, [&](double d) { sum += d; ++n; })) return err(*e);
+  if (auto e = eachNumber(in, a, [&](double d) {
+        sum += d;
+        ++n;
+      }))
+    return err(*e);
   if (n == 0) return err(ErrorCode::Div0);
   return num(sum / static_cast<double>(n));
 }
@@ -287,7 +295,8 @@ Value fnSumProduct(Interpreter& in, Args a) {
     Interpreter::ArrayModeScope scope(in);
     for (const auto& arg : a) {
       arrays.push_back(in.evalArray(*arg));
-      if (arrays.back().rows != arrays[0].rows || arrays.back().cols != arrays[0].cols) return err(ErrorCode::Value);
+      if (arrays.back().rows != arrays[0].rows || arrays.back().cols != arrays[0].cols)
+        return err(ErrorCode::Value);
     }
   }
   double sum = 0;
@@ -329,23 +338,35 @@ Value byNumber(Interpreter& in, int fn, Args refs, bool skipErrors) {
   double sum = 0;
   for (double d : v) sum += d;
   switch (fn) {
-    case 1: return v.empty() ? err(ErrorCode::Div0) : num(sum / static_cast<double>(v.size()));
-    case 2: return num(static_cast<double>(v.size()));
-    case 3: return num(static_cast<double>(values));
-    case 4: return num(v.empty() ? 0 : *std::max_element(v.begin(), v.end()));
-    case 5: return num(v.empty() ? 0 : *std::min_element(v.begin(), v.end()));
+    case 1:
+      return v.empty() ? err(ErrorCode::Div0) : num(sum / static_cast<double>(v.size()));
+    case 2:
+      return num(static_cast<double>(v.size()));
+    case 3:
+      return num(static_cast<double>(values));
+    case 4:
+      return num(v.empty() ? 0 : *std::max_element(v.begin(), v.end()));
+    case 5:
+      return num(v.empty() ? 0 : *std::min_element(v.begin(), v.end()));
     case 6: {
       double p = 1;
       for (double d : v) p *= d;
       return num(v.empty() ? 0 : p);
     }
-    case 7: return variance(v, true, true);
-    case 8: return variance(v, false, true);
-    case 9: return num(sum);
-    case 10: return variance(v, true, false);
-    case 11: return variance(v, false, false);
-    case 12: return medianOf(std::move(v));
-    default: return err(ErrorCode::Value);
+    case 7:
+      return variance(v, true, true);
+    case 8:
+      return variance(v, false, true);
+    case 9:
+      return num(sum);
+    case 10:
+      return variance(v, true, false);
+    case 11:
+      return variance(v, false, false);
+    case 12:
+      return medianOf(std::move(v));
+    default:
+      return err(ErrorCode::Value);
   }
 }
 

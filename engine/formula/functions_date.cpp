@@ -87,7 +87,8 @@ Value fromText(Interpreter& in, Args a, bool date) {
   if (v.isError()) return v;
   if (!v.isText()) return err(ErrorCode::Value);
   auto n = parseNumberText(v.asText());
-  if (!n || n->kind == NumberTextKind::Plain || n->kind == NumberTextKind::Percent) return err(ErrorCode::Value);
+  if (!n || n->kind == NumberTextKind::Plain || n->kind == NumberTextKind::Percent)
+    return err(ErrorCode::Value);
   if (date && n->kind == NumberTextKind::Time) return err(ErrorCode::Value);
   return num(date ? std::floor(n->value) : n->value - std::floor(n->value));
 }
@@ -104,7 +105,8 @@ Value fnDays(Interpreter& in, Args a) {
 
 // The date `months` months on, its day clamped to the month's end.
 std::optional<double> monthsOn(const YearMonthDay& d, double months, bool toEnd) {
-  const long long total = static_cast<long long>(d.year) * 12 + (d.month - 1) + static_cast<long long>(months);
+  const long long total =
+      static_cast<long long>(d.year) * 12 + (d.month - 1) + static_cast<long long>(months);
   const int y = static_cast<int>(total / 12), m = static_cast<int>(total % 12) + 1;
   if (y < 1900 || y > 9999) return std::nullopt;
   const int day = toEnd ? daysInMonth(y, m) : std::min(d.day, daysInMonth(y, m));
@@ -194,7 +196,9 @@ Value fnYearFrac(Interpreter& in, Args a) {
       if (day1 == 31 && day2 == 31) day1 = day2 = 30;
       else if (day1 == 31) day1 = 30;
       else if (day1 == 30 && day2 == 31) day2 = 30;
-      else if (d1.month == 2 && d2.month == 2 && day1 == daysInMonth(d1.year, 2) && day2 == daysInMonth(d2.year, 2)) day1 = day2 = 30;
+      else if (d1.month == 2 && d2.month == 2 && day1 == daysInMonth(d1.year, 2) &&
+               day2 == daysInMonth(d2.year, 2))
+        day1 = day2 = 30;
       else if (d1.month == 2 && day1 == daysInMonth(d1.year, 2)) day1 = 30;
       return num(((d2.year - d1.year) * 360.0 + (d2.month - d1.month) * 30.0 + (day2 - day1)) / 360.0);
     }
@@ -202,9 +206,11 @@ Value fnYearFrac(Interpreter& in, Args a) {
       double yearDays = 0;
       if (d1.year == d2.year) {
         yearDays = leap(d1.year) ? 366 : 365;
-      } else if (d2.year - d1.year == 1 && (d2.month < d1.month || (d2.month == d1.month && d2.day <= d1.day))) {
+      } else if (d2.year - d1.year == 1 &&
+                 (d2.month < d1.month || (d2.month == d1.month && d2.day <= d1.day))) {
         // Within one year: 366 if a 29 February lies between.
-        const bool feb29 = (leap(d1.year) && (d1.month <= 2)) || (leap(d2.year) && (d2.month > 2 || (d2.month == 2 && d2.day == 29)));
+        const bool feb29 = (leap(d1.year) && (d1.month <= 2)) ||
+                           (leap(d2.year) && (d2.month > 2 || (d2.month == 2 && d2.day == 29)));
         yearDays = feb29 ? 366 : 365;
       } else {
         double total = 0;
@@ -213,8 +219,10 @@ Value fnYearFrac(Interpreter& in, Args a) {
       }
       return num((e - s) / yearDays);
     }
-    case 2: return num((e - s) / 360.0);
-    case 3: return num((e - s) / 365.0);
+    case 2:
+      return num((e - s) / 360.0);
+    case 3:
+      return num((e - s) / 365.0);
     default: {
       const int day1 = std::min(d1.day, 30), day2 = std::min(d2.day, 30);
       return num(((d2.year - d1.year) * 360.0 + (d2.month - d1.month) * 30.0 + (day2 - day1)) / 360.0);
@@ -232,14 +240,24 @@ Value fnWeekday(Interpreter& in, Args a) {
   if (s < 0 || std::fabs(type) > 100) return err(ErrorCode::Num);
   const int d = sundayBased(std::floor(s));  // Sunday 1
   switch (static_cast<int>(type)) {
-    case 1: case 17: return num(d);
-    case 2: case 11: return num((d + 5) % 7 + 1);
-    case 3: return num((d + 5) % 7);
-    case 12: case 13: case 14: case 15: case 16: {
+    case 1:
+    case 17:
+      return num(d);
+    case 2:
+    case 11:
+      return num((d + 5) % 7 + 1);
+    case 3:
+      return num((d + 5) % 7);
+    case 12:
+    case 13:
+    case 14:
+    case 15:
+    case 16: {
       const int first = static_cast<int>(type) - 10;  // 2 Tuesday .. 6 Saturday, Sunday-based 3..7
       return num((d - (first + 1) + 7) % 7 + 1);
     }
-    default: return err(ErrorCode::Num);
+    default:
+      return err(ErrorCode::Num);
   }
 }
 
@@ -250,7 +268,7 @@ Value fnWeekNum(Interpreter& in, Args a) {
   if (auto e = numberArgOr(in, a, 1, 1, type)) return err(*e);
   if (std::fabs(type) > 100) return err(ErrorCode::Num);
   const int t = static_cast<int>(type);
-  if (t == 21) {  // ISO 8601
+  if (t == 21) {                                  // ISO 8601
     const int wd = (sundayBased(s) + 5) % 7 + 1;  // Monday 1
     const double thursday = s - wd + 4;
     auto td = dateFromSerial(thursday);

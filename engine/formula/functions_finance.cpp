@@ -58,7 +58,8 @@ Value fnDdb(Interpreter& in, Args a) {
 Value fnDb(Interpreter& in, Args a) {
   std::array<double, 5> v{};
   if (auto e = numbers(in, a, v, {0, 0, 0, 0, 12})) return err(*e);
-  const double cost = v[0], salvage = v[1], life = std::trunc(v[2]), period = std::trunc(v[3]), month = std::trunc(v[4]);
+  const double cost = v[0], salvage = v[1], life = std::trunc(v[2]), period = std::trunc(v[3]),
+               month = std::trunc(v[4]);
   if (cost < 0 || salvage < 0 || life <= 0 || life > 1e6 || period <= 0 || month < 1 || month > 12 ||
       period > life + (month < 12 ? 1 : 0))
     return err(ErrorCode::Num);
@@ -83,7 +84,8 @@ Value fnVdb(Interpreter& in, Args a) {
   if (given(a, 6))
     if (auto e = boolArg(in, *a[6], noSwitch)) return err(*e);
   const double cost = v[0], salvage = v[1], life = v[2], start = v[3], end = v[4], factor = v[5];
-  if (cost < 0 || salvage < 0 || life <= 0 || life > 1e6 || start < 0 || end < start || end > life || factor <= 0)
+  if (cost < 0 || salvage < 0 || life <= 0 || life > 1e6 || start < 0 || end < start || end > life ||
+      factor <= 0)
     return err(ErrorCode::Num);
   // Depreciation per whole period, then the fractional ends pro rata.
   std::vector<double> per;
@@ -189,7 +191,8 @@ Value fnNpv(Interpreter& in, Args a) {
   double rate = 0;
   if (auto e = numberArg(in, *a[0], rate)) return err(*e);
   double sum = 0, k = 1;
-  if (auto e = eachNumber(in, a.subspan(1), [&](double d) { sum += d / std::pow(1 + rate, k++); })) return err(*e);
+  if (auto e = eachNumber(in, a.subspan(1), [&](double d) { sum += d / std::pow(1 + rate, k++); }))
+    return err(*e);
   return num(sum);
 }
 
@@ -198,31 +201,27 @@ Value fnIrr(Interpreter& in, Args a) {
   if (auto e = eachNumber(in, a.first(1), [&](double d) { flows.push_back(d); })) return err(*e);
   double guess = 0.1;
   if (auto e = numberArgOr(in, a, 1, 0.1, guess)) return err(*e);
-  return solve([&](double r) {
-    double s = 0, f = 1;
-    for (double c : flows) {
-      s += c / f;
-      f *= 1 + r;
-    }
-    return s;
-  }, guess);
+  return solve(
+      [&](double r) {
+        double s = 0, f = 1;
+        for (double c : flows) {
+          s += c / f;
+          f *= 1 + r;
+        }
+        return s;
+      },
+      guess);
 }
 
 constexpr ArgShape R = ArgShape::Ranges;
 
 const std::array kTable = {
-    FunctionInfo{"DB", 4, 5, fnDb},
-    FunctionInfo{"DDB", 4, 5, fnDdb},
-    FunctionInfo{"FV", 3, 5, fnFv},
-    FunctionInfo{"IRR", 1, 2, fnIrr, R},
-    FunctionInfo{"NPER", 3, 5, fnNper},
-    FunctionInfo{"NPV", 2, kVariadic, fnNpv, R},
-    FunctionInfo{"PMT", 3, 5, fnPmt},
-    FunctionInfo{"PV", 3, 5, fnPv},
-    FunctionInfo{"RATE", 3, 6, fnRate},
-    FunctionInfo{"SLN", 3, 3, fnSln},
-    FunctionInfo{"SYD", 4, 4, fnSyd},
-    FunctionInfo{"VDB", 5, 7, fnVdb},
+    FunctionInfo{"DB", 4, 5, fnDb},     FunctionInfo{"DDB", 4, 5, fnDdb},
+    FunctionInfo{"FV", 3, 5, fnFv},     FunctionInfo{"IRR", 1, 2, fnIrr, R},
+    FunctionInfo{"NPER", 3, 5, fnNper}, FunctionInfo{"NPV", 2, kVariadic, fnNpv, R},
+    FunctionInfo{"PMT", 3, 5, fnPmt},   FunctionInfo{"PV", 3, 5, fnPv},
+    FunctionInfo{"RATE", 3, 6, fnRate}, FunctionInfo{"SLN", 3, 3, fnSln},
+    FunctionInfo{"SYD", 4, 4, fnSyd},   FunctionInfo{"VDB", 5, 7, fnVdb},
 };
 
 }  // namespace

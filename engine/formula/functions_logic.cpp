@@ -43,7 +43,8 @@ Value fnSwitch(Interpreter& in, Args a) {
   for (; i + 1 < a.size(); i += 2) {
     Value c = in.eval(*a[i]);
     if (c.isError()) return c;
-    if (applyBinary(BinaryOp::Eq, x, c.isEmpty() ? Value::number(0) : c).asBoolean()) return branch(in, *a[i + 1]);
+    if (applyBinary(BinaryOp::Eq, x, c.isEmpty() ? Value::number(0) : c).asBoolean())
+      return branch(in, *a[i + 1]);
   }
   return i < a.size() ? branch(in, *a[i]) : err(ErrorCode::NA);
 }
@@ -93,7 +94,9 @@ Value fnFalse(Interpreter&, Args) { return Value::boolean(false); }
 Value fnNa(Interpreter&, Args) { return err(ErrorCode::NA); }
 
 template <bool (*Test)(const Value&)>
-Value isA(Interpreter& in, Args a) { return Value::boolean(Test(in.eval(*a[0]))); }
+Value isA(Interpreter& in, Args a) {
+  return Value::boolean(Test(in.eval(*a[0])));
+}
 
 bool blank(const Value& v) { return v.isEmpty(); }
 bool anError(const Value& v) { return v.isError(); }
@@ -126,10 +129,14 @@ Value fnType(Interpreter& in, Args a) {
     if (valid && !(area.first == area.last)) return Value::number(16);
   }
   switch (in.eval(*a[0]).type()) {
-    case Value::Type::Text: return Value::number(2);
-    case Value::Type::Boolean: return Value::number(4);
-    case Value::Type::Error: return Value::number(16);
-    default: return Value::number(1);
+    case Value::Type::Text:
+      return Value::number(2);
+    case Value::Type::Boolean:
+      return Value::number(4);
+    case Value::Type::Error:
+      return Value::number(16);
+    default:
+      return Value::number(1);
   }
 }
 
@@ -137,13 +144,20 @@ Value fnErrorType(Interpreter& in, Args a) {
   const Value v = in.eval(*a[0]);
   if (!v.isError()) return err(ErrorCode::NA);
   switch (v.asError()) {
-    case ErrorCode::Null: return Value::number(1);
-    case ErrorCode::Div0: return Value::number(2);
-    case ErrorCode::Value: return Value::number(3);
-    case ErrorCode::Ref: return Value::number(4);
-    case ErrorCode::Name: return Value::number(5);
-    case ErrorCode::Num: return Value::number(6);
-    case ErrorCode::NA: return Value::number(7);
+    case ErrorCode::Null:
+      return Value::number(1);
+    case ErrorCode::Div0:
+      return Value::number(2);
+    case ErrorCode::Value:
+      return Value::number(3);
+    case ErrorCode::Ref:
+      return Value::number(4);
+    case ErrorCode::Name:
+      return Value::number(5);
+    case ErrorCode::Num:
+      return Value::number(6);
+    case ErrorCode::NA:
+      return Value::number(7);
   }
   return err(ErrorCode::NA);
 }

@@ -18,7 +18,8 @@ using namespace args;
 // Orders a table value against the value looked for when they are of one kind (numbers,
 // text, truth values); nullopt when they are not comparable.
 std::optional<int> lookupOrder(const Value& v, const Value& x) {
-  if (v.isNumber() && x.isNumber()) return v.asNumber() < x.asNumber() ? -1 : (v.asNumber() > x.asNumber() ? 1 : 0);
+  if (v.isNumber() && x.isNumber())
+    return v.asNumber() < x.asNumber() ? -1 : (v.asNumber() > x.asNumber() ? 1 : 0);
   if (v.isText() && x.isText()) return compareTextNoCase(v.asText(), x.asText());
   if (v.isBoolean() && x.isBoolean()) return v.asBoolean() == x.asBoolean() ? 0 : (v.asBoolean() ? 1 : -1);
   return std::nullopt;
@@ -68,9 +69,10 @@ Value fnMatch(Interpreter& in, Args a) {
   if (auto e = numberArgOr(in, a, 2, 1, mode)) return err(*e);
   if (t.rows() > 1 && t.cols() > 1) return err(ErrorCode::NA);
   const bool byRow = t.cols() == 1;
-  const long long i = findInLine(x, byRow ? t.rows() : t.cols(), mode > 0 ? 1 : (mode < 0 ? -1 : 0), [&](long long k) {
-    return byRow ? t.at(in, static_cast<int>(k), 0) : t.at(in, 0, static_cast<int>(k));
-  });
+  const long long i =
+      findInLine(x, byRow ? t.rows() : t.cols(), mode > 0 ? 1 : (mode < 0 ? -1 : 0), [&](long long k) {
+        return byRow ? t.at(in, static_cast<int>(k), 0) : t.at(in, 0, static_cast<int>(k));
+      });
   if (i < 0) return err(ErrorCode::NA);
   return num(static_cast<double>(i + 1));
 }
@@ -109,7 +111,8 @@ Value fnLookup(Interpreter& in, Args a) {
     return byRow ? t.at(in, static_cast<int>(k), 0) : t.at(in, 0, static_cast<int>(k));
   });
   if (i < 0) return err(ErrorCode::NA);
-  if (!given(a, 2)) return byRow ? t.at(in, static_cast<int>(i), t.cols() - 1) : t.at(in, t.rows() - 1, static_cast<int>(i));
+  if (!given(a, 2))
+    return byRow ? t.at(in, static_cast<int>(i), t.cols() - 1) : t.at(in, t.rows() - 1, static_cast<int>(i));
   Table r;
   if (auto e = tableArg(in, *a[2], r)) return err(*e);
   const bool rByRow = r.cols() == 1;
@@ -131,7 +134,9 @@ std::optional<ErrorCode> xlookupPosition(Interpreter& in, Args a, long long& i, 
   byRow = t.cols() == 1 && !(t.rows() == 1 && result.rows() == 1 && result.cols() > 1);
   const long long n = byRow ? t.rows() : t.cols();
   if ((byRow ? result.rows() : result.cols()) != n) return ErrorCode::Value;
-  auto at = [&](long long k) { return byRow ? t.at(in, static_cast<int>(k), 0) : t.at(in, 0, static_cast<int>(k)); };
+  auto at = [&](long long k) {
+    return byRow ? t.at(in, static_cast<int>(k), 0) : t.at(in, 0, static_cast<int>(k));
+  };
   i = -1;
   const bool backwards = searchMode < 0;
   std::optional<Value> best;
@@ -195,7 +200,8 @@ OptError refIndex(Interpreter& in, Args a, const Reference*& ref, RangeAddr& are
   if (!ref || e) return e;
   int r = 0, c = 0, h = 0, w = 0;
   if (auto x = indexPosition(in, a, whole.rows(), whole.cols(), r, c, h, w)) return x;
-  area = {{whole.first.row + r, whole.first.col + c}, {whole.first.row + r + h - 1, whole.first.col + c + w - 1}};
+  area = {{whole.first.row + r, whole.first.col + c},
+          {whole.first.row + r + h - 1, whole.first.col + c + w - 1}};
   return std::nullopt;
 }
 
@@ -224,7 +230,8 @@ OptError refOffset(Interpreter& in, Args a, const Reference*& ref, RangeAddr& ar
   if (h < 1 || w < 1) return ErrorCode::Ref;
   const double r1 = base.first.row + dr, c1 = base.first.col + dc;
   if (r1 < 1 || c1 < 1 || r1 + h - 1 > kMaxRows || c1 + w - 1 > kMaxColumns) return ErrorCode::Ref;
-  area = {{static_cast<int>(r1), static_cast<int>(c1)}, {static_cast<int>(r1 + h - 1), static_cast<int>(c1 + w - 1)}};
+  area = {{static_cast<int>(r1), static_cast<int>(c1)},
+          {static_cast<int>(r1 + h - 1), static_cast<int>(c1 + w - 1)}};
   return std::nullopt;
 }
 
@@ -339,7 +346,8 @@ Value fnAddress(Interpreter& in, Args a) {
   if (given(a, 3))
     if (auto e = boolArg(in, *a[3], a1)) return err(*e);
   const int k = static_cast<int>(std::clamp(kind, 0.0, 5.0));
-  if (row < 1 || row > kMaxRows || col < 1 || col > kMaxColumns || k < 1 || k > 4) return err(ErrorCode::Value);
+  if (row < 1 || row > kMaxRows || col < 1 || col > kMaxColumns || k < 1 || k > 4)
+    return err(ErrorCode::Value);
   const bool absRow = k == 1 || k == 2, absCol = k == 1 || k == 3;
   std::string out;
   if (given(a, 4)) {

@@ -95,7 +95,8 @@ Value fnLeft(Interpreter& in, Args a) {
   if (auto e = valueText(in, *a[0], t)) return err(*e);
   double n = 0;
   if (auto e = countArg(in, a, 1, n)) return err(*e);
-  return Value::text(std::string_view(t).substr(0, byteOffset(t, static_cast<std::size_t>(std::min(n, 1e9)))));
+  return Value::text(
+      std::string_view(t).substr(0, byteOffset(t, static_cast<std::size_t>(std::min(n, 1e9)))));
 }
 
 Value fnLeftB(Interpreter& in, Args a) {
@@ -184,13 +185,17 @@ Value fnTextJoin(Interpreter& in, Args a) {
 Value fnValue(Interpreter& in, Args a) {
   Value v = in.eval(*a[0]);
   switch (v.type()) {
-    case Value::Type::Error: return v;
-    case Value::Type::Number: return v;
-    case Value::Type::Empty: return Value::number(0);
+    case Value::Type::Error:
+      return v;
+    case Value::Type::Number:
+      return v;
+    case Value::Type::Empty:
+      return Value::number(0);
     case Value::Type::Text:
       if (auto n = parseNumberText(v.asText())) return num(n->value);
       return err(ErrorCode::Value);
-    case Value::Type::Boolean: return err(ErrorCode::Value);
+    case Value::Type::Boolean:
+      return err(ErrorCode::Value);
   }
   return err(ErrorCode::Value);
 }
@@ -324,7 +329,8 @@ Value fnReplace(Interpreter& in, Args a) {
   if (auto e = valueText(in, *a[3], with)) return err(*e);
   if (start < 1 || n < 0) return err(ErrorCode::Value);
   const std::size_t from = byteOffset(t, static_cast<std::size_t>(std::min(start - 1, 1e9)));
-  const std::size_t to = from + byteOffset(std::string_view(t).substr(from), static_cast<std::size_t>(std::min(n, 1e9)));
+  const std::size_t to =
+      from + byteOffset(std::string_view(t).substr(from), static_cast<std::size_t>(std::min(n, 1e9)));
   return Value::text(t.substr(0, from) + with + t.substr(to));
 }
 
@@ -342,7 +348,8 @@ Value findText(Interpreter& in, Args a, bool search) {
   const std::string pattern = what + "*";
   for (std::size_t at = byteOffset(t, k);; ++k) {
     const std::string_view rest = std::string_view(t).substr(at);
-    if (search ? wildcardMatch(pattern, rest) : rest.starts_with(what)) return num(static_cast<double>(k + 1));
+    if (search ? wildcardMatch(pattern, rest) : rest.starts_with(what))
+      return num(static_cast<double>(k + 1));
     if (at >= t.size()) break;
     ++at;
     while (at < t.size() && isContinuation(t[at])) ++at;

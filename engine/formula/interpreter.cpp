@@ -87,12 +87,15 @@ Array Interpreter::rangeArray(const Reference& ref, const RangeAddr& area) {
 
 Value Interpreter::eval(const Node& n) {
   switch (n.kind) {
-    case NodeKind::Literal: return n.literal;
-    case NodeKind::Missing: return {};
+    case NodeKind::Literal:
+      return n.literal;
+    case NodeKind::Missing:
+      return {};
     case NodeKind::Ref: {
       if (n.ref.shape == RefShape::Cell) {  // the common case, kept short
         const CellAddr a{resolveCoord(n.ref.row1, origin_.row), resolveCoord(n.ref.col1, origin_.col)};
-        if (a.row < 1 || a.row > kMaxRows || a.col < 1 || a.col > kMaxColumns) return Value::error(ErrorCode::Ref);
+        if (a.row < 1 || a.row > kMaxRows || a.col < 1 || a.col > kMaxColumns)
+          return Value::error(ErrorCode::Ref);
         return context_.cellValue(n.ref.sheet, a);
       }
       const ResolvedArea r = resolveArea(n.ref, origin_);
@@ -107,13 +110,19 @@ Value Interpreter::eval(const Node& n) {
       if (!valid) return Value::error(refError_);
       return intersect(*r, area);
     }
-    case NodeKind::Array: return n.children[0]->literal;
-    case NodeKind::Union: return Value::error(ErrorCode::Value);
-    case NodeKind::Paren: return eval(*n.children[0]);
-    case NodeKind::Plus: return eval(*n.children[0]);
+    case NodeKind::Array:
+      return n.children[0]->literal;
+    case NodeKind::Union:
+      return Value::error(ErrorCode::Value);
+    case NodeKind::Paren:
+      return eval(*n.children[0]);
+    case NodeKind::Plus:
+      return eval(*n.children[0]);
     case NodeKind::Negate:
-    case NodeKind::Percent: return applyUnary(n.kind, eval(*n.children[0]));
-    case NodeKind::Binary: return binary(n);
+    case NodeKind::Percent:
+      return applyUnary(n.kind, eval(*n.children[0]));
+    case NodeKind::Binary:
+      return binary(n);
     case NodeKind::Call:
       if (!n.function) return Value::error(ErrorCode::Name);
       if (n.function->reference) {
@@ -131,7 +140,8 @@ Value Interpreter::eval(const Node& n) {
 // A run of one operator is one node (1+2+3): its operands fold from the left.
 Value Interpreter::binary(const Node& n) {
   Value result = eval(*n.children[0]);
-  for (std::size_t i = 1; i < n.children.size(); ++i) result = applyBinary(n.op, result, eval(*n.children[i]));
+  for (std::size_t i = 1; i < n.children.size(); ++i)
+    result = applyBinary(n.op, result, eval(*n.children[i]));
   return result;
 }
 
@@ -151,7 +161,8 @@ Array Interpreter::evalArray(const Node& n) {
       return a;
     }
     case NodeKind::Paren:
-    case NodeKind::Plus: return evalArray(*n.children[0]);
+    case NodeKind::Plus:
+      return evalArray(*n.children[0]);
     case NodeKind::Negate:
     case NodeKind::Percent: {
       Array a = evalArray(*n.children[0]);
@@ -169,13 +180,16 @@ Array Interpreter::evalArray(const Node& n) {
         }
         Array out = Array::sized(std::max(a.rows, b.rows), std::max(a.cols, b.cols));
         for (int r = 0; r < out.rows; ++r)
-          for (int c = 0; c < out.cols; ++c) out.at(r, c) = applyBinary(n.op, a.stretched(r, c), b.stretched(r, c));
+          for (int c = 0; c < out.cols; ++c)
+            out.at(r, c) = applyBinary(n.op, a.stretched(r, c), b.stretched(r, c));
         a = std::move(out);
       }
       return a;
     }
-    case NodeKind::Call: return callArray(n);
-    default: return Array::of(eval(n));
+    case NodeKind::Call:
+      return callArray(n);
+    default:
+      return Array::of(eval(n));
   }
 }
 
@@ -242,31 +256,44 @@ Value applyBinary(BinaryOp op, const Value& a, const Value& b) {
       out += tb;
       return Value::text(out);
     }
-    case BinaryOp::Eq: case BinaryOp::Ne: case BinaryOp::Lt:
-    case BinaryOp::Le: case BinaryOp::Gt: case BinaryOp::Ge: {
-      const int c = (a.isNumber() || a.isEmpty()) && (b.isNumber() || b.isEmpty()) &&
-                            !(a.isEmpty() && b.isEmpty())
-                        ? compareNumbersLikeAHost(a.isNumber() ? a.asNumber() : 0,
-                                                  b.isNumber() ? b.asNumber() : 0)
-                        : compareValues(a, b);
+    case BinaryOp::Eq:
+    case BinaryOp::Ne:
+    case BinaryOp::Lt:
+    case BinaryOp::Le:
+    case BinaryOp::Gt:
+    case BinaryOp::Ge: {
+      const int c =
+          (a.isNumber() || a.isEmpty()) && (b.isNumber() || b.isEmpty()) && !(a.isEmpty() && b.isEmpty())
+              ? compareNumbersLikeAHost(a.isNumber() ? a.asNumber() : 0, b.isNumber() ? b.asNumber() : 0)
+              : compareValues(a, b);
       switch (op) {
-        case BinaryOp::Eq: return Value::boolean(c == 0);
-        case BinaryOp::Ne: return Value::boolean(c != 0);
-        case BinaryOp::Lt: return Value::boolean(c < 0);
-        case BinaryOp::Le: return Value::boolean(c <= 0);
-        case BinaryOp::Gt: return Value::boolean(c > 0);
-        default: return Value::boolean(c >= 0);
+        case BinaryOp::Eq:
+          return Value::boolean(c == 0);
+        case BinaryOp::Ne:
+          return Value::boolean(c != 0);
+        case BinaryOp::Lt:
+          return Value::boolean(c < 0);
+        case BinaryOp::Le:
+          return Value::boolean(c <= 0);
+        case BinaryOp::Gt:
+          return Value::boolean(c > 0);
+        default:
+          return Value::boolean(c >= 0);
       }
     }
-    default: break;
+    default:
+      break;
   }
   double x = 0, y = 0;
   ErrorCode e{};
   if (!toNumber(a, x, e) || !toNumber(b, y, e)) return Value::error(e);
   switch (op) {
-    case BinaryOp::Add: return numberResult(x + y);
-    case BinaryOp::Sub: return numberResult(x - y);
-    case BinaryOp::Mul: return numberResult(x * y);
+    case BinaryOp::Add:
+      return numberResult(x + y);
+    case BinaryOp::Sub:
+      return numberResult(x - y);
+    case BinaryOp::Mul:
+      return numberResult(x * y);
     case BinaryOp::Div:
       if (y == 0) return Value::error(ErrorCode::Div0);
       return numberResult(x / y);
@@ -274,7 +301,8 @@ Value applyBinary(BinaryOp op, const Value& a, const Value& b) {
       if (x == 0 && y == 0) return Value::error(ErrorCode::Num);
       if (x == 0 && y < 0) return Value::error(ErrorCode::Div0);
       return numberResult(std::pow(x, y));
-    default: return Value::error(ErrorCode::Value);
+    default:
+      return Value::error(ErrorCode::Value);
   }
 }
 

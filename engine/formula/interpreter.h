@@ -40,6 +40,7 @@ public:
     ~ArrayModeScope() { in_.arrayMode_ = saved_; }
     ArrayModeScope(const ArrayModeScope&) = delete;
     ArrayModeScope& operator=(const ArrayModeScope&) = delete;
+
   private:
     Interpreter& in_;
     bool saved_;
@@ -60,8 +61,7 @@ public:
   template <class F>
   bool forEachCell(const Reference& ref, const RangeAddr& area, F&& visit) {
     auto* fp = &visit;
-    return context_.forEachCell(ref.sheet, area,
-                                [fp](CellAddr a, const Value& v) { (*fp)(a, v); });
+    return context_.forEachCell(ref.sheet, area, [fp](CellAddr a, const Value& v) { (*fp)(a, v); });
   }
 
   Value cellValue(const Reference& ref, CellAddr cell) { return context_.cellValue(ref.sheet, cell); }

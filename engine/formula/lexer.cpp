@@ -11,9 +11,7 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 bool isNonAscii(char c) { return static_cast<unsigned char>(c) >= 0x80; }
 // Characters an unquoted sheet name or a function name may hold.
-bool isNameChar(char c) {
-  return isLetter(c) || isDigit(c) || c == '_' || c == '.' || isNonAscii(c);
-}
+bool isNameChar(char c) { return isLetter(c) || isDigit(c) || c == '_' || c == '.' || isNonAscii(c); }
 
 }  // namespace
 
@@ -23,8 +21,7 @@ Lexer::Lexer(std::string_view text, Notation notation, CellAddr origin)
 void Lexer::fail(const std::string& what, std::size_t at) const { throw ParseError(what, at); }
 
 void Lexer::skipSpace() {
-  while (pos_ < s_.size() &&
-         (s_[pos_] == ' ' || s_[pos_] == '\t' || s_[pos_] == '\r' || s_[pos_] == '\n'))
+  while (pos_ < s_.size() && (s_[pos_] == ' ' || s_[pos_] == '\t' || s_[pos_] == '\r' || s_[pos_] == '\n'))
     ++pos_;
 }
 
@@ -52,28 +49,61 @@ Token Lexer::next() {
     return t;
   }
   switch (c) {
-    case '"': lexString(t); return t;
-    case '#': lexError(t); return t;
-    case ':': t.kind = TokenKind::Colon; ++pos_; return t;
-    case ',': t.kind = TokenKind::Comma; ++pos_; return t;
-    case '(': t.kind = TokenKind::LeftParen; ++pos_; return t;
-    case ')': t.kind = TokenKind::RightParen; ++pos_; return t;
-    case '{': t.kind = TokenKind::LeftBrace; ++pos_; return t;
-    case '}': t.kind = TokenKind::RightBrace; ++pos_; return t;
-    case ';': t.kind = TokenKind::Semicolon; ++pos_; return t;
-    case '+': case '-': case '*': case '/': case '^': case '&': case '=': case '%':
+    case '"':
+      lexString(t);
+      return t;
+    case '#':
+      lexError(t);
+      return t;
+    case ':':
+      t.kind = TokenKind::Colon;
+      ++pos_;
+      return t;
+    case ',':
+      t.kind = TokenKind::Comma;
+      ++pos_;
+      return t;
+    case '(':
+      t.kind = TokenKind::LeftParen;
+      ++pos_;
+      return t;
+    case ')':
+      t.kind = TokenKind::RightParen;
+      ++pos_;
+      return t;
+    case '{':
+      t.kind = TokenKind::LeftBrace;
+      ++pos_;
+      return t;
+    case '}':
+      t.kind = TokenKind::RightBrace;
+      ++pos_;
+      return t;
+    case ';':
+      t.kind = TokenKind::Semicolon;
+      ++pos_;
+      return t;
+    case '+':
+    case '-':
+    case '*':
+    case '/':
+    case '^':
+    case '&':
+    case '=':
+    case '%':
       t.kind = TokenKind::Operator;
       t.op[0] = c;
       ++pos_;
       return t;
-    case '<': case '>':
+    case '<':
+    case '>':
       t.kind = TokenKind::Operator;
       t.op[0] = c;
       ++pos_;
-      if (pos_ < s_.size() && (s_[pos_] == '=' || (c == '<' && s_[pos_] == '>')))
-        t.op[1] = s_[pos_++];
+      if (pos_ < s_.size() && (s_[pos_] == '=' || (c == '<' && s_[pos_] == '>'))) t.op[1] = s_[pos_++];
       return t;
-    default: break;
+    default:
+      break;
   }
   // The whole character, not its first byte: the message must stay valid UTF-8.
   std::size_t end = pos_ + 1;
@@ -287,8 +317,7 @@ void Lexer::lexNumber(Token& t) {
   // from_chars reads neither a leading '.' nor a trailing one; give it the plain form.
   std::string_view lit = s_.substr(pos_, p - pos_);
   std::string buf;
-  if (lit.front() == '.' || lit.back() == '.' || lit.find(".e") != lit.npos ||
-      lit.find(".E") != lit.npos) {
+  if (lit.front() == '.' || lit.back() == '.' || lit.find(".e") != lit.npos || lit.find(".E") != lit.npos) {
     buf.assign(lit);
     if (buf.front() == '.') buf.insert(buf.begin(), '0');
     const auto dot = buf.find('.');
@@ -337,8 +366,7 @@ void Lexer::lexError(Token& t) {
 
 void Lexer::lexName(Token& t) {
   std::size_t p = pos_;
-  while (p < s_.size() && (isLetter(s_[p]) || isDigit(s_[p]) || s_[p] == '_' || s_[p] == '.'))
-    ++p;
+  while (p < s_.size() && (isLetter(s_[p]) || isDigit(s_[p]) || s_[p] == '_' || s_[p] == '.')) ++p;
   t.kind = TokenKind::Name;
   t.text.reserve(p - pos_);
   for (std::size_t i = pos_; i < p; ++i) t.text += asciiUpper(s_[i]);

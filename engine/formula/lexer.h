@@ -15,20 +15,20 @@ namespace engine::formula {
 
 enum class TokenKind : std::uint8_t {
   End,
-  Number,      // number
-  Text,        // text (quotes removed, "" undone)
-  Error,       // error
-  Name,        // text: a function name or TRUE/FALSE
-  Sheet,       // text: a sheet name; the '!' is consumed
-  Ref,         // ref (sheet left empty)
-  Operator,    // op: one of + - * / ^ & = < > % and the two-character <> <= >=
+  Number,    // number
+  Text,      // text (quotes removed, "" undone)
+  Error,     // error
+  Name,      // text: a function name or TRUE/FALSE
+  Sheet,     // text: a sheet name; the '!' is consumed
+  Ref,       // ref (sheet left empty)
+  Operator,  // op: one of + - * / ^ & = < > % and the two-character <> <= >=
   Colon,
   Comma,
   LeftParen,
   RightParen,
-  LeftBrace,   // { opens an array constant
+  LeftBrace,  // { opens an array constant
   RightBrace,
-  Semicolon,   // ; ends a row of an array constant
+  Semicolon,  // ; ends a row of an array constant
 };
 
 struct Token {

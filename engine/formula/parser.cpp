@@ -21,16 +21,20 @@ bool isOp(const Token& t, std::string_view op) { return t.kind == TokenKind::Ope
 
 bool namesCells(const Node& n) {
   switch (n.kind) {
-    case NodeKind::Ref: case NodeKind::Union: case NodeKind::Intersect: return true;
-    case NodeKind::Paren: return namesCells(*n.children[0]);
-    default: return false;
+    case NodeKind::Ref:
+    case NodeKind::Union:
+    case NodeKind::Intersect:
+      return true;
+    case NodeKind::Paren:
+      return namesCells(*n.children[0]);
+    default:
+      return false;
   }
 }
 
 class Parser {
 public:
-  Parser(std::string_view text, Notation notation, CellAddr origin)
-      : lexer_(text, notation, origin) {
+  Parser(std::string_view text, Notation notation, CellAddr origin) : lexer_(text, notation, origin) {
     advance();
   }
 
@@ -106,47 +110,52 @@ private:
 
   NodePtr expression() {
     Nest nest(*this);
-    return operatorChain([this] { return concat(); }, [this](BinaryOp& op) {
-      if (isOp(tok_, "=")) op = BinaryOp::Eq;
-      else if (isOp(tok_, "<>")) op = BinaryOp::Ne;
-      else if (isOp(tok_, "<")) op = BinaryOp::Lt;
-      else if (isOp(tok_, "<=")) op = BinaryOp::Le;
-      else if (isOp(tok_, ">")) op = BinaryOp::Gt;
-      else if (isOp(tok_, ">=")) op = BinaryOp::Ge;
-      else return false;
-      return true;
-    });
+    return operatorChain([this] { return concat(); },
+                         [this](BinaryOp& op) {
+                           if (isOp(tok_, "=")) op = BinaryOp::Eq;
+                           else if (isOp(tok_, "<>")) op = BinaryOp::Ne;
+                           else if (isOp(tok_, "<")) op = BinaryOp::Lt;
+                           else if (isOp(tok_, "<=")) op = BinaryOp::Le;
+                           else if (isOp(tok_, ">")) op = BinaryOp::Gt;
+                           else if (isOp(tok_, ">=")) op = BinaryOp::Ge;
+                           else return false;
+                           return true;
+                         });
   }
 
   NodePtr concat() {
-    return operatorChain([this] { return additive(); }, [this](BinaryOp& op) {
-      op = BinaryOp::Concat;
-      return isOp(tok_, "&");
-    });
+    return operatorChain([this] { return additive(); },
+                         [this](BinaryOp& op) {
+                           op = BinaryOp::Concat;
+                           return isOp(tok_, "&");
+                         });
   }
 
   NodePtr additive() {
-    return operatorChain([this] { return multiplicative(); }, [this](BinaryOp& op) {
-      if (!isOp(tok_, "+") && !isOp(tok_, "-")) return false;
-      op = tok_.op[0] == '+' ? BinaryOp::Add : BinaryOp::Sub;
-      return true;
-    });
+    return operatorChain([this] { return multiplicative(); },
+                         [this](BinaryOp& op) {
+                           if (!isOp(tok_, "+") && !isOp(tok_, "-")) return false;
+                           op = tok_.op[0] == '+' ? BinaryOp::Add : BinaryOp::Sub;
+                           return true;
+                         });
   }
 
   NodePtr multiplicative() {
-    return operatorChain([this] { return power(); }, [this](BinaryOp& op) {
-      if (!isOp(tok_, "*") && !isOp(tok_, "/")) return false;
-      op = tok_.op[0] == '*' ? BinaryOp::Mul : BinaryOp::Div;
-      return true;
-    });
+    return operatorChain([this] { return power(); },
+                         [this](BinaryOp& op) {
+                           if (!isOp(tok_, "*") && !isOp(tok_, "/")) return false;
+                           op = tok_.op[0] == '*' ? BinaryOp::Mul : BinaryOp::Div;
+                           return true;
+                         });
   }
 
   // Left-associative, as spreadsheets have it: 2^3^2 is 64.
   NodePtr power() {
-    return operatorChain([this] { return postfix(); }, [this](BinaryOp& op) {
-      op = BinaryOp::Pow;
-      return isOp(tok_, "^");
-    });
+    return operatorChain([this] { return postfix(); },
+                         [this](BinaryOp& op) {
+                           op = BinaryOp::Pow;
+                           return isOp(tok_, "^");
+                         });
   }
 
   NodePtr postfix() {
@@ -192,17 +201,16 @@ private:
       if (tok_.kind != TokenKind::Ref && tok_.kind != TokenKind::Sheet)
         fail("a range needs a reference after ':'");
       Reference second = reference();
-      if (!second.sheet.empty() && second.sheet != r.sheet)
-        fail("a range cannot span sheets");
+      if (!second.sheet.empty() && second.sheet != r.sheet) fail("a range cannot span sheets");
       if (r.shape == RefShape::Cell && second.shape == RefShape::Cell) {
         r.shape = RefShape::Area;
         r.row2 = second.row1;
         r.col2 = second.col1;
-      } else if (r.shape == RefShape::Rows && second.shape == RefShape::Rows &&
-                 r.row1 == r.row2 && second.row1 == second.row2) {
+      } else if (r.shape == RefShape::Rows && second.shape == RefShape::Rows && r.row1 == r.row2 &&
+                 second.row1 == second.row2) {
         r.row2 = second.row2;
-      } else if (r.shape == RefShape::Columns && second.shape == RefShape::Columns &&
-                 r.col1 == r.col2 && second.col1 == second.col2) {
+      } else if (r.shape == RefShape::Columns && second.shape == RefShape::Columns && r.col1 == r.col2 &&
+                 second.col1 == second.col2) {
         r.col2 = second.col2;
       } else {
         fail("the two ends of a range do not match");
@@ -250,10 +258,14 @@ private:
         advance();
         return unaryNode(NodeKind::Paren, std::move(inner), at);
       }
-      case TokenKind::LeftBrace: return arrayConstant();
-      case TokenKind::Name: return nameOrCall();
-      case TokenKind::End: fail("the formula ends where a value is expected");
-      default: fail("a value is expected here");
+      case TokenKind::LeftBrace:
+        return arrayConstant();
+      case TokenKind::Name:
+        return nameOrCall();
+      case TokenKind::End:
+        fail("the formula ends where a value is expected");
+      default:
+        fail("a value is expected here");
     }
   }
 
@@ -286,16 +298,23 @@ private:
       }
       Value v;
       switch (tok_.kind) {
-        case TokenKind::Number: v = Value::number(negative ? -tok_.number : tok_.number); break;
-        case TokenKind::Text: v = Value::text(tok_.text); break;
-        case TokenKind::Error: v = Value::error(tok_.error); break;
+        case TokenKind::Number:
+          v = Value::number(negative ? -tok_.number : tok_.number);
+          break;
+        case TokenKind::Text:
+          v = Value::text(tok_.text);
+          break;
+        case TokenKind::Error:
+          v = Value::error(tok_.error);
+          break;
         case TokenKind::Name:
           if (tok_.text == "TRUE" || tok_.text == "FALSE") {
             v = Value::boolean(tok_.text == "TRUE");
             break;
           }
           [[fallthrough]];
-        default: fail("an array constant holds only numbers, text, TRUE, FALSE and errors");
+        default:
+          fail("an array constant holds only numbers, text, TRUE, FALSE and errors");
       }
       if (negative && !v.isNumber()) fail("a sign belongs only before a number");
       advance();

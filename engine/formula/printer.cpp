@@ -10,8 +10,8 @@ namespace engine::formula {
 namespace {
 
 bool isPlainNameChar(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
-         c == '.' || static_cast<unsigned char>(c) >= 0x80;
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '.' ||
+         static_cast<unsigned char>(c) >= 0x80;
 }
 
 // "R", "C12", "R1C1", "rc": names a reader would take for an R1C1 reference.
@@ -53,11 +53,23 @@ public:
         if (!n.name.empty()) out += n.name;  // a kept formula's own text
         else literal(n.literal);
         return;
-      case NodeKind::Missing: return;
-      case NodeKind::Ref: reference(n.ref); return;
-      case NodeKind::Negate: out += '-'; print(*n.children[0]); return;
-      case NodeKind::Plus: out += '+'; print(*n.children[0]); return;
-      case NodeKind::Percent: print(*n.children[0]); out += '%'; return;
+      case NodeKind::Missing:
+        return;
+      case NodeKind::Ref:
+        reference(n.ref);
+        return;
+      case NodeKind::Negate:
+        out += '-';
+        print(*n.children[0]);
+        return;
+      case NodeKind::Plus:
+        out += '+';
+        print(*n.children[0]);
+        return;
+      case NodeKind::Percent:
+        print(*n.children[0]);
+        out += '%';
+        return;
       case NodeKind::Paren:
         out += '(';
         print(*n.children[0]);
@@ -107,18 +119,30 @@ public:
 private:
   static const char* opText(BinaryOp op) {
     switch (op) {
-      case BinaryOp::Add: return "+";
-      case BinaryOp::Sub: return "-";
-      case BinaryOp::Mul: return "*";
-      case BinaryOp::Div: return "/";
-      case BinaryOp::Pow: return "^";
-      case BinaryOp::Concat: return "&";
-      case BinaryOp::Eq: return "=";
-      case BinaryOp::Ne: return "<>";
-      case BinaryOp::Lt: return "<";
-      case BinaryOp::Le: return "<=";
-      case BinaryOp::Gt: return ">";
-      case BinaryOp::Ge: return ">=";
+      case BinaryOp::Add:
+        return "+";
+      case BinaryOp::Sub:
+        return "-";
+      case BinaryOp::Mul:
+        return "*";
+      case BinaryOp::Div:
+        return "/";
+      case BinaryOp::Pow:
+        return "^";
+      case BinaryOp::Concat:
+        return "&";
+      case BinaryOp::Eq:
+        return "=";
+      case BinaryOp::Ne:
+        return "<>";
+      case BinaryOp::Lt:
+        return "<";
+      case BinaryOp::Le:
+        return "<=";
+      case BinaryOp::Gt:
+        return ">";
+      case BinaryOp::Ge:
+        return ">=";
     }
     return "?";
   }
@@ -133,8 +157,12 @@ private:
         }
         out += '"';
         return;
-      case Value::Type::Number: number(v.asNumber()); return;
-      default: out += v.toDisplayText(); return;
+      case Value::Type::Number:
+        number(v.asNumber());
+        return;
+      default:
+        out += v.toDisplayText();
+        return;
     }
   }
 
@@ -200,7 +228,10 @@ private:
       out += std::to_string(resolveCoord(c, origin_.row));
     };
     switch (r.shape) {
-      case RefShape::Cell: col(r.col1); row(r.row1); return;
+      case RefShape::Cell:
+        col(r.col1);
+        row(r.row1);
+        return;
       case RefShape::Area:
         col(r.col1);
         row(r.row1);
@@ -208,8 +239,16 @@ private:
         col(r.col2);
         row(r.row2);
         return;
-      case RefShape::Rows: row(r.row1); out += ':'; row(r.row2); return;
-      case RefShape::Columns: col(r.col1); out += ':'; col(r.col2); return;
+      case RefShape::Rows:
+        row(r.row1);
+        out += ':';
+        row(r.row2);
+        return;
+      case RefShape::Columns:
+        col(r.col1);
+        out += ':';
+        col(r.col2);
+        return;
     }
   }
 
@@ -224,8 +263,7 @@ std::string sheetPrefix(const std::string& sheet) {
   bool plain = !sheet.empty() && !(sheet[0] >= '0' && sheet[0] <= '9') && sheet[0] != '.';
   for (char c : sheet) plain = plain && isPlainNameChar(c);
   // A name that reads as a reference in either notation must be quoted too.
-  plain = plain && !parseA1Cell(sheet) && !looksLikeR1C1(sheet) && sheet != "TRUE" &&
-          sheet != "FALSE";
+  plain = plain && !parseA1Cell(sheet) && !looksLikeR1C1(sheet) && sheet != "TRUE" && sheet != "FALSE";
   std::string out;
   if (plain) {
     out = sheet;

@@ -65,11 +65,14 @@ bool hasRelativeReference(const Node& n) {
   if (n.kind == NodeKind::Ref) {
     const Reference& r = n.ref;
     switch (r.shape) {
-      case RefShape::Cell: return !r.row1.absolute || !r.col1.absolute;
+      case RefShape::Cell:
+        return !r.row1.absolute || !r.col1.absolute;
       case RefShape::Area:
         return !r.row1.absolute || !r.col1.absolute || !r.row2.absolute || !r.col2.absolute;
-      case RefShape::Rows: return !r.row1.absolute || !r.row2.absolute;
-      case RefShape::Columns: return !r.col1.absolute || !r.col2.absolute;
+      case RefShape::Rows:
+        return !r.row1.absolute || !r.row2.absolute;
+      case RefShape::Columns:
+        return !r.col1.absolute || !r.col2.absolute;
     }
   }
   for (const auto& c : n.children)
@@ -98,9 +101,7 @@ NodePtr afterRowDeletion(const NodePtr& n, const RowDeletion& d) {
   const bool hit = sameSheetName(old.sheet.empty() ? d.ownSheet : old.sheet, d.deletedSheet);
   const int first = d.firstRow, last = d.firstRow + d.count - 1;
   auto row = [&](const RefCoord& c) { return resolveCoord(c, d.oldOrigin.row); };
-  auto encodeRow = [&](RefCoord& c, int absRow) {
-    c.value = c.absolute ? absRow : absRow - d.newOrigin.row;
-  };
+  auto encodeRow = [&](RefCoord& c, int absRow) { c.value = c.absolute ? absRow : absRow - d.newOrigin.row; };
   auto encodeCol = [&](RefCoord& c) {
     if (!c.absolute) c.value = resolveCoord(c, d.oldOrigin.col) - d.newOrigin.col;
   };

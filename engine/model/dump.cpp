@@ -18,11 +18,20 @@ std::string escaped(std::string_view s) {
   for (std::size_t i = 0; i < s.size(); ++i) {
     const unsigned char c = static_cast<unsigned char>(s[i]);
     switch (c) {
-      case '\\': r += "\\\\"; continue;
-      case '\t': r += "\\t"; continue;
-      case '\n': r += "\\n"; continue;
-      case '\r': r += "\\r"; continue;
-      default: break;
+      case '\\':
+        r += "\\\\";
+        continue;
+      case '\t':
+        r += "\\t";
+        continue;
+      case '\n':
+        r += "\\n";
+        continue;
+      case '\r':
+        r += "\\r";
+        continue;
+      default:
+        break;
     }
     if (c < 0x20 || c == 0x7F) {
       std::snprintf(buf, sizeof buf, "\\x%02X", static_cast<unsigned>(c));
@@ -45,9 +54,12 @@ std::string valueText(const Value& v) {
 
 std::string colorText(const Color& c) {
   switch (c.kind) {
-    case Color::Kind::Auto: return "auto";
-    case Color::Kind::Indexed: return std::to_string(c.index);
-    case Color::Kind::Theme: return "theme" + std::to_string(c.index);
+    case Color::Kind::Auto:
+      return "auto";
+    case Color::Kind::Indexed:
+      return std::to_string(c.index);
+    case Color::Kind::Theme:
+      return "theme" + std::to_string(c.index);
     case Color::Kind::Rgb: {
       char buf[16];
       std::snprintf(buf, sizeof buf, "#%06X", static_cast<unsigned>(c.rgb));
@@ -62,7 +74,8 @@ std::string formatFields(const Style& s) {
   if (s.font.color.kind != Color::Kind::Auto) r += "\tfont=" + colorText(s.font.color);
   if (s.fill.pattern != Pattern::None)
     r += "\tfill=" + colorText(s.fill.foreground) +
-         (s.fill.pattern == Pattern::Solid ? "" : "/pattern" + std::to_string(static_cast<int>(s.fill.pattern)));
+         (s.fill.pattern == Pattern::Solid ? ""
+                                           : "/pattern" + std::to_string(static_cast<int>(s.fill.pattern)));
   if (s.numberFormat != "General") r += "\tformat=" + escaped(s.numberFormat);
   if (!s.locked) r += "\tunlocked";
   return r;
@@ -70,9 +83,12 @@ std::string formatFields(const Style& s) {
 
 const char* visibilityText(Visibility v) {
   switch (v) {
-    case Visibility::Visible: return "visible";
-    case Visibility::Hidden: return "hidden";
-    case Visibility::VeryHidden: return "very-hidden";
+    case Visibility::Visible:
+      return "visible";
+    case Visibility::Hidden:
+      return "hidden";
+    case Visibility::VeryHidden:
+      return "very-hidden";
   }
   return "visible";
 }
@@ -109,7 +125,8 @@ void dumpSheet(Worksheet& sheet, const DumpOptions& o, std::ostream& out) {
       if (!inRange(o, a)) continue;
       const bool hasContent = e.cell.formula || !e.cell.value.isEmpty();
       if (!hasContent && !(o.formats && e.cell.style != kDefaultStyle)) continue;
-      std::string text = o.formulas && e.cell.formula ? escaped(sheet.formulaA1(a)) : valueText(sheet.value(a));
+      std::string text =
+          o.formulas && e.cell.formula ? escaped(sheet.formulaA1(a)) : valueText(sheet.value(a));
       out << toA1(a) << "\t" << text;
       if (o.formats) out << formatFields(styles.get(e.cell.style));
       out << "\n";

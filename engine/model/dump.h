@@ -16,9 +16,9 @@
 namespace engine {
 
 struct DumpOptions {
-  std::optional<std::string> sheet;           // one sheet; all when absent
-  std::optional<RangeAddr> range;     // cells within it only
-  bool formulas = false;                      // formula text in place of the value
+  std::optional<std::string> sheet;  // one sheet; all when absent
+  std::optional<RangeAddr> range;    // cells within it only
+  bool formulas = false;             // formula text in place of the value
   bool formats = false;
 };
 

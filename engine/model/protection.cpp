@@ -5,8 +5,8 @@
 
 #include <algorithm>
 #include <map>
-#include <optional>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -18,8 +18,7 @@ constexpr std::uint32_t kSpinCount = kMaxSpinCount;
 
 std::string base64Encode(const unsigned char* data, std::size_t n) {
   std::string out(4 * ((n + 2) / 3), '\0');
-  const int len = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), data,
-                                  static_cast<int>(n));
+  const int len = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), data, static_cast<int>(n));
   out.resize(static_cast<std::size_t>(len));
   return out;
 }
@@ -45,8 +44,8 @@ const EVP_MD* digestByName(const std::string& algorithm) {
 }
 
 // OOXML's iterated hash: H0 = H(salt + UTF-16LE password); Hn = H(Hn-1 + LE32(n)).
-std::string spunHash(const EVP_MD* md, const std::vector<unsigned char>& salt,
-                     std::string_view password, std::uint32_t spins) {
+std::string spunHash(const EVP_MD* md, const std::vector<unsigned char>& salt, std::string_view password,
+                     std::uint32_t spins) {
   std::vector<unsigned char> utf16;
   for (std::size_t i = 0; i < password.size();) {
     // Decode UTF-8 to code points, then to UTF-16 units.
@@ -78,8 +77,7 @@ std::string spunHash(const EVP_MD* md, const std::vector<unsigned char>& salt,
   EVP_DigestFinal_ex(ctx, h, &hlen);
   for (std::uint32_t n = 0; n < spins; ++n) {
     const unsigned char le[4] = {static_cast<unsigned char>(n), static_cast<unsigned char>(n >> 8),
-                                 static_cast<unsigned char>(n >> 16),
-                                 static_cast<unsigned char>(n >> 24)};
+                                 static_cast<unsigned char>(n >> 16), static_cast<unsigned char>(n >> 24)};
     EVP_DigestInit_ex(ctx, md, nullptr);
     EVP_DigestUpdate(ctx, h, hlen);
     EVP_DigestUpdate(ctx, le, 4);
@@ -93,9 +91,9 @@ std::string spunHash(const EVP_MD* md, const std::vector<unsigned char>& salt,
 // so each (hash, password) pair is worked out once per process.
 struct Cache {
   std::mutex mutex;
-  std::map<std::string, PasswordHash> byPassword;                   // password -> hash we wrote
-  std::map<std::pair<std::string, std::string>, bool> verdicts;     // (salt+hash, password)
-  std::optional<std::string> saltContext;                           // set: salts are derived
+  std::map<std::string, PasswordHash> byPassword;                // password -> hash we wrote
+  std::map<std::pair<std::string, std::string>, bool> verdicts;  // (salt+hash, password)
+  std::optional<std::string> saltContext;                        // set: salts are derived
 };
 
 // Everything that decides the outcome, so a changed spin count is not answered from the cache.
@@ -181,8 +179,7 @@ bool verifyPassword(const PasswordHash& hash, std::string_view password) {
     std::lock_guard lock(c.mutex);
     const auto key = std::make_pair(verdictKey(hash), std::string(password));
     if (auto it = c.verdicts.find(key); it != c.verdicts.end()) return it->second;
-    const bool ok = spunHash(md, base64Decode(hash.saltValue), password, hash.spinCount) ==
-                    hash.hashValue;
+    const bool ok = spunHash(md, base64Decode(hash.saltValue), password, hash.spinCount) == hash.hashValue;
     c.verdicts.emplace(key, ok);
     // Protecting again with a password just verified reuses its hash: no second spin, and a
     // workbook keeps the hashes it came with across saves.

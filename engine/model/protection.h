@@ -12,7 +12,7 @@ namespace engine {
 
 struct PasswordHash {
   // Salted, spun form. Base64 texts exactly as the file stores them.
-  std::string algorithm;   // "SHA-512" when set
+  std::string algorithm;  // "SHA-512" when set
   std::string hashValue;
   std::string saltValue;
   std::uint32_t spinCount = 0;

@@ -38,8 +38,7 @@ class WorkbookContext final : public formula::EvalContext {
   }
 
 public:
-  WorkbookContext(Recalc& recalc, Worksheet& own, int depth)
-      : recalc_(recalc), own_(own), depth_(depth) {}
+  WorkbookContext(Recalc& recalc, Worksheet& own, int depth) : recalc_(recalc), own_(own), depth_(depth) {}
 
   Value cellValue(std::string_view sheetName, CellAddr at) override {
     Worksheet* sheet = recalc_.resolveSheet(own_, std::string(sheetName));
@@ -114,10 +113,8 @@ Value Recalc::compute(Worksheet& sheet, CellAddr at, Cell& cell, int depth) {
   // A formula that yields an empty cell shows 0, as in the host.
   if (v.isEmpty()) v = Value::number(0);
   cell.value = v;
-  if (snapshot_)
-    cell.calcState |= kSnapshot;
-  else
-    cell.calcState &= static_cast<std::uint8_t>(~kDirty);
+  if (snapshot_) cell.calcState |= kSnapshot;
+  else cell.calcState &= static_cast<std::uint8_t>(~kDirty);
   return v;
 }
 
@@ -182,7 +179,7 @@ void Recalc::recalculateAll() {
 Recalc::Slot* Recalc::findSlot(const Key& k) {
   if (slots_.empty()) return nullptr;
   const std::size_t mask = slots_.size() - 1;
-  for (std::size_t i = KeyHash{}(k) & mask;; i = (i + 1) & mask) {
+  for (std::size_t i = KeyHash{}(k)&mask;; i = (i + 1) & mask) {
     Slot& slot = slots_[i];
     if (slot.key.sheet == nullptr) return nullptr;
     if (slot.key == k) return &slot;
@@ -204,7 +201,7 @@ Recalc::Slot& Recalc::slotFor(const Key& k) {
     }
   }
   const std::size_t mask = slots_.size() - 1;
-  for (std::size_t i = KeyHash{}(k) & mask;; i = (i + 1) & mask) {
+  for (std::size_t i = KeyHash{}(k)&mask;; i = (i + 1) & mask) {
     Slot& slot = slots_[i];
     if (slot.key == k) return slot;
     if (slot.key.sheet == nullptr) {
@@ -226,10 +223,8 @@ void Recalc::addCellDependent(const Key& target, const Key& dependent) {
     index = static_cast<std::uint32_t>(links_.size());
     links_.push_back({dependent, kNoLink});
   }
-  if (slot.tail == kNoLink)
-    slot.head = index;
-  else
-    links_[slot.tail].next = index;
+  if (slot.tail == kNoLink) slot.head = index;
+  else links_[slot.tail].next = index;
   slot.tail = index;
 }
 
@@ -240,10 +235,8 @@ void Recalc::removeCellDependent(const Key& target, const Key& dependent) {
   for (std::uint32_t i = slot->head; i != kNoLink; previous = i, i = links_[i].next) {
     if (!(links_[i].dependent == dependent)) continue;
     const std::uint32_t next = links_[i].next;
-    if (previous == kNoLink)
-      slot->head = next;
-    else
-      links_[previous].next = next;
+    if (previous == kNoLink) slot->head = next;
+    else links_[previous].next = next;
     if (slot->tail == i) slot->tail = previous;
     links_[i].next = freeLinks_;
     freeLinks_ = i;

@@ -110,13 +110,13 @@ private:
   void forEachCellDependent(const Key& target, F&& visit);
 
   Workbook& book_;
-  std::vector<Slot> slots_;        // size a power of two, at most half full
+  std::vector<Slot> slots_;  // size a power of two, at most half full
   std::size_t usedSlots_ = 0;
   std::vector<Link> links_;
   std::uint32_t freeLinks_ = kNoLink;
   std::unordered_map<const Worksheet*, SheetRanges> rangeDependents_;
   std::uint64_t evaluations_ = 0;
-  double today_ = 0;  // 0: ask the clock
+  double today_ = 0;       // 0: ask the clock
   bool snapshot_ = false;  // inside recalculateAll
 };
 

@@ -20,9 +20,9 @@ std::uint32_t paletteRgb(int colorIndex);
 struct Color {
   enum class Kind : std::uint8_t { Auto, Indexed, Rgb, Theme };
   Kind kind = Kind::Auto;
-  int index = 0;           // palette index when Indexed (0..56); the theme's colour slot when Theme
-  std::uint32_t rgb = 0;   // 0xRRGGBB when Rgb
-  double tint = 0;         // -1 darkest .. 0 as is .. 1 lightest, as files lighten or darken a colour
+  int index = 0;          // palette index when Indexed (0..56); the theme's colour slot when Theme
+  std::uint32_t rgb = 0;  // 0xRRGGBB when Rgb
+  double tint = 0;        // -1 darkest .. 0 as is .. 1 lightest, as files lighten or darken a colour
 
   static Color automatic() { return {}; }
   static Color indexed(int i) { return {Kind::Indexed, i, 0}; }
@@ -42,9 +42,25 @@ struct Font {
 };
 
 enum class Pattern : std::uint8_t {
-  None, Solid, MediumGray, DarkGray, LightGray, DarkHorizontal, DarkVertical, DarkDown, DarkUp,
-  DarkGrid, DarkTrellis, LightHorizontal, LightVertical, LightDown, LightUp, LightGrid,
-  LightTrellis, Gray125, Gray0625
+  None,
+  Solid,
+  MediumGray,
+  DarkGray,
+  LightGray,
+  DarkHorizontal,
+  DarkVertical,
+  DarkDown,
+  DarkUp,
+  DarkGrid,
+  DarkTrellis,
+  LightHorizontal,
+  LightVertical,
+  LightDown,
+  LightUp,
+  LightGrid,
+  LightTrellis,
+  Gray125,
+  Gray0625
 };
 
 struct Fill {
@@ -55,8 +71,20 @@ struct Fill {
 };
 
 enum class BorderStyle : std::uint8_t {
-  None, Thin, Medium, Dashed, Dotted, Thick, Double, Hair, MediumDashed, DashDot,
-  MediumDashDot, DashDotDot, MediumDashDotDot, SlantDashDot
+  None,
+  Thin,
+  Medium,
+  Dashed,
+  Dotted,
+  Thick,
+  Double,
+  Hair,
+  MediumDashed,
+  DashDot,
+  MediumDashDot,
+  DashDotDot,
+  MediumDashDotDot,
+  SlantDashDot
 };
 
 struct BorderSide {
@@ -70,15 +98,24 @@ struct Borders {
   friend bool operator==(const Borders&, const Borders&) = default;
 };
 
-enum class HAlign : std::uint8_t { General, Left, Center, Right, Fill, Justify, CenterContinuous, Distributed };
+enum class HAlign : std::uint8_t {
+  General,
+  Left,
+  Center,
+  Right,
+  Fill,
+  Justify,
+  CenterContinuous,
+  Distributed
+};
 enum class VAlign : std::uint8_t { Bottom, Center, Top, Justify, Distributed };
 
 struct Alignment {
   HAlign horizontal = HAlign::General;
   VAlign vertical = VAlign::Bottom;
   bool wrap = false;
-  int indent = 0;       // levels of indentation, 0 to 250
-  int rotation = 0;     // degrees as the file format counts them: 0-90 up, 91-180 down, 255 stacked
+  int indent = 0;    // levels of indentation, 0 to 250
+  int rotation = 0;  // degrees as the file format counts them: 0-90 up, 91-180 down, 255 stacked
   bool shrinkToFit = false;
   friend bool operator==(const Alignment&, const Alignment&) = default;
 };
@@ -109,7 +146,9 @@ public:
   void setDefault(const Style& style);
 
 private:
-  struct Hash { std::size_t operator()(const Style& s) const; };
+  struct Hash {
+    std::size_t operator()(const Style& s) const;
+  };
   std::vector<Style> styles_;
   std::unordered_map<Style, StyleId, Hash> ids_;
 };

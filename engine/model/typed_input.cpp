@@ -13,11 +13,14 @@ std::optional<std::string> impliedFormat(std::string_view s, NumberTextKind kind
     case NumberTextKind::Plain:
       if (s.find(',') == std::string_view::npos) return std::nullopt;
       return decimals ? "#,##0.00" : "#,##0";
-    case NumberTextKind::Percent: return decimals ? "0.00%" : "0%";
+    case NumberTextKind::Percent:
+      return decimals ? "0.00%" : "0%";
     case NumberTextKind::Date:
       return s.find("年") != std::string_view::npos ? "yyyy\"年\"m\"月\"d\"日\"" : "yyyy/m/d";
-    case NumberTextKind::Time: return "h:mm";
-    case NumberTextKind::DateTime: return "yyyy/m/d h:mm";
+    case NumberTextKind::Time:
+      return "h:mm";
+    case NumberTextKind::DateTime:
+      return "yyyy/m/d h:mm";
   }
   return std::nullopt;
 }

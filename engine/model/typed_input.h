@@ -14,8 +14,8 @@ namespace engine {
 
 struct TypedInput {
   bool isFormula = false;
-  std::string formulaText;               // when isFormula, the text as typed (with "=")
-  Value value;                           // otherwise the value
+  std::string formulaText;                  // when isFormula, the text as typed (with "=")
+  Value value;                              // otherwise the value
   std::optional<std::string> numberFormat;  // a format the typing implies ("0%", "yyyy/m/d")
 };
 

@@ -27,8 +27,7 @@ Worksheet& Workbook::addSheet(std::string_view name) {
   const std::size_t length = utf8Length(name);
   if (length == 0 || length > 31)
     throw Refused("a sheet name must have 1 to 31 characters: \"" + std::string(name) + "\"");
-  if (name.find_first_of(":\\/?*[]") != std::string_view::npos || name.front() == '\'' ||
-      name.back() == '\'')
+  if (name.find_first_of(":\\/?*[]") != std::string_view::npos || name.front() == '\'' || name.back() == '\'')
     throw Refused("the sheet name \"" + std::string(name) +
                   "\" holds a character a sheet name cannot have (: \\ / ? * [ ] or a quote at an end)");
   if (findSheet(name)) throw Refused("a sheet named \"" + std::string(name) + "\" already exists");
@@ -54,22 +53,24 @@ std::size_t Workbook::indexOf(const Worksheet& sheet) const {
 
 void Workbook::activateSheet(Worksheet& sheet) {
   if (sheet.visibility() != Visibility::Visible)
-    throw Refused(Refused::Kind::HiddenSheet, sheet.name(), "", "cannot select the sheet '" + sheet.name() + "': it is hidden");
+    throw Refused(Refused::Kind::HiddenSheet, sheet.name(), "",
+                  "cannot select the sheet '" + sheet.name() + "': it is hidden");
   active_ = indexOf(sheet);
 }
 
 void Workbook::setSheetVisibility(Worksheet& sheet, Visibility v) {
   if (sheet.visibility() == v) return;
   if (protection_.structure)
-    throw Refused(Refused::Kind::ProtectedStructure, sheet.name(), "", "cannot " + std::string(v == Visibility::Visible ? "show" : "hide") +
-                  " the sheet '" + sheet.name() + "': the workbook structure is protected");
+    throw Refused(Refused::Kind::ProtectedStructure, sheet.name(), "",
+                  "cannot " + std::string(v == Visibility::Visible ? "show" : "hide") + " the sheet '" +
+                      sheet.name() + "': the workbook structure is protected");
   if (v != Visibility::Visible) {
-    const auto visible = std::count_if(sheets_.begin(), sheets_.end(), [](const auto& s) {
-      return s->visibility() == Visibility::Visible;
-    });
+    const auto visible = std::count_if(sheets_.begin(), sheets_.end(),
+                                       [](const auto& s) { return s->visibility() == Visibility::Visible; });
     if (visible <= 1 && sheet.visibility() == Visibility::Visible)
-      throw Refused(Refused::Kind::LastVisibleSheet, sheet.name(), "", "cannot hide the sheet '" + sheet.name() +
-                    "': a workbook must keep at least one visible sheet");
+      throw Refused(
+          Refused::Kind::LastVisibleSheet, sheet.name(), "",
+          "cannot hide the sheet '" + sheet.name() + "': a workbook must keep at least one visible sheet");
   }
   sheet.setVisibilityUnchecked(v);
   if (v != Visibility::Visible && &activeSheet() == &sheet) {
@@ -89,7 +90,8 @@ void Workbook::setSheetVisibility(Worksheet& sheet, Visibility v) {
 void Workbook::protectStructure(std::string_view password) {
   if (protection_.structure) {
     if (!verifyPassword(protection_.password, password))
-      throw Refused(Refused::Kind::WrongPassword, "", "", "the password does not match the workbook's protection");
+      throw Refused(Refused::Kind::WrongPassword, "", "",
+                    "the password does not match the workbook's protection");
     return;
   }
   protection_.structure = true;
@@ -99,7 +101,8 @@ void Workbook::protectStructure(std::string_view password) {
 void Workbook::unprotectStructure(std::string_view password) {
   if (!protection_.structure && !protection_.windows) return;
   if (!verifyPassword(protection_.password, password))
-    throw Refused(Refused::Kind::WrongPassword, "", "", "the password is not correct: the workbook stays protected");
+    throw Refused(Refused::Kind::WrongPassword, "", "",
+                  "the password is not correct: the workbook stays protected");
   protection_ = WorkbookProtection{};
 }
 

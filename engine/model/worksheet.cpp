@@ -17,9 +17,7 @@ namespace {
 constexpr std::uint8_t kDirty = 1;
 
 std::string where(const std::string& sheet, CellAddr a) { return "'" + sheet + "'!" + toA1(a); }
-std::string where(const std::string& sheet, const RangeAddr& r) {
-  return "'" + sheet + "'!" + toA1(r);
-}
+std::string where(const std::string& sheet, const RangeAddr& r) { return "'" + sheet + "'!" + toA1(r); }
 
 auto byColumn = [](const CellEntry& e, int col) { return e.col < col; };
 
@@ -57,9 +55,7 @@ Worksheet::Worksheet(Workbook& book, std::string name) : book_(book), name_(std:
 
 // ---------------------------------------------------------------- storage
 
-const Cell* Worksheet::cellAt(CellAddr a) const {
-  return const_cast<Worksheet*>(this)->findCell(a);
-}
+const Cell* Worksheet::cellAt(CellAddr a) const { return const_cast<Worksheet*>(this)->findCell(a); }
 
 Cell* Worksheet::findCell(CellAddr a) {
   if (a.row < 1 || a.row > maxRow()) return nullptr;
@@ -71,8 +67,9 @@ Cell* Worksheet::findCell(CellAddr a) {
 
 Cell& Worksheet::touchCell(CellAddr a) {
   if (a.row < 1 || a.row > kMaxRows || a.col < 1 || a.col > kMaxColumns)
-    throw Refused(Refused::Kind::OutsideSheet, name_, "", "cell row " + std::to_string(a.row) + ", column " + std::to_string(a.col) +
-                  " is outside the sheet '" + name_ + "'");
+    throw Refused(Refused::Kind::OutsideSheet, name_, "",
+                  "cell row " + std::to_string(a.row) + ", column " + std::to_string(a.col) +
+                      " is outside the sheet '" + name_ + "'");
   if (a.row > maxRow()) rows_.resize(static_cast<std::size_t>(a.row));
   auto& row = rows_[static_cast<std::size_t>(a.row - 1)];
   auto it = std::lower_bound(row.cells.begin(), row.cells.end(), a.col, byColumn);
@@ -137,9 +134,9 @@ std::string Worksheet::formulaA1(CellAddr a) const {
   const Cell* c = cellAt(a);
   if (!c) return {};
   if (c->formula) return c->formula.toA1(a);
-  return c->value.isNumber() || c->value.isBoolean() || c->value.isError()
-             ? c->value.toDisplayText()
-             : c->value.isText() ? c->value.asText() : std::string();
+  return c->value.isNumber() || c->value.isBoolean() || c->value.isError() ? c->value.toDisplayText()
+         : c->value.isText()                                               ? c->value.asText()
+                                                                           : std::string();
 }
 
 std::string Worksheet::formulaR1C1(CellAddr a) const {
@@ -160,8 +157,9 @@ StyleId Worksheet::effectiveStyle(CellAddr a) const {
 void Worksheet::requireUnlocked(CellAddr a, const char* action) const {
   if (!protection_.enabled || !protection_.options.contents) return;
   if (book_.styles().get(effectiveStyle(a)).locked)
-    throw Refused(Refused::Kind::LockedCells, name_, toA1(a), std::string("cannot ") + action + " " + where(name_, a) +
-                  ": the cell is locked and the sheet is protected");
+    throw Refused(Refused::Kind::LockedCells, name_, toA1(a),
+                  std::string("cannot ") + action + " " + where(name_, a) +
+                      ": the cell is locked and the sheet is protected");
 }
 
 void Worksheet::requireUnlocked(const RangeAddr& r, const char* action) const {
@@ -171,8 +169,9 @@ void Worksheet::requireUnlocked(const RangeAddr& r, const char* action) const {
   // default format, so a huge range is checked by what can differ, not cell by cell.
   const bool defaultLocked = styles.get(kDefaultStyle).locked;
   auto refuse = [&] {
-    throw Refused(Refused::Kind::LockedCells, name_, toA1(r), std::string("cannot ") + action + " " + where(name_, r) +
-                  ": it holds locked cells and the sheet is protected");
+    throw Refused(Refused::Kind::LockedCells, name_, toA1(r),
+                  std::string("cannot ") + action + " " + where(name_, r) +
+                      ": it holds locked cells and the sheet is protected");
   };
   const long long area = static_cast<long long>(r.rows()) * r.cols();
   if (area <= 4096) {
@@ -197,7 +196,8 @@ void Worksheet::requireUnlocked(const RangeAddr& r, const char* action) const {
 
 void Worksheet::requireFormatting(const char* action) const {
   if (protection_.enabled && !protection_.options.allowFormattingCells)
-    throw Refused(Refused::Kind::ProtectedSheet, name_, "", std::string("cannot ") + action + " on '" + name_ + "': the sheet is protected");
+    throw Refused(Refused::Kind::ProtectedSheet, name_, "",
+                  std::string("cannot ") + action + " on '" + name_ + "': the sheet is protected");
 }
 
 // ---------------------------------------------------------------- writing cells
@@ -209,10 +209,8 @@ void Worksheet::storeValue(CellAddr a, const Value& v) {
   c.formula = {};
   c.value = v;
   c.calcState = 0;
-  if (previous)
-    book_.recalc().formulaChanged(*this, a, previous, registered);
-  else
-    book_.recalc().valueChanged(*this, a);
+  if (previous) book_.recalc().formulaChanged(*this, a, previous, registered);
+  else book_.recalc().valueChanged(*this, a);
 }
 
 void Worksheet::storeFormula(CellAddr a, const formula::Formula& f, const Value* cached) {
@@ -244,8 +242,7 @@ void Worksheet::setFormula(CellAddr a, const formula::Formula& f) {
   storeFormula(a, f, nullptr);
 }
 
-void Worksheet::setFormulaWithCachedValue(CellAddr a, const formula::Formula& f,
-                                          const Value& cached) {
+void Worksheet::setFormulaWithCachedValue(CellAddr a, const formula::Formula& f, const Value& cached) {
   requireUnlocked(a, "write to");
   storeFormula(a, f, &cached);
 }
@@ -256,15 +253,17 @@ void Worksheet::enterText(CellAddr a, std::string_view text) {
   TypedInput in = readTypedInput(text);
   if (in.isFormula) {
     if (limits::formulaTooLong(in.formulaText))
-      throw Refused(Refused::Kind::InvalidFormula, name_, toA1(a), "the formula written to " + where(name_, a) + " is longer than " +
-                    std::to_string(limits::kMaxFormulaLength) + " characters");
+      throw Refused(Refused::Kind::InvalidFormula, name_, toA1(a),
+                    "the formula written to " + where(name_, a) + " is longer than " +
+                        std::to_string(limits::kMaxFormulaLength) + " characters");
     formula::Formula f;
     try {
       f = formula::Formula::parse(in.formulaText, a);
     } catch (const formula::ParseError& e) {
-      throw Refused(Refused::Kind::InvalidFormula, name_, toA1(a), "the formula written to " + where(name_, a) + " is not valid: " + e.what() +
-                    " (at character " + std::to_string(e.position() + 1) + " of \"" +
-                    in.formulaText + "\")");
+      throw Refused(Refused::Kind::InvalidFormula, name_, toA1(a),
+                    "the formula written to " + where(name_, a) + " is not valid: " + e.what() +
+                        " (at character " + std::to_string(e.position() + 1) + " of \"" + in.formulaText +
+                        "\")");
     }
     storeFormula(a, f, nullptr);
     return;
@@ -366,10 +365,11 @@ void Worksheet::editStyle(const RangeAddr& r, const std::function<void(Style&)>&
 
 void Worksheet::setColumnWidth(int firstCol, int lastCol, double width) {
   if (!(width >= 0 && width <= 255))
-    throw Refused(Refused::Kind::OutOfRange, name_, "", "column width " + formatGeneralNumber(width) + " for '" + name_ +
-                  "' is outside 0 to 255");
+    throw Refused(Refused::Kind::OutOfRange, name_, "",
+                  "column width " + formatGeneralNumber(width) + " for '" + name_ + "' is outside 0 to 255");
   if (protection_.enabled && !protection_.options.allowFormattingColumns)
-    throw Refused(Refused::Kind::ProtectedSheet, name_, "", "cannot change column widths on '" + name_ + "': the sheet is protected");
+    throw Refused(Refused::Kind::ProtectedSheet, name_, "",
+                  "cannot change column widths on '" + name_ + "': the sheet is protected");
   if (firstCol <= 1 && lastCol >= kMaxColumns) {
     defaultColumnWidth_ = width;
     for (auto& c : columns_) c.width.reset();
@@ -381,10 +381,11 @@ void Worksheet::setColumnWidth(int firstCol, int lastCol, double width) {
 
 void Worksheet::setRowHeight(int firstRow, int lastRow, double height) {
   if (!(height >= 0 && height <= 409))
-    throw Refused(Refused::Kind::OutOfRange, name_, "", "row height " + formatGeneralNumber(height) + " for '" + name_ +
-                  "' is outside 0 to 409");
+    throw Refused(Refused::Kind::OutOfRange, name_, "",
+                  "row height " + formatGeneralNumber(height) + " for '" + name_ + "' is outside 0 to 409");
   if (protection_.enabled && !protection_.options.allowFormattingRows)
-    throw Refused(Refused::Kind::ProtectedSheet, name_, "", "cannot change row heights on '" + name_ + "': the sheet is protected");
+    throw Refused(Refused::Kind::ProtectedSheet, name_, "",
+                  "cannot change row heights on '" + name_ + "': the sheet is protected");
   if (firstRow <= 1 && lastRow >= kMaxRows) {
     // Every row: the sheet's default changes, no row keeps a height of its own.
     defaultRowHeight_ = height;
@@ -410,7 +411,8 @@ void Worksheet::setDefaultColumnWidth(double width) {
 
 void Worksheet::autofitColumns(int firstCol, int lastCol) {
   if (protection_.enabled && !protection_.options.allowFormattingColumns)
-    throw Refused(Refused::Kind::ProtectedSheet, name_, "", "cannot fit column widths on '" + name_ + "': the sheet is protected");
+    throw Refused(Refused::Kind::ProtectedSheet, name_, "",
+                  "cannot fit column widths on '" + name_ + "': the sheet is protected");
   lastCol = std::min(lastCol, kMaxColumns);
   std::unordered_map<int, double> widest;
   auto inMerge = [&](CellAddr a) {
@@ -431,7 +433,8 @@ void Worksheet::autofitColumns(int firstCol, int lastCol) {
       std::size_t start = 0;
       while (start <= shown.size()) {
         const auto nl = shown.find('\n', start);
-        const auto line = std::string_view(shown).substr(start, nl == std::string::npos ? std::string::npos : nl - start);
+        const auto line =
+            std::string_view(shown).substr(start, nl == std::string::npos ? std::string::npos : nl - start);
         w = std::max(w, textWidth(line));
         if (nl == std::string::npos) break;
         start = nl + 1;
@@ -441,25 +444,25 @@ void Worksheet::autofitColumns(int firstCol, int lastCol) {
       best = std::max(best, w);
     }
   }
-  for (int col = firstCol; col <= lastCol && col <= std::max(maxColumn(), [&] {
-                             int m = 0;
-                             for (auto& [c, w] : widest) m = std::max(m, c);
-                             return m;
-                           }());
+  for (int col = firstCol; col <= lastCol && col <= std::max(maxColumn(),
+                                                             [&] {
+                                                               int m = 0;
+                                                               for (auto& [c, w] : widest) m = std::max(m, c);
+                                                               return m;
+                                                             }());
        ++col) {
     auto it = widest.find(col);
     if (col > maxColumn()) columns_.resize(static_cast<std::size_t>(col));
     auto& info = columns_[static_cast<std::size_t>(col - 1)];
-    if (it == widest.end())
-      info.width.reset();
-    else
-      info.width = std::min(255.0, std::round(it->second * 100) / 100);
+    if (it == widest.end()) info.width.reset();
+    else info.width = std::min(255.0, std::round(it->second * 100) / 100);
   }
 }
 
 void Worksheet::setColumnsHidden(int firstCol, int lastCol, bool hidden) {
   if (protection_.enabled && !protection_.options.allowFormattingColumns)
-    throw Refused(Refused::Kind::ProtectedSheet, name_, "", "cannot hide or show columns on '" + name_ + "': the sheet is protected");
+    throw Refused(Refused::Kind::ProtectedSheet, name_, "",
+                  "cannot hide or show columns on '" + name_ + "': the sheet is protected");
   lastCol = std::min(lastCol, kMaxColumns);
   if (lastCol > maxColumn()) columns_.resize(static_cast<std::size_t>(lastCol));
   for (int c = firstCol; c <= lastCol; ++c) columns_[static_cast<std::size_t>(c - 1)].hidden = hidden;
@@ -467,7 +470,8 @@ void Worksheet::setColumnsHidden(int firstCol, int lastCol, bool hidden) {
 
 void Worksheet::setRowsHidden(int firstRow, int lastRow, bool hidden) {
   if (protection_.enabled && !protection_.options.allowFormattingRows)
-    throw Refused(Refused::Kind::ProtectedSheet, name_, "", "cannot hide or show rows on '" + name_ + "': the sheet is protected");
+    throw Refused(Refused::Kind::ProtectedSheet, name_, "",
+                  "cannot hide or show rows on '" + name_ + "': the sheet is protected");
   lastRow = std::min(lastRow, kMaxRows);
   if (lastRow > maxRow()) rows_.resize(static_cast<std::size_t>(lastRow));
   for (int r = firstRow; r <= lastRow; ++r) rows_[static_cast<std::size_t>(r - 1)].info.hidden = hidden;
@@ -542,16 +546,18 @@ void Worksheet::paste(const Clipboard& clip, CellAddr topLeft) {
   const RangeAddr target{topLeft,
                          {topLeft.row + clip.source.rows() - 1, topLeft.col + clip.source.cols() - 1}};
   if (target.last.row > kMaxRows || target.last.col > kMaxColumns)
-    throw Refused(Refused::Kind::OutsideSheet, name_, toA1(topLeft), "cannot paste " + toA1(clip.source) + " at " + where(name_, topLeft) +
-                  ": the block would run off the sheet");
+    throw Refused(Refused::Kind::OutsideSheet, name_, toA1(topLeft),
+                  "cannot paste " + toA1(clip.source) + " at " + where(name_, topLeft) +
+                      ": the block would run off the sheet");
   requireUnlocked(target, "paste into");
   {
     const auto [begin, end] = mergesTouchingRows(target.first.row, target.last.row);
     for (std::size_t i = begin; i < end; ++i)
       if (const auto& m = merges_[i];
           m.intersects(target) && !(target.contains(m.first) && target.contains(m.last)))
-        throw Refused(Refused::Kind::MergedCells, name_, toA1(target), "cannot paste into " + where(name_, target) +
-                      ": it would change part of the merged cells " + toA1(m));
+        throw Refused(Refused::Kind::MergedCells, name_, toA1(target),
+                      "cannot paste into " + where(name_, target) +
+                          ": it would change part of the merged cells " + toA1(m));
     const auto first = merges_.begin() + static_cast<std::ptrdiff_t>(begin);
     const auto last = merges_.begin() + static_cast<std::ptrdiff_t>(end);
     merges_.erase(std::remove_if(first, last, [&](const RangeAddr& m) { return target.contains(m.first); }),
@@ -575,7 +581,8 @@ void Worksheet::paste(const Clipboard& clip, CellAddr topLeft) {
   std::size_t i = 0;
   for (int row = target.first.row; row <= target.last.row; ++row) {
     auto& cells = rows_[static_cast<std::size_t>(row - 1)].cells;
-    std::erase_if(cells, [&](const CellEntry& e) { return e.col >= target.first.col && e.col <= target.last.col; });
+    std::erase_if(cells,
+                  [&](const CellEntry& e) { return e.col >= target.first.col && e.col <= target.last.col; });
     std::vector<CellEntry> incoming;
     incoming.reserve(static_cast<std::size_t>(target.cols()));
     for (; i < clip.cells.size() && clip.cells[i].first.row == row - target.first.row; ++i) {
@@ -610,10 +617,12 @@ void Worksheet::paste(const Clipboard& clip, CellAddr topLeft) {
 void Worksheet::deleteRows(int firstRow, int count) {
   if (count <= 0) return;
   if (firstRow < 1 || firstRow + count - 1 > kMaxRows)
-    throw Refused(Refused::Kind::OutsideSheet, name_, "", "cannot delete rows " + std::to_string(firstRow) + " to " +
-                  std::to_string(firstRow + count - 1) + " of '" + name_ + "': outside the sheet");
+    throw Refused(Refused::Kind::OutsideSheet, name_, "",
+                  "cannot delete rows " + std::to_string(firstRow) + " to " +
+                      std::to_string(firstRow + count - 1) + " of '" + name_ + "': outside the sheet");
   if (protection_.enabled && !protection_.options.allowDeletingRows)
-    throw Refused(Refused::Kind::ProtectedSheet, name_, "", "cannot delete rows of '" + name_ + "': the sheet is protected");
+    throw Refused(Refused::Kind::ProtectedSheet, name_, "",
+                  "cannot delete rows of '" + name_ + "': the sheet is protected");
   ++structureEdits_;
   const int lastDeleted = firstRow + count - 1;
 
@@ -664,8 +673,7 @@ void Worksheet::deleteRows(int firstRow, int count) {
 
 void Worksheet::deleteCellsShiftUp(const RangeAddr& r) {
   if (!r.isWholeRows())
-    throw Refused("cannot delete " + where(name_, r) +
-                  " with shift up: only whole rows can be deleted");
+    throw Refused("cannot delete " + where(name_, r) + " with shift up: only whole rows can be deleted");
   deleteRows(r.first.row, r.rows());
 }
 
@@ -675,8 +683,8 @@ void Worksheet::merge(const RangeAddr& r) {
   const auto [begin, end] = mergesTouchingRows(r.first.row, r.last.row);
   for (std::size_t i = begin; i < end; ++i)
     if (merges_[i].intersects(r))
-      throw Refused(Refused::Kind::MergedCells, name_, toA1(r), "cannot merge " + where(name_, r) + ": it overlaps the merged cells " +
-                    toA1(merges_[i]));
+      throw Refused(Refused::Kind::MergedCells, name_, toA1(r),
+                    "cannot merge " + where(name_, r) + ": it overlaps the merged cells " + toA1(merges_[i]));
   insertMerge(r);
 }
 
@@ -699,14 +707,14 @@ void Worksheet::insertMerge(const RangeAddr& r) {
 
 void Worksheet::addRowBreak(int beforeRow) {
   if (beforeRow < 2 || beforeRow > kMaxRows)
-    throw Refused(Refused::Kind::OutsideSheet, name_, "", "cannot add a page break before row " + std::to_string(beforeRow) + " of '" +
-                  name_ + "'");
+    throw Refused(Refused::Kind::OutsideSheet, name_, "",
+                  "cannot add a page break before row " + std::to_string(beforeRow) + " of '" + name_ + "'");
   auto it = std::lower_bound(rowBreaks_.begin(), rowBreaks_.end(), beforeRow);
   if (it != rowBreaks_.end() && *it == beforeRow) return;
   if (static_cast<int>(rowBreaks_.size()) >= kMaxRowBreaks)
-    throw Refused(Refused::Kind::PageBreakLimit, name_, "", "cannot add a page break before row " + std::to_string(beforeRow) + " of '" +
-                  name_ + "': a sheet holds at most " + std::to_string(kMaxRowBreaks) +
-                  " manual page breaks");
+    throw Refused(Refused::Kind::PageBreakLimit, name_, "",
+                  "cannot add a page break before row " + std::to_string(beforeRow) + " of '" + name_ +
+                      "': a sheet holds at most " + std::to_string(kMaxRowBreaks) + " manual page breaks");
   rowBreaks_.insert(it, beforeRow);
 }
 
@@ -716,7 +724,8 @@ void Worksheet::protect(std::string_view password, const ProtectionOptions& opti
   if (protection_.enabled) {
     // The host re-protects with new options only when the password matches.
     if (!verifyPassword(protection_.password, password))
-      throw Refused(Refused::Kind::WrongPassword, name_, "", "the password does not match the protection of '" + name_ + "'");
+      throw Refused(Refused::Kind::WrongPassword, name_, "",
+                    "the password does not match the protection of '" + name_ + "'");
   }
   protection_.enabled = true;
   protection_.password = hashPassword(password);
@@ -726,7 +735,8 @@ void Worksheet::protect(std::string_view password, const ProtectionOptions& opti
 void Worksheet::unprotect(std::string_view password) {
   if (!protection_.enabled) return;
   if (!verifyPassword(protection_.password, password))
-    throw Refused(Refused::Kind::WrongPassword, name_, "", "the password is not correct: '" + name_ + "' stays protected");
+    throw Refused(Refused::Kind::WrongPassword, name_, "",
+                  "the password is not correct: '" + name_ + "' stays protected");
   protection_ = SheetProtection{};
 }
 

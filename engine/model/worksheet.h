@@ -43,8 +43,8 @@ enum class Visibility : std::uint8_t { Visible, Hidden, VeryHidden };
 
 // A row or column without a custom size uses the sheet's default.
 struct RowInfo {
-  std::optional<double> height;   // points
-  std::optional<StyleId> style;   // row format, when the whole row was formatted
+  std::optional<double> height;  // points
+  std::optional<StyleId> style;  // row format, when the whole row was formatted
   bool hidden = false;
   // The height a file gave a row its application sized itself: not a custom height, kept so
   // that the row is written back as it came (and sized again by whoever reads it).
@@ -55,7 +55,7 @@ struct RowInfo {
 };
 
 struct ColumnInfo {
-  std::optional<double> width;    // character units
+  std::optional<double> width;  // character units
   std::optional<StyleId> style;
   bool hidden = false;
   std::uint8_t outlineLevel = 0;  // of a grouped column, 0 when not grouped
@@ -68,7 +68,7 @@ struct SheetView {
   RangeAddr selection{{1, 1}, {1, 1}};
   bool showHeadings = true;
   bool showGridLines = true;
-  int frozenRows = 0;      // rows above the split stay in view
+  int frozenRows = 0;  // rows above the split stay in view
   int frozenColumns = 0;
   int zoomPercent = 100;
   friend bool operator==(const SheetView&, const SheetView&) = default;
@@ -78,15 +78,15 @@ struct PageSetup {
   // Margins in inches, as the file format keeps them.
   double marginLeft = 0.7, marginRight = 0.7, marginTop = 0.75, marginBottom = 0.75;
   double marginHeader = 0.3, marginFooter = 0.3;
-  int paperSize = 9;            // 9 = A4
+  int paperSize = 9;  // 9 = A4
   bool landscape = false;
-  bool fitToPage = false;       // scale by fitToWidth/fitToHeight instead of `scale`
-  int fitToWidth = 1;           // pages across; 0 = as many as needed
-  int fitToHeight = 1;          // pages down; 0 = as many as needed
+  bool fitToPage = false;  // scale by fitToWidth/fitToHeight instead of `scale`
+  int fitToWidth = 1;      // pages across; 0 = as many as needed
+  int fitToHeight = 1;     // pages down; 0 = as many as needed
   int scale = 100;
   bool centerHorizontally = false;
   bool centerVertically = false;
-  std::string headerText;       // OOXML header/footer codes, e.g. "&C&P / &N"
+  std::string headerText;  // OOXML header/footer codes, e.g. "&C&P / &N"
   std::string footerText;
   friend bool operator==(const PageSetup&, const PageSetup&) = default;
 };
@@ -94,10 +94,10 @@ struct PageSetup {
 // What Copy takes from a sheet: the block's cells, their formats and its merges, held
 // until pasted. Row heights and column widths are not part of it, as in the host.
 struct Clipboard {
-  const Workbook* book = nullptr;                 // whose StyleTable the style ids belong to
+  const Workbook* book = nullptr;  // whose StyleTable the style ids belong to
   RangeAddr source;
-  std::vector<std::pair<CellAddr, Cell>> cells;   // positions relative to source.first (0-based)
-  std::vector<RangeAddr> merges;                  // relative, 0-based
+  std::vector<std::pair<CellAddr, Cell>> cells;  // positions relative to source.first (0-based)
+  std::vector<RangeAddr> merges;                 // relative, 0-based
 };
 
 class Worksheet {
@@ -245,9 +245,9 @@ private:
   std::vector<ColumnInfo> columns_;  // index col-1
   double defaultRowHeight_ = 14.25;
   double defaultColumnWidth_ = 8.43;
-  std::vector<RangeAddr> merges_;     // sorted by top row, then left column
-  int tallestMerge_ = 1;              // rows of the tallest merge ever added; bounds lookups
-  std::vector<int> rowBreaks_;       // sorted
+  std::vector<RangeAddr> merges_;  // sorted by top row, then left column
+  int tallestMerge_ = 1;           // rows of the tallest merge ever added; bounds lookups
+  std::vector<int> rowBreaks_;     // sorted
   SheetProtection protection_;
   SheetView view_;
   PageSetup pageSetup_;

@@ -25,22 +25,49 @@ HeaderFooterLine expandHeaderFooter(std::string_view codes, const PageFields& fi
     }
     const char code = codes[++i];
     switch (code) {
-      case 'L': changeSection(&line.left); break;
-      case 'C': changeSection(&line.center); break;
-      case 'R': changeSection(&line.right); break;
-      case 'P': style.text += std::to_string(fields.page); break;
-      case 'N': style.text += std::to_string(fields.pages); break;
-      case 'A': style.text += fields.sheet; break;
-      case 'F': style.text += fields.file; break;
-      case 'D': style.text += fields.date; break;
-      case 'T': style.text += fields.time; break;
-      case '&': style.text += '&'; break;
-      case 'B': flush(); style.bold = !style.bold; break;
-      case 'I': flush(); style.italic = !style.italic; break;
+      case 'L':
+        changeSection(&line.left);
+        break;
+      case 'C':
+        changeSection(&line.center);
+        break;
+      case 'R':
+        changeSection(&line.right);
+        break;
+      case 'P':
+        style.text += std::to_string(fields.page);
+        break;
+      case 'N':
+        style.text += std::to_string(fields.pages);
+        break;
+      case 'A':
+        style.text += fields.sheet;
+        break;
+      case 'F':
+        style.text += fields.file;
+        break;
+      case 'D':
+        style.text += fields.date;
+        break;
+      case 'T':
+        style.text += fields.time;
+        break;
+      case '&':
+        style.text += '&';
+        break;
+      case 'B':
+        flush();
+        style.bold = !style.bold;
+        break;
+      case 'I':
+        flush();
+        style.italic = !style.italic;
+        break;
       case '"': {
         flush();
         const std::size_t end = codes.find('"', i + 1);
-        std::string_view spec = codes.substr(i + 1, end == std::string_view::npos ? std::string_view::npos : end - i - 1);
+        std::string_view spec =
+            codes.substr(i + 1, end == std::string_view::npos ? std::string_view::npos : end - i - 1);
         const std::size_t comma = spec.find(',');
         const std::string_view name = spec.substr(0, comma);
         if (name != "-") style.font = std::string(name);
@@ -57,7 +84,8 @@ HeaderFooterLine expandHeaderFooter(std::string_view codes, const PageFields& fi
           flush();
           double size = 0;
           std::size_t j = i;
-          while (j < codes.size() && std::isdigit(static_cast<unsigned char>(codes[j]))) size = size * 10 + (codes[j++] - '0');
+          while (j < codes.size() && std::isdigit(static_cast<unsigned char>(codes[j])))
+            size = size * 10 + (codes[j++] - '0');
           style.size = size;
           i = j - 1;
         }

@@ -12,8 +12,8 @@ namespace engine::render {
 
 struct TextRun {
   std::string text;
-  std::string font;   // empty: the sheet's default font
-  double size = 0;    // points; 0: the default size
+  std::string font;  // empty: the sheet's default font
+  double size = 0;   // points; 0: the default size
   bool bold = false;
   bool italic = false;
 };

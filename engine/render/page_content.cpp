@@ -68,10 +68,9 @@ void PageContents::addCell(std::vector<CellPaint>& out, const Page& page, CellAd
   p.borderRect = layout_.cellRect(page, RangeAddr::cell(at));
   p.rect = anchor ? layout_.cellRect(page, *merge) : p.borderRect;
   if (merge) {
-    p.sides = static_cast<unsigned char>((at.col == merge->first.col ? kLeftSide : 0) |
-                                         (at.col == merge->last.col ? kRightSide : 0) |
-                                         (at.row == merge->first.row ? kTopSide : 0) |
-                                         (at.row == merge->last.row ? kBottomSide : 0));
+    p.sides = static_cast<unsigned char>(
+        (at.col == merge->first.col ? kLeftSide : 0) | (at.col == merge->last.col ? kRightSide : 0) |
+        (at.row == merge->first.row ? kTopSide : 0) | (at.row == merge->last.row ? kBottomSide : 0));
   }
   if (merge && !anchor) {
     p.covered = true;
@@ -102,8 +101,8 @@ void PageContents::addCell(std::vector<CellPaint>& out, const Page& page, CellAd
       }
     // Text runs the way it is aligned: to the right, to the left, or both ways when centred.
     const bool towardsRight = p.align != HAlign::Right, towardsLeft = p.align != HAlign::Left;
-    const SheetLayout::Rect edges = layout_.cellRect(page, {{at.row, towardsLeft ? left + 1 : at.col},
-                                                            {at.row, towardsRight ? right - 1 : at.col}});
+    const SheetLayout::Rect edges = layout_.cellRect(
+        page, {{at.row, towardsLeft ? left + 1 : at.col}, {at.row, towardsRight ? right - 1 : at.col}});
     p.spillLeft = edges.x;
     p.spillRight = edges.x + edges.width;
   }

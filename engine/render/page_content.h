@@ -13,18 +13,24 @@
 namespace engine::render {
 
 // Sides of a cell whose borders show.
-enum BorderSides : unsigned char { kLeftSide = 1, kRightSide = 2, kTopSide = 4, kBottomSide = 8, kAllSides = 15 };
+enum BorderSides : unsigned char {
+  kLeftSide = 1,
+  kRightSide = 2,
+  kTopSide = 4,
+  kBottomSide = 8,
+  kAllSides = 15
+};
 
 struct CellPaint {
-  SheetLayout::Rect rect;   // the cell, or the whole merged area, on paper (points)
+  SheetLayout::Rect rect;  // the cell, or the whole merged area, on paper (points)
   const Style* style = nullptr;
-  bool covered = false;     // a cell under a merged area: only its borders show
+  bool covered = false;  // a cell under a merged area: only its borders show
   // The cell's own rectangle, and the sides whose borders show: inside a merged area only the
   // sides on the area's outline.
   SheetLayout::Rect borderRect;
   unsigned char sides = kAllSides;
-  std::string text;         // as displayed; empty for none
-  bool number = false;      // a number too wide for its cell shows "###" instead
+  std::string text;             // as displayed; empty for none
+  bool number = false;          // a number too wide for its cell shows "###" instead
   HAlign align = HAlign::Left;  // General resolved: numbers right, text left, others centred
   // An unwrapped text may run over empty neighbours up to these edges (paper points): to the
   // right when aligned left, to the left when aligned right, both ways when centred.

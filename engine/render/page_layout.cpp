@@ -34,8 +34,7 @@ void extend(std::optional<RangeAddr>& area, const RangeAddr& r) {
 // columns, `breaks` (sorted, 0-based indexes into sizes) start a page of their own, and a page
 // holds at most `room` points. Indexes of the first row or column of every page; a page whose
 // rows are all hidden is left out, as a spreadsheet leaves out empty pages.
-std::vector<int> cutIntoPages(const std::vector<double>& sizes, const std::vector<int>& breaks,
-                              double room) {
+std::vector<int> cutIntoPages(const std::vector<double>& sizes, const std::vector<int>& breaks, double room) {
   std::vector<int> starts;
   auto next = breaks.begin();
   double used = 0;
@@ -84,7 +83,8 @@ SheetLayout::Rect SheetLayout::cellRect(const Page& page, const RangeAddr& cells
 
 // The column where the last text of each row ends when it runs over the empty cells to its
 // right, where that lies beyond `area`. Texts that cannot reach past the area are not measured.
-int overflowEnd(const Worksheet& sheet, const RangeAddr& area, double digitWidth, const TextWidth& textWidth) {
+int overflowEnd(const Worksheet& sheet, const RangeAddr& area, double digitWidth,
+                const TextWidth& textWidth) {
   constexpr double kPadding = 4;  // both sides of the text, as the painter leaves them
   constexpr int kReach = 256;     // columns a text may run over, at most
   const StyleTable& styles = sheet.workbook().styles();
@@ -97,10 +97,12 @@ int overflowEnd(const Worksheet& sheet, const RangeAddr& area, double digitWidth
     if (it == cells.rend() || !it->cell.value.isText()) continue;
     const Style& style = styles.get(it->cell.style);
     const HAlign h = style.alignment.horizontal;
-    if (style.alignment.wrap || style.alignment.shrinkToFit || (h != HAlign::General && h != HAlign::Left)) continue;
+    if (style.alignment.wrap || style.alignment.shrinkToFit || (h != HAlign::General && h != HAlign::Left))
+      continue;
     const std::string text = formatValue(it->cell.value, style.numberFormat);
     double room = 0;
-    for (int c = it->col; c <= last; ++c) room += sheet.columnInfo(c).hidden ? 0 : columnWidthPoints(sheet.columnWidth(c), digitWidth);
+    for (int c = it->col; c <= last; ++c)
+      room += sheet.columnInfo(c).hidden ? 0 : columnWidthPoints(sheet.columnWidth(c), digitWidth);
     // No character is wider than the font is tall, nor takes fewer bytes than one.
     if (static_cast<double>(text.size()) * style.font.size + kPadding <= room) continue;
     double width = textWidth(style, text) + kPadding;
@@ -206,8 +208,10 @@ SheetLayout layOutSheet(const Worksheet& sheet, double digitWidth, const TextWid
       page.cells = {{area.first.row + rowStarts[ri], area.first.col + colStarts[ci]},
                     {area.first.row + pageEnd(rowStarts, ri, area.rows()),
                      area.first.col + pageEnd(colStarts, ci, area.cols())}};
-      const double w = (layout.columnX(page.cells.last.col + 1) - layout.columnX(page.cells.first.col)) * layout.scale;
-      const double h = (layout.rowY(page.cells.last.row + 1) - layout.rowY(page.cells.first.row)) * layout.scale;
+      const double w =
+          (layout.columnX(page.cells.last.col + 1) - layout.columnX(page.cells.first.col)) * layout.scale;
+      const double h =
+          (layout.rowY(page.cells.last.row + 1) - layout.rowY(page.cells.first.row)) * layout.scale;
       page.originX = layout.marginLeft + (setup.centerHorizontally ? std::max(0.0, (roomX - w) / 2) : 0);
       page.originY = layout.marginTop + (setup.centerVertically ? std::max(0.0, (roomY - h) / 2) : 0);
       layout.pages.push_back(page);

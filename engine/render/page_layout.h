@@ -32,11 +32,11 @@ struct Page {
 
 struct SheetLayout {
   Size paper;
-  double scale = 1;             // 1 = 100 %
+  double scale = 1;                                                         // 1 = 100 %
   double marginLeft = 0, marginRight = 0, marginTop = 0, marginBottom = 0;  // points
   double headerMargin = 0, footerMargin = 0;                                // points
-  std::optional<RangeAddr> area;  // nothing to print when empty
-  std::vector<Page> pages;        // down, then over
+  std::optional<RangeAddr> area;                                            // nothing to print when empty
+  std::vector<Page> pages;                                                  // down, then over
 
   // Unscaled offsets from the area's left edge and top edge: columnX(area.first.col) is 0,
   // columnX(c + 1) - columnX(c) the width of column c (0 when hidden). Likewise for rows.

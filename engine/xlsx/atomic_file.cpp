@@ -80,8 +80,7 @@ void writeFileAtomically(const std::filesystem::path& target, std::string_view b
   for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
     temp = folder / temporaryName(target);
     fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-    if (fd < 0 && errno != EEXIST)
-      failWith(errno, "cannot create a temporary file in " + folder.string());
+    if (fd < 0 && errno != EEXIST) failWith(errno, "cannot create a temporary file in " + folder.string());
   }
   if (fd < 0) failWith(EEXIST, "cannot create a temporary file in " + folder.string());
 

@@ -8,10 +8,13 @@ namespace {
 
 bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
-bool isNamePart(char c) { return isLetter(c) || isDigit(c) || c == '_' || c == '.' || c == '\\' || (c & 0x80); }
+bool isNamePart(char c) {
+  return isLetter(c) || isDigit(c) || c == '_' || c == '.' || c == '\\' || (c & 0x80);
+}
 
 // A cell reference at `at` ([$]COL[$]ROW, not part of a longer name or a call): its length.
-std::size_t cellReferenceAt(std::string_view s, std::size_t at, bool& colAbs, int& col, bool& rowAbs, int& row) {
+std::size_t cellReferenceAt(std::string_view s, std::size_t at, bool& colAbs, int& col, bool& rowAbs,
+                            int& row) {
   std::size_t i = at;
   colAbs = i < s.size() && s[i] == '$';
   if (colAbs) ++i;

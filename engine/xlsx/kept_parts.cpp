@@ -9,21 +9,60 @@ namespace engine::xlsx {
 
 namespace {
 
-constexpr std::array kWorksheetOrder = {
-    "sheetPr", "dimension", "sheetViews", "sheetFormatPr", "cols", "sheetData", "sheetCalcPr",
-    "sheetProtection", "protectedRanges", "scenarios", "autoFilter", "sortState", "dataConsolidate",
-    "customSheetViews", "mergeCells", "phoneticPr", "conditionalFormatting", "dataValidations", "hyperlinks",
-    "printOptions", "pageMargins", "pageSetup", "headerFooter", "rowBreaks", "colBreaks", "customProperties",
-    "cellWatches", "ignoredErrors", "smartTags", "drawing", "legacyDrawing", "legacyDrawingHF", "drawingHF",
-    "picture", "oleObjects", "controls", "webPublishItems", "tableParts", "extLst"};
+constexpr std::array kWorksheetOrder = {"sheetPr",
+                                        "dimension",
+                                        "sheetViews",
+                                        "sheetFormatPr",
+                                        "cols",
+                                        "sheetData",
+                                        "sheetCalcPr",
+                                        "sheetProtection",
+                                        "protectedRanges",
+                                        "scenarios",
+                                        "autoFilter",
+                                        "sortState",
+                                        "dataConsolidate",
+                                        "customSheetViews",
+                                        "mergeCells",
+                                        "phoneticPr",
+                                        "conditionalFormatting",
+                                        "dataValidations",
+                                        "hyperlinks",
+                                        "printOptions",
+                                        "pageMargins",
+                                        "pageSetup",
+                                        "headerFooter",
+                                        "rowBreaks",
+                                        "colBreaks",
+                                        "customProperties",
+                                        "cellWatches",
+                                        "ignoredErrors",
+                                        "smartTags",
+                                        "drawing",
+                                        "legacyDrawing",
+                                        "legacyDrawingHF",
+                                        "drawingHF",
+                                        "picture",
+                                        "oleObjects",
+                                        "controls",
+                                        "webPublishItems",
+                                        "tableParts",
+                                        "extLst"};
 
-constexpr std::array kWorkbookOrder = {
-    "fileVersion", "fileSharing", "workbookPr", "workbookProtection", "bookViews", "sheets", "functionGroups",
-    "externalReferences", "definedNames", "calcPr", "oleSize", "customWorkbookViews", "pivotCaches",
-    "smartTagPr", "smartTagTypes", "webPublishing", "fileRecoveryPr", "webPublishObjects", "extLst"};
+constexpr std::array kWorkbookOrder = {"fileVersion",    "fileSharing",
+                                       "workbookPr",     "workbookProtection",
+                                       "bookViews",      "sheets",
+                                       "functionGroups", "externalReferences",
+                                       "definedNames",   "calcPr",
+                                       "oleSize",        "customWorkbookViews",
+                                       "pivotCaches",    "smartTagPr",
+                                       "smartTagTypes",  "webPublishing",
+                                       "fileRecoveryPr", "webPublishObjects",
+                                       "extLst"};
 
-constexpr std::array kStyleSheetOrder = {"numFmts", "fonts", "fills", "borders", "cellStyleXfs", "cellXfs",
-                                         "cellStyles", "dxfs", "tableStyles", "colors", "extLst"};
+constexpr std::array kStyleSheetOrder = {"numFmts",      "fonts",   "fills",      "borders",
+                                         "cellStyleXfs", "cellXfs", "cellStyles", "dxfs",
+                                         "tableStyles",  "colors",  "extLst"};
 
 template <std::size_t N>
 int slotIn(const std::array<const char*, N>& order, std::string_view name) {
@@ -36,9 +75,12 @@ int slotIn(const std::array<const char*, N>& order, std::string_view name) {
 
 int schemaSlot(KeptParent parent, std::string_view name) {
   switch (parent) {
-    case KeptParent::Worksheet: return slotIn(kWorksheetOrder, name);
-    case KeptParent::Workbook: return slotIn(kWorkbookOrder, name);
-    case KeptParent::StyleSheet: return slotIn(kStyleSheetOrder, name);
+    case KeptParent::Worksheet:
+      return slotIn(kWorksheetOrder, name);
+    case KeptParent::Workbook:
+      return slotIn(kWorkbookOrder, name);
+    case KeptParent::StyleSheet:
+      return slotIn(kStyleSheetOrder, name);
   }
   return -1;
 }
@@ -78,7 +120,8 @@ RelationshipIds::RelationshipIds(const std::vector<Relationship>* kept) : kept_(
 std::string RelationshipIds::next() {
   for (;;) {
     std::string id = "rId" + std::to_string(++n_);
-    if (!kept_ || std::none_of(kept_->begin(), kept_->end(), [&](const Relationship& r) { return r.id == id; }))
+    if (!kept_ ||
+        std::none_of(kept_->begin(), kept_->end(), [&](const Relationship& r) { return r.id == id; }))
       return id;
   }
 }
@@ -106,7 +149,8 @@ std::string withAttribute(std::string xml, std::string_view name, std::string_vi
 
 std::string relativeTarget(std::string_view sourcePart, std::string_view part) {
   std::size_t slash = sourcePart.rfind('/');
-  std::string_view folder = slash == std::string_view::npos ? std::string_view() : sourcePart.substr(0, slash + 1);
+  std::string_view folder =
+      slash == std::string_view::npos ? std::string_view() : sourcePart.substr(0, slash + 1);
   std::string up;
   while (!folder.empty() && part.substr(0, folder.size()) != folder) {
     folder.remove_suffix(1);

@@ -20,8 +20,8 @@ namespace engine::xlsx {
 class XmlOut;
 
 struct KeptElement {
-  int slot = 0;          // twice its index in the schema order of its parent; odd: just after
-  std::string name;      // local name, "" for another vocabulary's (mc:AlternateContent, ...)
+  int slot = 0;      // twice its index in the schema order of its parent; odd: just after
+  std::string name;  // local name, "" for another vocabulary's (mc:AlternateContent, ...)
   std::string xml;
 };
 
@@ -32,9 +32,9 @@ struct KeptSheet final : KeptContent {
   std::string sheetPrChildren;    // tabColor, outlinePr
   std::vector<KeptElement> elements;
   std::vector<Relationship> relationships;  // of the sheet's part, targets resolved
-  unsigned structureEdits = 0;    // of the sheet when it was read
-  bool hasKeptFormulas = false;   // formulas kept uncomputed: the next application recalculates
-  bool defaultHeightCustom = false;  // the file fixed its default row height (else rows are fitted)
+  unsigned structureEdits = 0;              // of the sheet when it was read
+  bool hasKeptFormulas = false;             // formulas kept uncomputed: the next application recalculates
+  bool defaultHeightCustom = false;         // the file fixed its default row height (else rows are fitted)
 };
 
 struct KeptDefinedName {
@@ -56,7 +56,7 @@ struct KeptPart {
 };
 
 struct KeptBook final : KeptContent {
-  std::string mainContentType;  // macro-enabled kept
+  std::string mainContentType;                                // macro-enabled kept
   std::vector<std::pair<std::string, std::string>> defaults;  // extension, content type
   std::vector<KeptPart> parts;
   std::vector<Relationship> packageRelationships, workbookRelationships;

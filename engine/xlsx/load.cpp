@@ -4,9 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <algorithm>
 #include <set>
 
 #include "engine/base/text.h"
@@ -39,7 +39,8 @@ ZipData readWholeFile(const std::filesystem::path& file) {
     if (n <= 0) {
       int err = errno;
       ::close(fd);
-      throw FileError(name, "", 0, std::string("cannot read: ") + (n == 0 ? "the file shrank" : std::strerror(err)));
+      throw FileError(name, "", 0,
+                      std::string("cannot read: ") + (n == 0 ? "the file shrank" : std::strerror(err)));
     }
     got += static_cast<std::size_t>(n);
   }
@@ -66,13 +67,18 @@ bool endsWith(std::string_view s, std::string_view tail) {
 class Loader {
 public:
   Loader(std::string_view bytes, std::string name, const Limits& limits)
-      : name_(std::move(name)), zip_(bytes, name_, limits),
-        ctx_{name_, limits, result_.warnings, &budget_}, src_{name_, limits.maxXmlDepth} {}
+      : name_(std::move(name)),
+        zip_(bytes, name_, limits),
+        ctx_{name_, limits, result_.warnings, &budget_},
+        src_{name_, limits.maxXmlDepth} {}
 
   LoadResult run() {
-    ContentTypes types = parseContentTypes(requirePart("[Content_Types].xml",
-        "the package has no content types part, so it is not an OOXML workbook"), src_);
-    auto packageRels = relationships("", "the package has no relationships part, so it is not an OOXML workbook");
+    ContentTypes types = parseContentTypes(
+        requirePart("[Content_Types].xml",
+                    "the package has no content types part, so it is not an OOXML workbook"),
+        src_);
+    auto packageRels =
+        relationships("", "the package has no relationships part, so it is not an OOXML workbook");
     const Relationship* main = findByKind(packageRels, "officeDocument");
     if (!main) throw FileError(name_, "_rels/.rels", 0, "the package names no workbook part");
     std::string workbookPart = main->target;
@@ -85,9 +91,9 @@ public:
     else if (!zip_.find(workbookPart))
       throw FileError(name_, workbookPart, 0, "the workbook part is missing");
     else
-      throw FileError(name_, workbookPart, 0,
-                      "the main part is not a spreadsheet workbook or template (content type \"" +
-                          mainType + "\")");
+      throw FileError(
+          name_, workbookPart, 0,
+          "the main part is not a spreadsheet workbook or template (content type \"" + mainType + "\")");
 
     ZipData xml = requirePart(workbookPart, "the workbook part is missing");
     WorkbookPart wb = readWorkbookPart(xml, workbookPart, ctx_);
@@ -96,12 +102,12 @@ public:
     std::vector<StyleId> styles{kDefaultStyle};
     auto book = std::make_unique<Workbook>();
     if (const Relationship* r = findByKind(bookRels, "styles"))
-      styles = readStylesPart(requirePart(r->target, "the styles part is missing"), r->target,
-                              book->styles(), ctx_, *kept_);
+      styles = readStylesPart(requirePart(r->target, "the styles part is missing"), r->target, book->styles(),
+                              ctx_, *kept_);
     std::vector<Value> strings;
     if (const Relationship* r = findByKind(bookRels, "sharedStrings"))
-      strings = readSharedStringsPart(requirePart(r->target, "the shared strings part is missing"),
-                                      r->target, ctx_);
+      strings = readSharedStringsPart(requirePart(r->target, "the shared strings part is missing"), r->target,
+                                      ctx_);
 
     if (wb.sheets.size() > ctx_.limits.maxSheets)
       throw FileError(name_, workbookPart, 0,
@@ -115,7 +121,9 @@ public:
       if (!r) throw FileError(name_, workbookPart, 0, "sheet \"" + s.name + "\" has no part");
       if (r->kind() != "worksheet") {
         // Kept with its part, after the worksheet it followed.
-        kept_->foreignSheets.push_back({withoutAttribute(s.xml, "sheetId"), book->sheetCount() ? book->sheet(book->sheetCount() - 1).name() : ""});
+        kept_->foreignSheets.push_back(
+            {withoutAttribute(s.xml, "sheetId"),
+             book->sheetCount() ? book->sheet(book->sheetCount() - 1).name() : ""});
         continue;
       }
       Worksheet* ws = nullptr;
@@ -183,7 +191,9 @@ private:
     return parseRelationships(requirePart(relsPart, whyMissing), source, relsPart, src_);
   }
 
-  void markRelationshipsUsed(const std::string& source) { used_.insert(asciiLowered(relationshipsPartOf(source))); }
+  void markRelationshipsUsed(const std::string& source) {
+    used_.insert(asciiLowered(relationshipsPartOf(source)));
+  }
 
   // Activated while every sheet is still visible; if the file hides this sheet, hiding it
   // afterwards moves the activation on to the next visible one, as the model does.
@@ -196,7 +206,8 @@ private:
   void keepParts(const ContentTypes& types) {
     for (const ZipEntry& e : zip_.entries()) {
       std::string name = asciiLowered(e.name);
-      if (used_.count(name) || name == "[content_types].xml" || endsWith(name, "/") || endsWith(name, "calcchain.xml"))
+      if (used_.count(name) || name == "[content_types].xml" || endsWith(name, "/") ||
+          endsWith(name, "calcchain.xml"))
         continue;
       kept_->parts.push_back({e.name, types.typeOf(e.name), std::string(zip_.read(e).view())});
     }
@@ -216,7 +227,8 @@ private:
     }
     for (const Relationship& r : bookRels) {
       std::string_view k = r.kind();
-      if (k != "styles" && k != "sharedStrings" && k != "calcChain" && !(k == "worksheet" && used_.count(asciiLowered(r.target))))
+      if (k != "styles" && k != "sharedStrings" && k != "calcChain" &&
+          !(k == "worksheet" && used_.count(asciiLowered(r.target))))
         kept_->workbookRelationships.push_back(r);
     }
     kept_->workbookNamespaces = std::move(wb.namespaces);
@@ -234,8 +246,6 @@ private:
       kept_->definedNames.push_back(std::move(n));
     }
   }
-
-
 
   std::string name_;
   ZipReader zip_;

@@ -24,7 +24,8 @@ inline constexpr std::string_view kStyles =
 inline constexpr std::string_view kSharedStrings =
     "application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml";
 inline constexpr std::string_view kRelationships = "application/vnd.openxmlformats-package.relationships+xml";
-inline constexpr std::string_view kCoreProperties = "application/vnd.openxmlformats-package.core-properties+xml";
+inline constexpr std::string_view kCoreProperties =
+    "application/vnd.openxmlformats-package.core-properties+xml";
 inline constexpr std::string_view kExtendedProperties =
     "application/vnd.openxmlformats-officedocument.extended-properties+xml";
 }  // namespace contenttype

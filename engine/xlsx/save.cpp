@@ -42,7 +42,8 @@ std::string describeKept(const KeptElement& e) {
 
 std::vector<std::string> save(Workbook& book, const std::filesystem::path& file, ContentKind kind) {
   // The format has no workbook without a sheet; every reader refuses one.
-  if (book.sheetCount() == 0) throw FileError(file.string(), "", 0, "a workbook without sheets cannot be saved");
+  if (book.sheetCount() == 0)
+    throw FileError(file.string(), "", 0, "a workbook without sheets cannot be saved");
   book.recalculateAll();
   std::size_t n = book.sheetCount();
   const auto* kept = dynamic_cast<const KeptBook*>(book.kept());
@@ -82,7 +83,8 @@ std::vector<std::string> save(Workbook& book, const std::filesystem::path& file,
       const KeptSheet* k = keptOf(ws);
       std::string part = sheetPartName(i);
       add(part, writeSheetPart(ws, i == book.activeSheetIndex(), strings, k, cellsMoved[i]));
-      if (k && !k->relationships.empty()) add(relationshipsPartOf(part), writeSheetRelationshipsPart(part, *k));
+      if (k && !k->relationships.empty())
+        add(relationshipsPartOf(part), writeSheetRelationshipsPart(part, *k));
     }
     add("xl/sharedStrings.xml", writeSharedStringsPart(strings));
     if (kept) {

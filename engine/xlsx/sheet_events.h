@@ -21,16 +21,16 @@ struct SheetEvent {
   bool hasFormula = false;
   bool hidden = false;
   int line = 0;
-  CellAddr at;               // Cell; Row: at.row; Columns: at.col..last.col; RowBreak: before at.row
-  CellAddr last;             // Merge: the range's last cell; Columns: the last column
+  CellAddr at;    // Cell; Row: at.row; Columns: at.col..last.col; RowBreak: before at.row
+  CellAddr last;  // Merge: the range's last cell; Columns: the last column
   StyleId style = kDefaultStyle;
-  std::optional<double> size;  // Row: custom height; Columns: custom width (model units)
+  std::optional<double> size;        // Row: custom height; Columns: custom width (model units)
   std::optional<double> fittedSize;  // Row: a height the file did not mark custom
   std::uint8_t outlineLevel = 0;     // Row, Columns
   bool collapsed = false;
-  Value value;               // Cell: the constant or the formula's cached result
-  std::string formula;       // Cell: formula text as the file has it, or "" for a shared follower
-  long long sharedIndex = -1;  // Cell: shared formula group, -1 when not shared
+  Value value;                          // Cell: the constant or the formula's cached result
+  std::string formula;                  // Cell: formula text as the file has it, or "" for a shared follower
+  long long sharedIndex = -1;           // Cell: shared formula group, -1 when not shared
   std::optional<RangeAddr> arrayRange;  // Cell: the range of an array formula
 };
 

@@ -59,8 +59,11 @@ class SheetParser : public XmlHandler {
 public:
   SheetParser(const std::vector<Value>& strings, const std::vector<StyleId>& styles, SheetSettings initial,
               const std::function<void(SheetEvent&&)>& emit)
-      : settings(std::move(initial)), initialColumnWidth_(settings.defaultColumnWidth.value_or(8.43)),
-        strings_(strings), styles_(styles), emit_(emit) {}
+      : settings(std::move(initial)),
+        initialColumnWidth_(settings.defaultColumnWidth.value_or(8.43)),
+        strings_(strings),
+        styles_(styles),
+        emit_(emit) {}
 
   SheetSettings settings;
 
@@ -75,7 +78,10 @@ public:
     if (name == "pane") return pane(a);
     if (name == "selection") return selection(a);
     if (name == "sheetFormatPr") return sheetFormat(a);
-    if (name == "pageSetUpPr") { settings.page.fitToPage = a.flag("fitToPage", false); return; }
+    if (name == "pageSetUpPr") {
+      settings.page.fitToPage = a.flag("fitToPage", false);
+      return;
+    }
     if (name == "sheetProtection") return sheetProtection(a);
     if (name == "mergeCell") return mergeCell(a);
     if (name == "printOptions") {
@@ -85,8 +91,15 @@ public:
     }
     if (name == "pageMargins") return pageMargins(a);
     if (name == "pageSetup") return pageSetup(a);
-    if (name == "oddHeader" || name == "oddFooter") { collect_ = true; text_.clear(); return; }
-    if (name == "rowBreaks") { inRowBreaks_ = true; return; }
+    if (name == "oddHeader" || name == "oddFooter") {
+      collect_ = true;
+      text_.clear();
+      return;
+    }
+    if (name == "rowBreaks") {
+      inRowBreaks_ = true;
+      return;
+    }
     if (name == "brk" && inRowBreaks_) return rowBreak(a);
   }
 
@@ -94,10 +107,19 @@ public:
     --depth_;
     if (inCell_) {
       if (name == "c") return cellEnd();
-      if (name == "v") { value_ = text_; hasValue_ = true; collect_ = false; }
-      else if (name == "f") { unescapeOoxml(text_); cell_.formula = text_; cell_.hasFormula = true; collect_ = false; }
-      else if (name == "t" && inInline_) { inline_ += text_; collect_ = false; }
-      else if (name == "is") inInline_ = false;
+      if (name == "v") {
+        value_ = text_;
+        hasValue_ = true;
+        collect_ = false;
+      } else if (name == "f") {
+        unescapeOoxml(text_);
+        cell_.formula = text_;
+        cell_.hasFormula = true;
+        collect_ = false;
+      } else if (name == "t" && inInline_) {
+        inline_ += text_;
+        collect_ = false;
+      } else if (name == "is") inInline_ = false;
       return;
     }
     if (name == "oddHeader" || name == "oddFooter") {
@@ -126,7 +148,8 @@ private:
       k.rootNamespaces = namespacesInScope();
       for (const char** p = a.raw(); p && *p; p += 2)
         if (std::string_view(p[0]).find('\x01') != std::string_view::npos)  // mc:Ignorable and the like
-          k.rootAttributes += attributesText(XmlAttrs(std::array<const char*, 3>{p[0], p[1], nullptr}.data()));
+          k.rootAttributes +=
+              attributesText(XmlAttrs(std::array<const char*, 3>{p[0], p[1], nullptr}.data()));
       return false;
     }
     if (depth_ == 3) {
@@ -189,13 +212,15 @@ private:
     col_ = 0;
     SheetEvent e = event(SheetEvent::Kind::Row);
     e.at.row = row_;
-    if (a.flag("customHeight", false) && a.find("ht")) e.size = std::clamp(a.number("ht", 0), 0.0, kMaxRowHeight);
+    if (a.flag("customHeight", false) && a.find("ht"))
+      e.size = std::clamp(a.number("ht", 0), 0.0, kMaxRowHeight);
     else if (a.find("ht")) e.fittedSize = std::clamp(a.number("ht", 0), 0.0, kMaxRowHeight);
     e.outlineLevel = static_cast<std::uint8_t>(std::clamp<long long>(a.integer("outlineLevel", 0), 0, 7));
     e.collapsed = a.flag("collapsed", false);
     if (a.flag("customFormat", false) && a.find("s")) e.hasStyle = true, e.style = style(a.get("s"));
     e.hidden = a.flag("hidden", false);
-    if (e.size || e.hasStyle || e.hidden || e.fittedSize || e.outlineLevel || e.collapsed) emit_(std::move(e));
+    if (e.size || e.hasStyle || e.hidden || e.fittedSize || e.outlineLevel || e.collapsed)
+      emit_(std::move(e));
   }
 
   // The hot path of a load: one pass over the attributes of <c>.
@@ -218,7 +243,8 @@ private:
     } else {
       if (row_ == 0) bad("a cell without a reference lies outside any row");
       cell_.at = CellAddr{row_, col_ + 1};
-      if (cell_.at.col > kMaxColumns) bad("a cell of row " + std::to_string(row_) + " lies beyond the last column");
+      if (cell_.at.col > kMaxColumns)
+        bad("a cell of row " + std::to_string(row_) + " lies beyond the last column");
     }
     col_ = cell_.at.col;
     if (styleText) cell_.hasStyle = true, cell_.style = style(styleText);
@@ -305,7 +331,8 @@ private:
   void column(const XmlAttrs& a) {
     long long first = a.integer("min", 0), last = std::min<long long>(a.integer("max", first), kMaxColumns);
     if (first < 1 || first > kMaxColumns || last < first)
-      bad("column range " + std::string(a.get("min")) + ":" + std::string(a.get("max")) + " is outside the sheet");
+      bad("column range " + std::string(a.get("min")) + ":" + std::string(a.get("max")) +
+          " is outside the sheet");
     SheetEvent e = event(SheetEvent::Kind::Columns);
     e.at.col = static_cast<int>(first);
     e.last.col = static_cast<int>(last);
@@ -404,7 +431,8 @@ private:
   void rowBreak(const XmlAttrs& a) {
     if (!a.flag("man", false)) return;  // automatic breaks are the reader's to compute
     long long id = a.integer("id", -1);
-    if (id < 1 || id >= kMaxRows) bad("page break after row " + std::string(a.get("id")) + " is outside the sheet");
+    if (id < 1 || id >= kMaxRows)
+      bad("page break after row " + std::string(a.get("id")) + " is outside the sheet");
     SheetEvent e = event(SheetEvent::Kind::RowBreak);
     e.at.row = static_cast<int>(id) + 1;
     emit_(std::move(e));

@@ -55,17 +55,31 @@ std::string withoutFunctionPrefixes(std::string text) {
 // the block in order (a file with rows or cells out of order) is set on its own.
 class SheetFiller {
 public:
-  SheetFiller(Worksheet& ws, const ReadContext& ctx, const std::string& part) : ws_(ws), ctx_(ctx), part_(part) {}
+  SheetFiller(Worksheet& ws, const ReadContext& ctx, const std::string& part)
+      : ws_(ws), ctx_(ctx), part_(part) {}
 
   void apply(SheetEvent& e) {
     int line = e.line;
     try {
       switch (e.kind) {
-        case SheetEvent::Kind::Cell: addCell(e); break;
-        case SheetEvent::Kind::Row: row(e); break;
-        case SheetEvent::Kind::Columns: flush(); columns(e); break;
-        case SheetEvent::Kind::Merge: flush(); merge(e); break;
-        case SheetEvent::Kind::RowBreak: flush(); rowBreak(e); break;
+        case SheetEvent::Kind::Cell:
+          addCell(e);
+          break;
+        case SheetEvent::Kind::Row:
+          row(e);
+          break;
+        case SheetEvent::Kind::Columns:
+          flush();
+          columns(e);
+          break;
+        case SheetEvent::Kind::Merge:
+          flush();
+          merge(e);
+          break;
+        case SheetEvent::Kind::RowBreak:
+          flush();
+          rowBreak(e);
+          break;
       }
     } catch (const BadContent& x) {
       throw FileError(ctx_.file, part_, line, x.what());
@@ -96,7 +110,8 @@ private:
       const SharedMaster& m = it->second;
       if (!m.formula.isKept()) return m.formula;
       keptFormulas_ = true;
-      return formula::Formula::kept(shiftedFormulaText(m.text, e.at.row - m.at.row, e.at.col - m.at.col), e.value);
+      return formula::Formula::kept(shiftedFormulaText(m.text, e.at.row - m.at.row, e.at.col - m.at.col),
+                                    e.value);
     }
     std::string where = toA1(e.at);
     if (limits::formulaTooLong(e.formula))
@@ -105,7 +120,8 @@ private:
     std::string text = withoutFunctionPrefixes(e.formula);
     int limit = ctx_.limits.maxFormulaDepth;
     if (nestingEstimate(text) > limit)
-      throw BadContent("the formula of cell " + where + " is nested deeper than " + std::to_string(limit) + " levels");
+      throw BadContent("the formula of cell " + where + " is nested deeper than " + std::to_string(limit) +
+                       " levels");
     formula::Formula f;
     try {
       f = formula::Formula::parse(text, e.at, formula::Notation::A1);
@@ -119,8 +135,10 @@ private:
     if (e.arrayRange) f = formula::Formula::keptArray(e.formula, e.value, *e.arrayRange);
     keptFormulas_ = keptFormulas_ || f.isKept();
     if (f.depth() > limit)
-      throw BadContent("the formula of cell " + where + " is nested deeper than " + std::to_string(limit) + " levels");
-    if (e.sharedIndex >= 0) shared_[e.sharedIndex] = SharedMaster{f, e.at, f.isKept() ? e.formula : std::string()};
+      throw BadContent("the formula of cell " + where + " is nested deeper than " + std::to_string(limit) +
+                       " levels");
+    if (e.sharedIndex >= 0)
+      shared_[e.sharedIndex] = SharedMaster{f, e.at, f.isKept() ? e.formula : std::string()};
     return f;
   }
 
@@ -143,16 +161,16 @@ private:
 
   void addCell(SheetEvent& e) {
     reach(e.at.row, true);
-    bool inOrder = e.at.row > closedRow_ &&
-                   (block_.cells.empty() || e.at.row > blockEnd_.row ||
-                    (e.at.row == blockEnd_.row && e.at.col > blockEnd_.col));
+    bool inOrder = e.at.row > closedRow_ && (block_.cells.empty() || e.at.row > blockEnd_.row ||
+                                             (e.at.row == blockEnd_.row && e.at.col > blockEnd_.col));
     if (!inOrder) {
       flush();
       closedRow_ = std::max(closedRow_, e.at.row);
       cell(e);
       return;
     }
-    if (!block_.cells.empty() && e.at.row > blockEnd_.row && e.at.row - blockStart_.row >= kBlockRows) flush();
+    if (!block_.cells.empty() && e.at.row > blockEnd_.row && e.at.row - blockStart_.row >= kBlockRows)
+      flush();
     if (block_.cells.empty()) {
       blockStart_ = e.at;
       blockLine_ = e.line;
@@ -162,7 +180,7 @@ private:
     lastCol_ = std::max(lastCol_, e.at.col);
     blockEnd_ = e.at;
     Cell c;
-    c.style = e.style;  // a cell without s has style 0, whatever its row's or column's format
+    c.style = e.style;         // a cell without s has style 0, whatever its row's or column's format
     const CellAddr at = e.at;  // e may be moved away next
     if (e.hasFormula) formulas_.push_back(std::move(e));  // set after the paste, with its cached value
     else c.value = std::move(e.value);
@@ -434,13 +452,14 @@ std::shared_ptr<KeptSheet> readSheetPart(const XmlPieces& xml, std::uint64_t siz
   std::thread parser([&] {
     std::vector<SheetEvent> batch = queue.emptyBatch();
     try {
-      settings = parseSheet(std::ref(prefetched), part, strings, styles, ctx, std::move(initial), [&](SheetEvent&& e) {
-        batch.push_back(std::move(e));
-        if (batch.size() == kBatchEvents) {
-          if (!queue.push(std::move(batch))) throw Abandoned{};
-          batch = queue.emptyBatch();
-        }
-      });
+      settings = parseSheet(std::ref(prefetched), part, strings, styles, ctx, std::move(initial),
+                            [&](SheetEvent&& e) {
+                              batch.push_back(std::move(e));
+                              if (batch.size() == kBatchEvents) {
+                                if (!queue.push(std::move(batch))) throw Abandoned{};
+                                batch = queue.emptyBatch();
+                              }
+                            });
       if (!batch.empty()) queue.push(std::move(batch));
       queue.close(nullptr);
     } catch (const Abandoned&) {

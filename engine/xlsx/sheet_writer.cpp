@@ -64,7 +64,9 @@ void sheetViews(XmlOut& x, const Worksheet& ws, bool tabSelected) {
     if (v.frozenColumns > 0) x.attr("xSplit", v.frozenColumns);
     if (v.frozenRows > 0) x.attr("ySplit", v.frozenRows);
     x.attr("topLeftCell", toA1(CellAddr{v.frozenRows + 1, v.frozenColumns + 1}))
-        .attr("activePane", pane).attr("state", "frozen").raw("/>");
+        .attr("activePane", pane)
+        .attr("state", "frozen")
+        .raw("/>");
     // The panes that do not hold the cursor get an empty selection, as desktop files have.
     if (pane == "bottomRight") x.raw("<selection pane=\"topRight\"/><selection pane=\"bottomLeft\"/>");
   }
@@ -75,7 +77,8 @@ void sheetViews(XmlOut& x, const Worksheet& ws, bool tabSelected) {
 // Both defaults are always written, and the height marked custom: without them a reader
 // derives them from its own idea of the default font's metrics.
 void sheetFormatPr(XmlOut& x, const Worksheet& ws, const KeptSheet* kept) {
-  x.raw("<sheetFormatPr").attrNumber("defaultColWidth", fileColumnWidth(ws.defaultColumnWidth()))
+  x.raw("<sheetFormatPr")
+      .attrNumber("defaultColWidth", fileColumnWidth(ws.defaultColumnWidth()))
       .attrNumber("defaultRowHeight", ws.defaultRowHeight());
   // A sheet from a file whose rows were sized by its application stays that way.
   if (!kept || kept->defaultHeightCustom) x.attr("customHeight", 1);
@@ -189,18 +192,27 @@ private:
     const Value& v = c.value;
     if (c.formula) {
       switch (v.type()) {
-        case Value::Type::Text: s_.append(" t=\"str\""); break;
-        case Value::Type::Boolean: s_.append(" t=\"b\""); break;
-        case Value::Type::Error: s_.append(" t=\"e\""); break;
-        default: break;
+        case Value::Type::Text:
+          s_.append(" t=\"str\"");
+          break;
+        case Value::Type::Boolean:
+          s_.append(" t=\"b\"");
+          break;
+        case Value::Type::Error:
+          s_.append(" t=\"e\"");
+          break;
+        default:
+          break;
       }
-      if (auto array = c.formula.keptArrayRange()) s_.append("><f t=\"array\" ref=\"").append(toA1(*array)).append("\">");
+      if (auto array = c.formula.keptArrayRange())
+        s_.append("><f t=\"array\" ref=\"").append(toA1(*array)).append("\">");
       else s_.append("><f>");
       std::string text = c.formula.toFileText(CellAddr{row_, col});
       // Moved by a copy, a formula's references can grow its text past what the reader takes.
       if (limits::formulaTooLong(text))
-        throw std::length_error("the formula of cell " + toA1(CellAddr{row_, col}) + " on sheet '" + *sheetName_ +
-                                "' is longer than " + std::to_string(limits::kMaxFormulaLength) +
+        throw std::length_error("the formula of cell " + toA1(CellAddr{row_, col}) + " on sheet '" +
+                                *sheetName_ + "' is longer than " +
+                                std::to_string(limits::kMaxFormulaLength) +
                                 " characters; the file was not saved");
       XmlOut x;
       x.text(std::string_view(text).substr(text.empty() || text[0] != '=' ? 0 : 1));
@@ -240,16 +252,23 @@ private:
 
   void value(const Value& v) {
     switch (v.type()) {
-      case Value::Type::Number: appendXmlNumber(s_, v.asNumber()); break;
+      case Value::Type::Number:
+        appendXmlNumber(s_, v.asNumber());
+        break;
       case Value::Type::Text: {
         XmlOut x;
         x.text(v.asText());
         s_.append(x.str());
         break;
       }
-      case Value::Type::Boolean: s_.push_back(v.asBoolean() ? '1' : '0'); break;
-      case Value::Type::Error: s_.append(errorText(v.asError())); break;
-      case Value::Type::Empty: break;
+      case Value::Type::Boolean:
+        s_.push_back(v.asBoolean() ? '1' : '0');
+        break;
+      case Value::Type::Error:
+        s_.append(errorText(v.asError()));
+        break;
+      case Value::Type::Empty:
+        break;
     }
   }
 
@@ -271,8 +290,10 @@ void passwordAttributes(XmlOut& x, const PasswordHash& h, std::string_view prefi
     s += n.substr(1);
     return s;
   };
-  x.attr(name("algorithmName"), h.algorithm).attr(name("hashValue"), h.hashValue)
-      .attr(name("saltValue"), h.saltValue).attr(name("spinCount"), static_cast<long long>(h.spinCount));
+  x.attr(name("algorithmName"), h.algorithm)
+      .attr(name("hashValue"), h.hashValue)
+      .attr(name("saltValue"), h.saltValue)
+      .attr(name("spinCount"), static_cast<long long>(h.spinCount));
 }
 
 void sheetProtection(XmlOut& x, const SheetProtection& p) {
@@ -301,9 +322,14 @@ void printing(XmlOut& x, const PageSetup& p) {
     if (p.centerVertically) x.attr("verticalCentered", 1);
     x.raw("/>");
   }
-  x.raw("<pageMargins").attrNumber("left", p.marginLeft).attrNumber("right", p.marginRight)
-      .attrNumber("top", p.marginTop).attrNumber("bottom", p.marginBottom)
-      .attrNumber("header", p.marginHeader).attrNumber("footer", p.marginFooter).raw("/>");
+  x.raw("<pageMargins")
+      .attrNumber("left", p.marginLeft)
+      .attrNumber("right", p.marginRight)
+      .attrNumber("top", p.marginTop)
+      .attrNumber("bottom", p.marginBottom)
+      .attrNumber("header", p.marginHeader)
+      .attrNumber("footer", p.marginFooter)
+      .raw("/>");
   x.raw("<pageSetup").attr("paperSize", p.paperSize);
   if (p.scale != 100) x.attr("scale", p.scale);
   if (p.fitToWidth != 1) x.attr("fitToWidth", p.fitToWidth);
@@ -337,14 +363,16 @@ std::uint32_t SharedStringsOut::add(const std::string& text) {
   return it->second;
 }
 
-std::string writeSheetPart(const Worksheet& ws, bool tabSelected, SharedStringsOut& strings, const KeptSheet* kept,
-                           bool cellsMoved) {
+std::string writeSheetPart(const Worksheet& ws, bool tabSelected, SharedStringsOut& strings,
+                           const KeptSheet* kept, bool cellsMoved) {
   XmlOut x;
   // Reserved once: growing a string of a hundred megabytes copies it every time.
   std::size_t cells = 0;
   for (int r = 1; r <= ws.maxRow(); ++r) cells += ws.rowCells(r).size();
   x.str().reserve(4096 + cells * 48 + static_cast<std::size_t>(ws.maxRow()) * 48);
-  x.raw(kXmlDeclaration).raw("<worksheet").attr("xmlns", kMainNamespace)
+  x.raw(kXmlDeclaration)
+      .raw("<worksheet")
+      .attr("xmlns", kMainNamespace)
       .attr("xmlns:r", kRelationshipsNamespace);
   if (kept) x.raw(keptNamespaces(kept->rootNamespaces)).raw(kept->rootAttributes);
   x.raw('>');
@@ -371,9 +399,12 @@ std::string writeSheetPart(const Worksheet& ws, bool tabSelected, SharedStringsO
 
 std::string writeSharedStringsPart(const SharedStringsOut& strings) {
   XmlOut x;
-  x.raw(kXmlDeclaration).raw("<sst").attr("xmlns", kMainNamespace)
+  x.raw(kXmlDeclaration)
+      .raw("<sst")
+      .attr("xmlns", kMainNamespace)
       .attr("count", static_cast<long long>(strings.references()))
-      .attr("uniqueCount", static_cast<long long>(strings.strings().size())).raw('>');
+      .attr("uniqueCount", static_cast<long long>(strings.strings().size()))
+      .raw('>');
   for (const std::string* s : strings.strings()) {
     x.raw(XmlOut::needsPreserve(*s) ? "<si><t xml:space=\"preserve\">" : "<si><t>");
     x.text(*s).raw("</t></si>");

@@ -53,7 +53,8 @@ public:
       kept_.stylesNamespaces = namespacesInScope();
       for (const char** p = a.raw(); p && *p; p += 2)
         if (std::string_view(p[0]).find('\x01') != std::string_view::npos)
-          kept_.stylesAttributes += attributesText(XmlAttrs(std::array<const char*, 3>{p[0], p[1], nullptr}.data()));
+          kept_.stylesAttributes +=
+              attributesText(XmlAttrs(std::array<const char*, 3>{p[0], p[1], nullptr}.data()));
     } else if (depth_ == 2 && keptElement(name)) {
       return;
     }
@@ -78,10 +79,8 @@ public:
     if (name == "fonts" || name == "fills" || name == "borders" || name == "cellXfs" ||
         name == "cellStyleXfs" || name == "dxfs")
       section_.clear();
-    else if (section_ == "cellXfs" && name == "xf")
-      finishXf();
-    else if (section_ == "borders" && name == side_)
-      side_.clear();
+    else if (section_ == "cellXfs" && name == "xf") finishXf();
+    else if (section_ == "borders" && name == side_) side_.clear();
   }
 
 private:
@@ -107,7 +106,10 @@ private:
   }
 
   void fontElement(std::string_view name, const XmlAttrs& a) {
-    if (name == "font") { fonts_.emplace_back(); return; }
+    if (name == "font") {
+      fonts_.emplace_back();
+      return;
+    }
     if (fonts_.empty()) return;
     Font& f = fonts_.back();
     if (name == "b") f.bold = a.flag("val", true);
@@ -119,7 +121,10 @@ private:
   }
 
   void fillElement(std::string_view name, const XmlAttrs& a) {
-    if (name == "fill") { fills_.emplace_back(); return; }
+    if (name == "fill") {
+      fills_.emplace_back();
+      return;
+    }
     if (fills_.empty()) return;
     Fill& f = fills_.back();
     if (name == "patternFill") f.pattern = parsePattern(a.get("patternType", "none")).value_or(Pattern::None);
@@ -128,10 +133,14 @@ private:
   }
 
   void borderElement(std::string_view name, const XmlAttrs& a) {
-    if (name == "border") { borders_.emplace_back(); side_.clear(); return; }
+    if (name == "border") {
+      borders_.emplace_back();
+      side_.clear();
+      return;
+    }
     if (borders_.empty()) return;
     Borders& b = borders_.back();
-    BorderSide* s = name == "left" || name == "start" ? &b.left
+    BorderSide* s = name == "left" || name == "start"  ? &b.left
                     : name == "right" || name == "end" ? &b.right
                     : name == "top"                    ? &b.top
                     : name == "bottom"                 ? &b.bottom
@@ -167,7 +176,8 @@ private:
       xf_.alignment.wrap = a.flag("wrapText", false);
       xf_.alignment.indent = static_cast<int>(std::clamp<long long>(a.integer("indent", 0), 0, 250));
       long long rotation = a.integer("textRotation", 0);
-      xf_.alignment.rotation = static_cast<int>(rotation == 255 ? 255 : std::clamp<long long>(rotation, 0, 180));
+      xf_.alignment.rotation =
+          static_cast<int>(rotation == 255 ? 255 : std::clamp<long long>(rotation, 0, 180));
       xf_.alignment.shrinkToFit = a.flag("shrinkToFit", false);
     } else if (name == "protection") {
       xf_.locked = a.flag("locked", true);
@@ -177,7 +187,8 @@ private:
 
   template <class T>
   static T pick(const std::vector<T>& list, long long id, const T& fallback) {
-    return id >= 0 && static_cast<std::size_t>(id) < list.size() ? list[static_cast<std::size_t>(id)] : fallback;
+    return id >= 0 && static_cast<std::size_t>(id) < list.size() ? list[static_cast<std::size_t>(id)]
+                                                                 : fallback;
   }
 
   void finishXf() {

@@ -108,8 +108,12 @@ void xf(XmlOut& x, const Xf& f, const Xf& base) {
   const Style& s = *f.style;
   bool alignment = !(s.alignment == Alignment{});
   bool protection = !s.locked || s.formulaHidden;
-  x.raw("<xf").attr("numFmtId", f.numFmt).attr("fontId", f.font).attr("fillId", f.fill)
-      .attr("borderId", f.border).attr("xfId", 0);
+  x.raw("<xf")
+      .attr("numFmtId", f.numFmt)
+      .attr("fontId", f.font)
+      .attr("fillId", f.fill)
+      .attr("borderId", f.border)
+      .attr("xfId", 0);
   if (f.numFmt != base.numFmt) x.attr("applyNumberFormat", 1);
   if (f.font != base.font) x.attr("applyFont", 1);
   if (f.fill != base.fill) x.attr("applyFill", 1);
@@ -165,7 +169,7 @@ std::string writeStylesPart(const StyleTable& styles, const KeptBook* kept) {
     Xf f{};
     f.style = &s;
     auto fromFile = kept ? std::find_if(kept->builtinFormats.begin(), kept->builtinFormats.end(),
-                                         [&](const auto& b) { return b.first == s.numberFormat; })
+                                        [&](const auto& b) { return b.first == s.numberFormat; })
                          : std::vector<std::pair<std::string, int>>::const_iterator();
     if (kept && fromFile != kept->builtinFormats.end()) {
       f.numFmt = fromFile->second;
@@ -197,8 +201,12 @@ std::string writeStylesPart(const StyleTable& styles, const KeptBook* kept) {
   list(x, "fills", fills.items());
   list(x, "borders", borders.items());
   const Xf& base = xfs.front();
-  x.raw("<cellStyleXfs count=\"1\"><xf").attr("numFmtId", base.numFmt).attr("fontId", base.font)
-      .attr("fillId", base.fill).attr("borderId", base.border).raw("/></cellStyleXfs>");
+  x.raw("<cellStyleXfs count=\"1\"><xf")
+      .attr("numFmtId", base.numFmt)
+      .attr("fontId", base.font)
+      .attr("fillId", base.fill)
+      .attr("borderId", base.border)
+      .raw("/></cellStyleXfs>");
   x.raw("<cellXfs").attr("count", static_cast<long long>(xfs.size())).raw('>');
   for (const Xf& f : xfs) xf(x, f, base);
   x.raw("</cellXfs>");

@@ -81,7 +81,8 @@ std::string readAll(int fd) {
   char buf[1024];
   ssize_t n;
   ::lseek(fd, 0, SEEK_SET);
-  while (text.size() < 64 * 1024 && (n = ::read(fd, buf, sizeof buf)) > 0) text.append(buf, static_cast<std::size_t>(n));
+  while (text.size() < 64 * 1024 && (n = ::read(fd, buf, sizeof buf)) > 0)
+    text.append(buf, static_cast<std::size_t>(n));
   return text;
 }
 
@@ -124,7 +125,8 @@ WorkbookLock::WorkbookLock(const std::filesystem::path& workbook, const LockOpti
   for (;;) {
     const int fd = ::open(lockFile_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0)
-      throw std::system_error(errno, std::generic_category(), "cannot make the lock file " + lockFile_.string());
+      throw std::system_error(errno, std::generic_category(),
+                              "cannot make the lock file " + lockFile_.string());
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
       // Another process of ours is working on the workbook: wait a little for it.
       lastHolder = holderOf(readAll(fd));
@@ -137,9 +139,10 @@ WorkbookLock::WorkbookLock(const std::filesystem::path& workbook, const LockOpti
     }
     // The holder before us may have removed the file while we waited on it: only the file that
     // is there now counts.
-    struct stat held {}, current {};
-    if (::fstat(fd, &held) != 0 || ::stat(lockFile_.c_str(), &current) != 0 || held.st_ino != current.st_ino ||
-        held.st_dev != current.st_dev) {
+    struct stat held {
+    }, current{};
+    if (::fstat(fd, &held) != 0 || ::stat(lockFile_.c_str(), &current) != 0 ||
+        held.st_ino != current.st_ino || held.st_dev != current.st_dev) {
       ::close(fd);
       continue;
     }
@@ -154,10 +157,12 @@ WorkbookLock::WorkbookLock(const std::filesystem::path& workbook, const LockOpti
                         "repeat the command with --force");
     }
     const std::string ours = ourLine();
-    if (::ftruncate(fd, 0) != 0 || ::pwrite(fd, ours.data(), ours.size(), 0) != static_cast<ssize_t>(ours.size())) {
+    if (::ftruncate(fd, 0) != 0 ||
+        ::pwrite(fd, ours.data(), ours.size(), 0) != static_cast<ssize_t>(ours.size())) {
       const int err = errno;
       ::close(fd);
-      throw std::system_error(err, std::generic_category(), "cannot write the lock file " + lockFile_.string());
+      throw std::system_error(err, std::generic_category(),
+                              "cannot write the lock file " + lockFile_.string());
     }
     if (!stale) desktopLine_ = line;  // forced: the desktop gets its lock file back afterwards
     fd_ = fd;

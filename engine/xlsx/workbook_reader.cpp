@@ -20,7 +20,8 @@ public:
       result.namespaces = namespacesInScope();
       for (const char** p = a.raw(); p && *p; p += 2)
         if (std::string_view(p[0]).find('\x01') != std::string_view::npos)
-          result.attributes += attributesText(XmlAttrs(std::array<const char*, 3>{p[0], p[1], nullptr}.data()));
+          result.attributes +=
+              attributesText(XmlAttrs(std::array<const char*, 3>{p[0], p[1], nullptr}.data()));
     } else if (depth_ == 2 && keptElement(name)) {
       return;
     } else if (depth_ == 3 && name == "definedName") {
@@ -34,7 +35,7 @@ public:
       SheetEntry s;
       s.name = a.get("name");
       std::string_view state = a.get("state", "visible");
-      s.visibility = state == "hidden" ? Visibility::Hidden
+      s.visibility = state == "hidden"       ? Visibility::Hidden
                      : state == "veryHidden" ? Visibility::VeryHidden
                                              : Visibility::Visible;
       s.relationshipId = a.get("id");  // r:id
@@ -187,13 +188,16 @@ std::vector<Value> readSharedStringsPart(std::string_view xml, const std::string
   parseXml(xml, h, ctx.file, part, ctx.limits.maxXmlDepth);
   if (h.richCount() > 0)
     ctx.warnings.push_back(part + ": formatted runs of text (rich text): " + std::to_string(h.richCount()) +
-                           " kept as plain text, the first in shared string " + std::to_string(h.firstRich()));
+                           " kept as plain text, the first in shared string " +
+                           std::to_string(h.firstRich()));
   return std::move(h.result);
 }
 
 void readCorePropertiesPart(std::string_view xml, const std::string& part, DocumentProperties& p,
                             const ReadContext& ctx) {
-  PropertiesHandler h({{"title", &p.title}, {"subject", &p.subject}, {"creator", &p.creator},
+  PropertiesHandler h({{"title", &p.title},
+                       {"subject", &p.subject},
+                       {"creator", &p.creator},
                        {"description", &p.description}});
   parseXml(xml, h, ctx.file, part, ctx.limits.maxXmlDepth);
 }

@@ -24,7 +24,8 @@ void workbookProtection(XmlOut& x, const WorkbookProtection& p) {
   x.raw("<workbookProtection");
   if (h.legacy) x.attr("workbookPassword", hex4(*h.legacy));
   if (!h.hashValue.empty())
-    x.attr("workbookAlgorithmName", h.algorithm).attr("workbookHashValue", h.hashValue)
+    x.attr("workbookAlgorithmName", h.algorithm)
+        .attr("workbookHashValue", h.hashValue)
         .attr("workbookSaltValue", h.saltValue)
         .attr("workbookSpinCount", static_cast<long long>(h.spinCount));
   if (p.structure) x.attr("lockStructure", 1);
@@ -40,7 +41,8 @@ std::vector<long> tabOrder(const Workbook& book, const KeptBook* kept) {
   std::vector<bool> placed(nForeign, false);
   auto placeAfter = [&](const std::string& name) {
     for (std::size_t k = 0; k < nForeign; ++k)
-      if (!placed[k] && kept->foreignSheets[k].after == name) placed[k] = true, order.push_back(-1 - static_cast<long>(k));
+      if (!placed[k] && kept->foreignSheets[k].after == name)
+        placed[k] = true, order.push_back(-1 - static_cast<long>(k));
   };
   placeAfter("");
   for (std::size_t i = 0; i < book.sheetCount(); ++i) {
@@ -78,7 +80,8 @@ void definedNames(XmlOut& x, const Workbook& book, const std::vector<long>& orde
   auto tabOf = [&](const std::string& name) -> long {
     for (std::size_t t = 0; t < order.size(); ++t) {
       long tab = order[t];
-      const std::string& xml = tab < 0 ? kept.foreignSheets[static_cast<std::size_t>(-1 - tab)].xml : std::string();
+      const std::string& xml =
+          tab < 0 ? kept.foreignSheets[static_cast<std::size_t>(-1 - tab)].xml : std::string();
       if (tab >= 0 ? book.sheet(static_cast<std::size_t>(tab)).name() == name
                    : xml.find("name=\"" + name + "\"") != std::string::npos)
         return static_cast<long>(t);
@@ -146,9 +149,12 @@ std::string keptNamespaces(std::string_view declarations) {
   return out;
 }
 
-std::string writeWorkbookPart(const Workbook& book, const WorkbookIds& ids, const KeptBook* kept, bool recalculate) {
+std::string writeWorkbookPart(const Workbook& book, const WorkbookIds& ids, const KeptBook* kept,
+                              bool recalculate) {
   XmlOut x;
-  x.raw(kXmlDeclaration).raw("<workbook").attr("xmlns", kMainNamespace)
+  x.raw(kXmlDeclaration)
+      .raw("<workbook")
+      .attr("xmlns", kMainNamespace)
       .attr("xmlns:r", kRelationshipsNamespace);
   if (kept) x.raw(keptNamespaces(kept->workbookNamespaces)).raw(kept->workbookAttributes);
   x.raw('>');
@@ -207,7 +213,9 @@ std::string writeContentTypesPart(std::size_t sheetCount, ContentKind kind, cons
 namespace {
 void keptRelationships(XmlOut& x, const std::vector<Relationship>& rels, std::string_view sourcePart) {
   for (const Relationship& r : rels) {
-    x.raw("<Relationship").attr("Id", r.id).attr("Type", r.type)
+    x.raw("<Relationship")
+        .attr("Id", r.id)
+        .attr("Type", r.type)
         .attr("Target", r.external ? r.target : relativeTarget(sourcePart, r.target));
     if (r.external) x.attr("TargetMode", "External");
     x.raw("/>");
@@ -252,11 +260,12 @@ std::string writeSheetRelationshipsPart(const std::string& sheetPart, const Kept
 std::string writeCorePropertiesPart(const DocumentProperties& p) {
   XmlOut x;
   x.raw(kXmlDeclaration)
-      .raw("<cp:coreProperties"
-           " xmlns:cp=\"http://schemas.openxmlformats.org/package/2006/metadata/core-properties\""
-           " xmlns:dc=\"http://purl.org/dc/elements/1.1/\" xmlns:dcterms=\"http://purl.org/dc/terms/\""
-           " xmlns:dcmitype=\"http://purl.org/dc/dcmitype/\""
-           " xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">");
+      .raw(
+          "<cp:coreProperties"
+          " xmlns:cp=\"http://schemas.openxmlformats.org/package/2006/metadata/core-properties\""
+          " xmlns:dc=\"http://purl.org/dc/elements/1.1/\" xmlns:dcterms=\"http://purl.org/dc/terms/\""
+          " xmlns:dcmitype=\"http://purl.org/dc/dcmitype/\""
+          " xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">");
   auto element = [&](std::string_view name, const std::string& value) {
     if (!value.empty()) x.raw('<').raw(name).raw('>').text(value).raw("</").raw(name).raw('>');
   };
@@ -271,10 +280,12 @@ std::string writeCorePropertiesPart(const DocumentProperties& p) {
 std::string writeAppPropertiesPart(const Workbook& book) {
   XmlOut x;
   x.raw(kXmlDeclaration)
-      .raw("<Properties xmlns=\"http://schemas.openxmlformats.org/officeDocument/2006/extended-properties\""
-           " xmlns:vt=\"http://schemas.openxmlformats.org/officeDocument/2006/docPropsVTypes\">");
+      .raw(
+          "<Properties xmlns=\"http://schemas.openxmlformats.org/officeDocument/2006/extended-properties\""
+          " xmlns:vt=\"http://schemas.openxmlformats.org/officeDocument/2006/docPropsVTypes\">");
   x.raw("<Application>papergen</Application>");
-  if (!book.properties().company.empty()) x.raw("<Company>").text(book.properties().company).raw("</Company>");
+  if (!book.properties().company.empty())
+    x.raw("<Company>").text(book.properties().company).raw("</Company>");
   x.raw("</Properties>");
   return x.take();
 }

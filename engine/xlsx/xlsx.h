@@ -38,12 +38,12 @@ private:
 struct Limits {
   // Workbooks of this system are tens of megabytes of XML; 4 GiB leaves a hundredfold margin
   // and still fits a machine's memory.
-  std::uint64_t maxTotalUncompressed = 4ull << 30;   // all entries together, each read counted
-  std::uint64_t maxEntryUncompressed = 2ull << 30;   // one entry (entries are inflated one at a time)
+  std::uint64_t maxTotalUncompressed = 4ull << 30;  // all entries together, each read counted
+  std::uint64_t maxEntryUncompressed = 2ull << 30;  // one entry (entries are inflated one at a time)
   // Sheet XML deflates 10-50:1; deflate itself cannot exceed about 1032:1, so this refuses
   // only the degenerate streams of a bomb. Entries under 1 MiB are not checked.
-  double maxCompressionRatio = 1000;                 // uncompressed / compressed, per entry
-  std::size_t maxEntries = 10000;                    // a workbook of 1000 sheets has ~3000
+  double maxCompressionRatio = 1000;  // uncompressed / compressed, per entry
+  std::size_t maxEntries = 10000;     // a workbook of 1000 sheets has ~3000
   // Every sheet costs a model sheet before its first cell, whatever its part holds.
   std::size_t maxSheets = 4096;
   // About 32 bytes a cell; a batch of 10,000 working papers holds about 3 million cells.
@@ -52,8 +52,8 @@ struct Limits {
   // so a lone cell in the last row costs 56 MiB: one full-height sheet and a quarter of one
   // more in all, so that a small file cannot ask for gigabytes.
   std::uint64_t maxRowsSpanned = (1u << 20) + (1u << 18);
-  int maxXmlDepth = 256;                             // OOXML nests about 10 deep
-  int maxFormulaDepth = 256;                         // desktop spreadsheets allow 64 levels
+  int maxXmlDepth = 256;      // OOXML nests about 10 deep
+  int maxFormulaDepth = 256;  // desktop spreadsheets allow 64 levels
 };
 
 enum class ContentKind { Workbook, Template };

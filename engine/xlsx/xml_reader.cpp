@@ -41,14 +41,29 @@ std::string qualifiedName(std::string_view name) {
 void appendXmlEscaped(std::string& out, std::string_view t, bool inAttribute) {
   for (char c : t) {
     switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += inAttribute ? "&quot;" : "\""; break;
-      case '\r': out += "&#13;"; break;
-      case '\n': out += inAttribute ? "&#10;" : "\n"; break;
-      case '\t': out += inAttribute ? "&#9;" : "\t"; break;
-      default: out += c;
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += inAttribute ? "&quot;" : "\"";
+        break;
+      case '\r':
+        out += "&#13;";
+        break;
+      case '\n':
+        out += inAttribute ? "&#10;" : "\n";
+        break;
+      case '\t':
+        out += inAttribute ? "&#9;" : "\t";
+        break;
+      default:
+        out += c;
     }
   }
 }
@@ -90,8 +105,8 @@ namespace {
 // and strict) and those of the document properties.
 bool isReadVocabulary(std::string_view uri) {
   return uri == "http://schemas.openxmlformats.org/spreadsheetml/2006/main" ||
-         uri == "http://purl.oclc.org/ooxml/spreadsheetml/main" || uri == "http://purl.org/dc/elements/1.1/" ||
-         uri == "http://purl.org/dc/terms/" ||
+         uri == "http://purl.oclc.org/ooxml/spreadsheetml/main" ||
+         uri == "http://purl.org/dc/elements/1.1/" || uri == "http://purl.org/dc/terms/" ||
          uri == "http://schemas.openxmlformats.org/package/2006/metadata/core-properties";
 }
 
@@ -105,11 +120,11 @@ struct ParseState {
   XmlHandler& handler;
   int maxDepth;
   int depth = 0;
-  std::string problem;             // a refusal of ours, with the line it was found at
+  std::string problem;  // a refusal of ours, with the line it was found at
   int problemLine = 0, problemColumn = 0;
-  std::exception_ptr unexpected;   // anything else a handler threw (bad_alloc, ...)
+  std::exception_ptr unexpected;  // anything else a handler threw (bad_alloc, ...)
   std::string rootUri;
-  std::string lastReadUri;         // the last namespace found to be read: most elements share it
+  std::string lastReadUri;  // the last namespace found to be read: most elements share it
   std::vector<NamespaceDecl> namespaces;
   std::string* keepOut = nullptr;  // an element being copied, and its depth
   int keepDepth = 0;

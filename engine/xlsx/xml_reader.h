@@ -74,8 +74,8 @@ using XmlPieces = std::function<void(const std::function<bool(std::string_view)>
 // Parses `xml` (part `part` of `file`), calling `handler`; throws FileError naming the line
 // for malformed XML, for nesting deeper than `maxDepth`, and for a BadContent thrown by
 // the handler.
-void parseXml(std::string_view xml, XmlHandler& handler, const std::string& file,
-              const std::string& part, int maxDepth);
+void parseXml(std::string_view xml, XmlHandler& handler, const std::string& file, const std::string& part,
+              int maxDepth);
 
 // The same for XML that arrives in pieces, e.g. while it is being inflated.
 void parseXmlPieces(const XmlPieces& source, XmlHandler& handler, const std::string& file,

@@ -9,15 +9,12 @@ namespace engine::xlsx {
 
 namespace {
 
-bool isHex(char c) {
-  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
+bool isHex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 
 // "_x0041_" at `at`: the form OOXML uses for characters XML 1.0 cannot hold.
 bool isEscapeAt(std::string_view s, std::size_t at) {
-  return at + 7 <= s.size() && s[at] == '_' && (s[at + 1] == 'x' || s[at + 1] == 'X') &&
-         isHex(s[at + 2]) && isHex(s[at + 3]) && isHex(s[at + 4]) && isHex(s[at + 5]) &&
-         s[at + 6] == '_';
+  return at + 7 <= s.size() && s[at] == '_' && (s[at + 1] == 'x' || s[at + 1] == 'X') && isHex(s[at + 2]) &&
+         isHex(s[at + 3]) && isHex(s[at + 4]) && isHex(s[at + 5]) && s[at + 6] == '_';
 }
 
 // "_x0041" at `at`, whatever follows.
@@ -59,14 +56,29 @@ void XmlOut::escaped(std::string_view t, bool inAttribute) {
     unsigned char c = static_cast<unsigned char>(t[i]);
     const char* rep = nullptr;
     switch (c) {
-      case '&': rep = "&amp;"; break;
-      case '<': rep = "&lt;"; break;
-      case '>': rep = "&gt;"; break;
-      case '"': if (inAttribute) rep = "&quot;"; break;
-      case '\n': if (inAttribute) rep = "&#10;"; break;
-      case '\r': rep = "&#13;"; break;
-      case '\t': if (inAttribute) rep = "&#9;"; break;
-      default: break;
+      case '&':
+        rep = "&amp;";
+        break;
+      case '<':
+        rep = "&lt;";
+        break;
+      case '>':
+        rep = "&gt;";
+        break;
+      case '"':
+        if (inAttribute) rep = "&quot;";
+        break;
+      case '\n':
+        if (inAttribute) rep = "&#10;";
+        break;
+      case '\r':
+        rep = "&#13;";
+        break;
+      case '\t':
+        if (inAttribute) rep = "&#9;";
+        break;
+      default:
+        break;
     }
     if (rep) {
       flush(i);
@@ -76,7 +88,8 @@ void XmlOut::escaped(std::string_view t, bool inAttribute) {
       flush(i);
       appendEscape(s_, c);
       plain = i + 1;
-    } else if (c == 0xEF && i + 2 < t.size() && t[i + 1] == '\xBF' && (t[i + 2] == '\xBE' || t[i + 2] == '\xBF')) {
+    } else if (c == 0xEF && i + 2 < t.size() && t[i + 1] == '\xBF' &&
+               (t[i + 2] == '\xBE' || t[i + 2] == '\xBF')) {
       // U+FFFE and U+FFFF are characters, but not ones XML 1.0 may carry.
       flush(i);
       appendEscape(s_, t[i + 2] == '\xBE' ? 0xFFFE : 0xFFFF);

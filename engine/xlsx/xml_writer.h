@@ -16,8 +16,14 @@ public:
   std::string& str() { return s_; }
   std::string take() { return std::move(s_); }
 
-  XmlOut& raw(std::string_view text) { s_.append(text); return *this; }
-  XmlOut& raw(char c) { s_.push_back(c); return *this; }
+  XmlOut& raw(std::string_view text) {
+    s_.append(text);
+    return *this;
+  }
+  XmlOut& raw(char c) {
+    s_.push_back(c);
+    return *this;
+  }
   // Element text: &, < and > escaped; characters XML cannot carry as _xHHHH_.
   XmlOut& text(std::string_view text);
   // ` name="value"` with the value escaped for an attribute.

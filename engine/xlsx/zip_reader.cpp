@@ -42,8 +42,9 @@ void ZipReader::fail(const std::string& part, const std::string& what) const {
 ZipReader::ZipReader(std::string_view bytes, std::string file, const Limits& limits)
     : bytes_(bytes), file_(std::move(file)), limits_(limits) {
   if (bytes_.size() >= 8 && bytes_.substr(0, 8) == std::string_view("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8))
-    fail("", "the file is a password-encrypted workbook or a legacy binary spreadsheet; "
-             "only unencrypted OOXML workbooks can be opened");
+    fail("",
+         "the file is a password-encrypted workbook or a legacy binary spreadsheet; "
+         "only unencrypted OOXML workbooks can be opened");
   if (bytes_.size() < 4 || get32(bytes_, 0) != kLocalHeader) {
     if (bytes_.size() >= 4 && get32(bytes_, 0) == kEndOfCentralDir)
       fail("", "the file is an empty zip archive, not a workbook");
@@ -54,7 +55,10 @@ ZipReader::ZipReader(std::string_view bytes, std::string file, const Limits& lim
   std::size_t searchFrom = bytes_.size() > kMaxEndSearch ? bytes_.size() - kMaxEndSearch : 0;
   std::size_t end = std::string_view::npos;
   for (std::size_t at = bytes_.size() - kEndRecordSize + 1; at-- > searchFrom;) {
-    if (get32(bytes_, at) == kEndOfCentralDir) { end = at; break; }
+    if (get32(bytes_, at) == kEndOfCentralDir) {
+      end = at;
+      break;
+    }
   }
   if (end == std::string_view::npos)
     fail("", "truncated or damaged zip package: no end of central directory record");

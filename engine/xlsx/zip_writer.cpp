@@ -13,9 +13,9 @@ namespace engine::xlsx {
 using namespace zipfmt;
 
 namespace {
-constexpr std::uint16_t kVersion = 20;       // 2.0: deflate, no zip64
-constexpr std::uint16_t kDosTime = 0;        // 00:00:00
-constexpr std::uint16_t kDosDate = 0x0021;   // 1980-01-01, the earliest DOS date
+constexpr std::uint16_t kVersion = 20;      // 2.0: deflate, no zip64
+constexpr std::uint16_t kDosTime = 0;       // 00:00:00
+constexpr std::uint16_t kDosDate = 0x0021;  // 1980-01-01, the earliest DOS date
 constexpr std::uint64_t kMax32 = std::numeric_limits<std::uint32_t>::max();
 
 void tooLarge() {

@@ -46,8 +46,8 @@ com::Status callPosition(int position) {
 
 const com::ClassInfo& class1() {
   static const com::ClassInfo info{
-      kClsid,         kIid,  kLibid, kProgId, "Class1", "_Class1", "机器设备底稿系统", "1.0",
-      kLastPosition, &callPosition, &positionOf};
+      kClsid, kIid,          kLibid,        kProgId,    "Class1", "_Class1", "机器设备底稿系统",
+      "1.0",  kLastPosition, &callPosition, &positionOf};
   return info;
 }
 

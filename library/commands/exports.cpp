@@ -38,5 +38,4 @@ com::Status DllGetClassObject(const com::Guid* clsid, const com::Guid* iid, com:
 
 // An open dialog still calls into the library when a person presses its buttons.
 com::Status DllCanUnloadNow() { return navigation::anyDialogOpen() ? com::kFalse : com::canUnloadNow(); }
-
 }

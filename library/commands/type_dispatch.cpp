@@ -21,10 +21,10 @@ struct Row {
 // The per-type routine is the one the per-type method of the table runs, so each type's
 // command has one entry point whichever way it is reached.
 constexpr std::array<Row, 4> kDispatch = {{
-    {"xuanzhongshebeidigao", {"xzgcsb", "xzjksbdg", "xzyssbdg"}},               // selection
-    {"shengchengjiqishebeidigao", {"scgcsbdg", "scjksbdg", "Ascyssbdg"}},       // working papers
-    {"shengchengshebeiyucheliangdigao", {"sczkdcb", "", "Asccldcb"}},           // surveys: none imported
-    {"qingkongjiqishebeidigao", {"qkgcdg1", "qkjkdg", "Aqkjtdg"}},              // clearing
+    {"xuanzhongshebeidigao", {"xzgcsb", "xzjksbdg", "xzyssbdg"}},          // selection
+    {"shengchengjiqishebeidigao", {"scgcsbdg", "scjksbdg", "Ascyssbdg"}},  // working papers
+    {"shengchengshebeiyucheliangdigao", {"sczkdcb", "", "Asccldcb"}},      // surveys: none imported
+    {"qingkongjiqishebeidigao", {"qkgcdg1", "qkjkdg", "Aqkjtdg"}},         // clearing
 }};
 
 int positionNamed(std::string_view name) {

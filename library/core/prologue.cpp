@@ -7,8 +7,7 @@ namespace core {
 
 bool isSystemWorkbook(host::Application& app) {
   try {
-    const host::Variant marker =
-        app.worksheets(model::kSettingsSheet).range(model::kMarkerCell).value();
+    const host::Variant marker = app.worksheets(model::kSettingsSheet).range(model::kMarkerCell).value();
     return marker.toText() == model::kWorkbookMarker;
   } catch (const host::Error&) {
     return false;

@@ -7,7 +7,7 @@ namespace core {
 namespace {
 // The workbooks made from earlier templates are protected with this value.
 constexpr const char* kDefaultProtectionPassword = "tlov!rdm$qaf2749";
-}
+}  // namespace
 
 std::string protectionPassword() {
   const char* set = std::getenv("PAPERGEN_PROTECTION_PASSWORD");

@@ -18,8 +18,8 @@ inline constexpr std::string_view kMachineryParameters = "机器设备参数表"
 inline constexpr std::string_view kImportedParameters = "进口设备参数表";
 inline constexpr std::string_view kVehicleParameters = "交通车辆参数表";
 // In the order start-up hides them.
-inline constexpr std::array<std::string_view, 3> kParameterSheets = {
-    kMachineryParameters, kImportedParameters, kVehicleParameters};
+inline constexpr std::array<std::string_view, 3> kParameterSheets = {kMachineryParameters,
+                                                                     kImportedParameters, kVehicleParameters};
 
 inline constexpr std::string_view kMachineryPapers = "机器设备评估工作底稿";
 inline constexpr std::string_view kDomesticSurveys = "国产设备状况调查表";
@@ -48,8 +48,7 @@ inline constexpr std::string_view kWorkbookMarker = "鹿岗设备评估底稿·�
 inline constexpr std::string_view kTypeMachinery = "1";
 inline constexpr std::string_view kTypeImported = "2";
 inline constexpr std::string_view kTypeVehicles = "3";
-inline constexpr std::array<std::string_view, 3> kTypeCodes = {kTypeMachinery, kTypeImported,
-                                                              kTypeVehicles};
+inline constexpr std::array<std::string_view, 3> kTypeCodes = {kTypeMachinery, kTypeImported, kTypeVehicles};
 
 // ---- directory on the home sheet
 inline constexpr int kFirstDirectoryRow = 6;
@@ -64,10 +63,10 @@ inline constexpr int kVehicleSurveysRow = 40;
 
 // ---- shared marks and colours
 inline constexpr std::string_view kShownMark = "√";  // U+221A, also the selection mark
-inline constexpr int kColorShown = 3;                 // red: directory entry shown
-inline constexpr int kColorHiddenByUser = 1;          // black
-inline constexpr int kColorCleared = 0;               // a cleared generated sheet
-inline constexpr int kColorMarginGrey = 15;           // grey fill right of generated pages
+inline constexpr int kColorShown = 3;                // red: directory entry shown
+inline constexpr int kColorHiddenByUser = 1;         // black
+inline constexpr int kColorCleared = 0;              // a cleared generated sheet
+inline constexpr int kColorMarginGrey = 15;          // grey fill right of generated pages
 
 // ---- parameter sheets
 inline constexpr int kFirstAssetRow = 5;

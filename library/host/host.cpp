@@ -6,14 +6,14 @@ namespace host {
 
 std::string columnLetters(int column) {
   std::string s;
-  for (; column > 0; column = (column - 1) / 26) s.insert(s.begin(), static_cast<char>('A' + (column - 1) % 26));
+  for (; column > 0; column = (column - 1) / 26)
+    s.insert(s.begin(), static_cast<char>('A' + (column - 1) % 26));
   return s;
 }
 
 std::string Range::address() const {
   const Area& a = area_;
-  if (a.isWholeColumns())
-    return columnLetters(a.firstColumn) + ":" + columnLetters(a.lastColumn);
+  if (a.isWholeColumns()) return columnLetters(a.firstColumn) + ":" + columnLetters(a.lastColumn);
   if (a.isWholeRows()) return std::to_string(a.firstRow) + ":" + std::to_string(a.lastRow);
   std::string first = columnLetters(a.firstColumn) + std::to_string(a.firstRow);
   if (a.rows() == 1 && a.columns() == 1) return first;
@@ -45,8 +45,7 @@ void Range::activate() const { sheet_->activate(area_); }
 void Range::copy() const { sheet_->copy(area_); }
 void Range::remove(Shift shift) const { sheet_->remove(area_, shift); }
 
-std::optional<Range> Range::find(std::string_view what, LookIn lookIn,
-                                 SearchDirection direction) const {
+std::optional<Range> Range::find(std::string_view what, LookIn lookIn, SearchDirection direction) const {
   if (auto found = sheet_->find(area_, what, lookIn, direction)) return Range(*sheet_, *found);
   return std::nullopt;
 }
@@ -63,8 +62,8 @@ Range Range::cells(int row, int column) const {
   const int r = area_.firstRow + row - 1, c = area_.firstColumn + column - 1;
   if (r < 1 || r > kMaxRows || c < 1 || c > kMaxColumns)
     throw Error(Refusal::OutsideSheet, {sheet_->name(), {}},
-                "cell (" + std::to_string(row) + ", " + std::to_string(column) +
-                ") of the range " + address() + " lies outside the sheet");
+                "cell (" + std::to_string(row) + ", " + std::to_string(column) + ") of the range " +
+                    address() + " lies outside the sheet");
   return Range(*sheet_, Area::cell(r, c));
 }
 

@@ -81,7 +81,7 @@ public:
   void setInteriorPattern(int pattern) const;
   double columnWidth() const;  // of the first column, in character units
   void setColumnWidth(double width) const;
-  double rowHeight() const;    // of the first row, in points
+  double rowHeight() const;  // of the first row, in points
   void setRowHeight(double height) const;
   void autofitColumns() const;  // Columns.AutoFit
   // Whole rows or whole columns only, as in the host.

@@ -13,20 +13,20 @@ enum class Refusal {
   LockedCells,         // writing or pasting into locked cells of a protected sheet
   ProtectedSheet,      // formats, rows, columns or a deletion on a protected sheet
   ProtectedStructure,  // showing or hiding a sheet under workbook protection
-  WrongPassword,       // the password does not open the sheet's (or, without a sheet, the workbook's) protection
-  MissingSheet,        // no sheet of that name
-  BadAddress,          // a text that names no cell, range, rows or columns
-  OutsideSheet,        // a cell, block or rows beyond the edge of the sheet
-  HiddenSheet,         // selecting a hidden sheet
-  LastVisibleSheet,    // hiding the last visible sheet
-  NotActiveSheet,      // selecting or pasting on a sheet that is not the active one
-  NothingCopied,       // pasting before anything was copied
-  MergedCells,         // a paste or merge that would cut through merged cells
-  PageBreakLimit,      // more manual page breaks than a sheet holds
-  InvalidFormula,      // a formula or text that cannot be written
-  OutOfRange,          // a width, height, colour index or pattern outside what the host takes
-  NoWorkbook,          // no workbook is open
-  NoPrinter,           // printing or previewing with nothing to print on or show in
+  WrongPassword,  // the password does not open the sheet's (or, without a sheet, the workbook's) protection
+  MissingSheet,   // no sheet of that name
+  BadAddress,     // a text that names no cell, range, rows or columns
+  OutsideSheet,   // a cell, block or rows beyond the edge of the sheet
+  HiddenSheet,    // selecting a hidden sheet
+  LastVisibleSheet,  // hiding the last visible sheet
+  NotActiveSheet,    // selecting or pasting on a sheet that is not the active one
+  NothingCopied,     // pasting before anything was copied
+  MergedCells,       // a paste or merge that would cut through merged cells
+  PageBreakLimit,    // more manual page breaks than a sheet holds
+  InvalidFormula,    // a formula or text that cannot be written
+  OutOfRange,        // a width, height, colour index or pattern outside what the host takes
+  NoWorkbook,        // no workbook is open
+  NoPrinter,         // printing or previewing with nothing to print on or show in
 };
 
 // Where a refusal happened: the sheet's name and the cells as the host spells them ("A1:L9",

@@ -9,13 +9,20 @@ namespace host {
 
 std::string_view errorValueText(ErrorValue e) {
   switch (e) {
-    case ErrorValue::Null: return "#NULL!";
-    case ErrorValue::Div0: return "#DIV/0!";
-    case ErrorValue::Value: return "#VALUE!";
-    case ErrorValue::Ref: return "#REF!";
-    case ErrorValue::Name: return "#NAME?";
-    case ErrorValue::Num: return "#NUM!";
-    case ErrorValue::NA: return "#N/A";
+    case ErrorValue::Null:
+      return "#NULL!";
+    case ErrorValue::Div0:
+      return "#DIV/0!";
+    case ErrorValue::Value:
+      return "#VALUE!";
+    case ErrorValue::Ref:
+      return "#REF!";
+    case ErrorValue::Name:
+      return "#NAME?";
+    case ErrorValue::Num:
+      return "#NUM!";
+    case ErrorValue::NA:
+      return "#N/A";
   }
   return "#VALUE!";
 }
@@ -28,12 +35,18 @@ Variant Variant::date(double serial) {
 
 Variant::Type Variant::type() const {
   switch (v_.index()) {
-    case 0: return Type::Empty;
-    case 1: return Type::Number;
-    case 2: return Type::Date;
-    case 3: return Type::Text;
-    case 4: return Type::Boolean;
-    default: return Type::Error;
+    case 0:
+      return Type::Empty;
+    case 1:
+      return Type::Number;
+    case 2:
+      return Type::Date;
+    case 3:
+      return Type::Text;
+    case 4:
+      return Type::Boolean;
+    default:
+      return Type::Error;
   }
 }
 
@@ -94,8 +107,7 @@ std::string dateText(double serial) {
   std::string time;
   if (seconds > 0) {
     char buf[16];
-    std::snprintf(buf, sizeof buf, "%lld:%02lld:%02lld", seconds / 3600, seconds / 60 % 60,
-                  seconds % 60);
+    std::snprintf(buf, sizeof buf, "%lld:%02lld:%02lld", seconds / 3600, seconds / 60 % 60, seconds % 60);
     time = buf;
     if (days == 0) return time;
   }
@@ -105,12 +117,18 @@ std::string dateText(double serial) {
 
 std::string Variant::toText() const {
   switch (type()) {
-    case Type::Empty: return {};
-    case Type::Number: return numberText(asNumber());
-    case Type::Date: return dateText(asNumber());
-    case Type::Text: return asText();
-    case Type::Boolean: return asBoolean() ? "True" : "False";
-    case Type::Error: return std::string(errorValueText(asError()));
+    case Type::Empty:
+      return {};
+    case Type::Number:
+      return numberText(asNumber());
+    case Type::Date:
+      return dateText(asNumber());
+    case Type::Text:
+      return asText();
+    case Type::Boolean:
+      return asBoolean() ? "True" : "False";
+    case Type::Error:
+      return std::string(errorValueText(asError()));
   }
   return {};
 }
@@ -129,8 +147,7 @@ std::optional<double> parseDecimal(std::string_view s) {
   if (s.empty() || !(std::isdigit(static_cast<unsigned char>(s.front())) || s.front() == '.'))
     return std::nullopt;
   double d = 0;
-  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), d,
-                                         std::chars_format::general);
+  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), d, std::chars_format::general);
   if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
   return negative ? -d : d;
 }
@@ -141,12 +158,17 @@ bool isNumeric(Variant::Type t) { return t == Variant::Type::Number || t == Vari
 
 std::optional<double> Variant::toNumber() const {
   switch (type()) {
-    case Type::Empty: return 0.0;
+    case Type::Empty:
+      return 0.0;
     case Type::Number:
-    case Type::Date: return asNumber();
-    case Type::Boolean: return asBoolean() ? -1.0 : 0.0;
-    case Type::Text: return parseDecimal(asText());
-    case Type::Error: return std::nullopt;
+    case Type::Date:
+      return asNumber();
+    case Type::Boolean:
+      return asBoolean() ? -1.0 : 0.0;
+    case Type::Text:
+      return parseDecimal(asText());
+    case Type::Error:
+      return std::nullopt;
   }
   return std::nullopt;
 }

@@ -41,13 +41,13 @@ core::Outcome clearPapers() {
   papers::NamedSheet paperSheet(app, kPage.generatedSheet);
 
   if (papers::startedAwayFrom(app, kTypeCode, kParameterSheet))
-    ui::messageBox(compose({texts::kNeedsParameterSheet, LF, LF, texts::kJumpToClear, LF, LF,
-                            texts::kReadHelp}),
-                   papers::kInformationStyle, texts::kNoticeTitle);
+    ui::messageBox(
+        compose({texts::kNeedsParameterSheet, LF, LF, texts::kJumpToClear, LF, LF, texts::kReadHelp}),
+        papers::kInformationStyle, texts::kNoticeTitle);
   steps.skipFailure([&] { parameters().select(); });
-  if (!papers::confirmed(compose({texts::kClear1, LF, texts::kClear2, LF, texts::kClear3, LF, LF,
-                                  texts::kOkToClear, LF}),
-                         texts::kClearTitle))
+  if (!papers::confirmed(
+          compose({texts::kClear1, LF, texts::kClear2, LF, texts::kClear3, LF, LF, texts::kOkToClear, LF}),
+          texts::kClearTitle))
     return core::Outcome::Done;
 
   // The asset rows lose their contents and keep their formats.
@@ -72,10 +72,8 @@ core::Outcome clearPapers() {
   steps.skipFailure([&] { papers::protectFull(parameters()); });
   steps.skipFailure([&] { app.range(kCursorCell).select(); });
 
-  if (steps.empty())
-    ui::messageBox(texts::kCleared);
-  else
-    ui::messageBox(notAllCleared(steps), papers::kExclamationStyle, texts::kNoticeTitle);
+  if (steps.empty()) ui::messageBox(texts::kCleared);
+  else ui::messageBox(notAllCleared(steps), papers::kExclamationStyle, texts::kNoticeTitle);
   return core::Outcome::Done;
 }
 

@@ -25,9 +25,9 @@ core::Outcome selectPapers() {
   if (!core::passesMarkerCheck(app, core::Marker::Silent)) return core::Outcome::Done;
 
   if (papers::startedAwayFrom(app, kTypeCode, kParameterSheet))
-    ui::messageBox(compose({texts::kNeedsParameterSheet, LF, LF, texts::kJumpToSelect, LF, LF,
-                            texts::kReadHelp}),
-                   papers::kInformationStyle, texts::kNoticeTitle);
+    ui::messageBox(
+        compose({texts::kNeedsParameterSheet, LF, LF, texts::kJumpToSelect, LF, LF, texts::kReadHelp}),
+        papers::kInformationStyle, texts::kNoticeTitle);
   host::Worksheet& parameters = app.worksheets(kParameterSheet);
   parameters.select();
 

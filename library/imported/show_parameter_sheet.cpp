@@ -42,8 +42,8 @@ core::Outcome showParameterSheet() {
   ignoreFailure([&] { papers::protectFull(parameters()); });
   ignoreFailure([&] { papers::protectStructure(app.activeWorkbook()); });
 
-  ui::messageBox(compose({texts::kWelcome1, LF, LF, texts::kWelcome2, LF, LF, texts::kWelcome3, LF,
-                          LF, texts::kWelcome4, LF, LF, texts::kWelcome5}),
+  ui::messageBox(compose({texts::kWelcome1, LF, LF, texts::kWelcome2, LF, LF, texts::kWelcome3, LF, LF,
+                          texts::kWelcome4, LF, LF, texts::kWelcome5}),
                  papers::kQuestionStyle43, texts::kWelcomeTitle);
   return core::Outcome::Done;
 }

@@ -42,9 +42,9 @@ core::Outcome generateWorkingPapers() {
   if (!core::passesMarkerCheck(app, core::Marker::Silent)) return core::Outcome::Done;
 
   if (papers::startedAwayFrom(app, kTypeCode, kParameterSheet))
-    ui::messageBox(compose({texts::kNeedsParameterSheet, LF, LF, texts::kJumpToGenerate, LF, LF,
-                            texts::kReadHelp}),
-                   papers::kInformationStyle, texts::kNoticeTitle);
+    ui::messageBox(
+        compose({texts::kNeedsParameterSheet, LF, LF, texts::kJumpToGenerate, LF, LF, texts::kReadHelp}),
+        papers::kInformationStyle, texts::kNoticeTitle);
   steps.skipFailure([&] { parameters().select(); });
 
   host::Variant count, summary, batches;
@@ -55,11 +55,11 @@ core::Outcome generateWorkingPapers() {
   }
   steps.skipFailure([&] { summary = parameters().range(kSummaryCell).value(); });
   steps.skipFailure([&] { batches = parameters().range(kBatchesCell).value(); });
-  if (!papers::confirmBatch(
-          count, {compose({summary, LF, LF, texts::kAllEntered, LF}), texts::kPapersSummaryTitle},
-          {compose({texts::kManyPapers1, count, texts::kManyPapers2, batches, texts::kManyPapers3, LF,
-                    LF, texts::kOkToGenerate, LF}),
-           texts::kManyPapersTitle}))
+  if (!papers::confirmBatch(count,
+                            {compose({summary, LF, LF, texts::kAllEntered, LF}), texts::kPapersSummaryTitle},
+                            {compose({texts::kManyPapers1, count, texts::kManyPapers2, batches,
+                                      texts::kManyPapers3, LF, LF, texts::kOkToGenerate, LF}),
+                             texts::kManyPapersTitle}))
     return core::Outcome::Done;
 
   // Numbers, marks and formulas made current; a pass that stops leaves the rest as it was.
@@ -122,10 +122,12 @@ core::Outcome generateWorkingPapers() {
   steps.skipFailure([&] { papers::protectFull(paperSheet()); });
 
   steps.skipFailure([&] { count = parameters().range(kCountCell).value(); });
-  papers::closeBatch(app, tally, steps,
-                     {compose({texts::kGenerated, count, texts::kPapersGenerated, LF, LF, texts::kPapersProtected}),
-                      ui::style::kOkOnly, {}},
-                     texts::kPapersUnit);
+  papers::closeBatch(
+      app, tally, steps,
+      {compose({texts::kGenerated, count, texts::kPapersGenerated, LF, LF, texts::kPapersProtected}),
+       ui::style::kOkOnly,
+       {}},
+      texts::kPapersUnit);
   return core::Outcome::Done;
 }
 

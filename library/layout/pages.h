@@ -15,15 +15,15 @@ namespace layout {
 // ---- "设备" onto "机器设备评估工作底稿"
 namespace machinery_paper {
 inline constexpr std::array kCellMap = {
-    cellCopy("C", "C5"),   cellCopy("J", "G5"),   cellCopy("K", "K5"),   cellCopy("D", "C6"),
-    cellCopy("F", "C7"),   cellCopy("L", "D8"),   cellCopy("M", "K8"),   cellCopy("H", "G6"),
-    cellCopy("E", "G7"),   cellCopy("I", "K6"),   cellCopy("X", "A10"),  cellCopy("N", "D11"),
-    cellCopy("O", "D12"),  cellCopy("P", "D13"),  cellCopy("Q", "D14"),  cellCopy("R", "J11"),
-    cellCopy("S", "J12"),  cellCopy("T", "J13"),  cellCopy("U", "J14"),  cellCopy("V", "D22"),
-    cellCopy("W", "D23"),  cellCopy("AJ", "G23"), cellCopy("AH", "C26"),
+    cellCopy("C", "C5"),  cellCopy("J", "G5"),   cellCopy("K", "K5"),   cellCopy("D", "C6"),
+    cellCopy("F", "C7"),  cellCopy("L", "D8"),   cellCopy("M", "K8"),   cellCopy("H", "G6"),
+    cellCopy("E", "G7"),  cellCopy("I", "K6"),   cellCopy("X", "A10"),  cellCopy("N", "D11"),
+    cellCopy("O", "D12"), cellCopy("P", "D13"),  cellCopy("Q", "D14"),  cellCopy("R", "J11"),
+    cellCopy("S", "J12"), cellCopy("T", "J13"),  cellCopy("U", "J14"),  cellCopy("V", "D22"),
+    cellCopy("W", "D23"), cellCopy("AJ", "G23"), cellCopy("AH", "C26"),
 };
-inline constexpr std::array kColumnWidths = {3.75, 5.88, 6.38, 9.25, 8.0, 1.75,
-                                             12.38, 2.38, 5.5, 3.0, 4.38, 9.13};
+inline constexpr std::array kColumnWidths = {3.75,  5.88, 6.38, 9.25, 8.0,  1.75,
+                                             12.38, 2.38, 5.5,  3.0,  4.38, 9.13};
 inline constexpr std::array kPageRowHeights = {
     RowHeight{0, 20},     RowHeight{1, 35},  RowHeight{9, 66},
     RowHeight{13, 11.25}, RowHeight{23, 25}, RowHeight{24, 137.25},
@@ -56,8 +56,7 @@ inline constexpr std::array kCellMap = {
     cellCopy("C", "C5"), cellCopy("D", "G5"), cellCopy("E", "C6"), cellCopy("I", "G6"),
     cellCopy("H", "J6"), cellCopy("I", "C7"), cellCopy("W", "G7"),
 };
-inline constexpr std::array kColumnWidths = {4.75, 13.0, 5.5, 8.25, 6.25, 6.75,
-                                             4.0,  7.88, 12.0, 8.75, 5.0};
+inline constexpr std::array kColumnWidths = {4.75, 13.0, 5.5, 8.25, 6.25, 6.75, 4.0, 7.88, 12.0, 8.75, 5.0};
 inline constexpr std::array kPageRowHeights = {
     RowHeight{0, 12},  RowHeight{1, 30},     RowHeight{2, 16.5}, RowHeight{3, 17},
     RowHeight{11, 51}, RowHeight{24, 112.5}, RowHeight{25, 22},  RowHeight{26, 22},
@@ -86,18 +85,17 @@ inline constexpr PageLayout kDomesticSurvey{
 namespace imported_paper {
 // Column AA feeds two cells, D6 and H27.
 inline constexpr std::array kCellMap = {
-    cellCopy("C", "C4"),   cellCopy("F", "F4"),   cellCopy("D", "C5"),  cellCopy("H", "G5"),
-    cellCopy("I", "G7"),   cellCopy("E", "D7"),   cellCopy("J", "J6"),  cellCopy("K", "J7"),
-    cellCopy("AA", "D6"),  cellCopy("M", "H11"),  cellCopy("N", "G12"), cellCopy("O", "G13"),
-    cellCopy("P", "G14"),  cellCopy("Q", "G15"),  cellCopy("R", "G16"), cellCopy("S", "G17"),
-    cellCopy("T", "G18"),  cellCopy("U", "H19"),  cellCopy("V", "G21"), cellCopy("W", "G22"),
-    cellCopy("X", "F24"),  cellCopy("Y", "F25"),  cellCopy("Z", "H26"), cellCopy("AA", "H27"),
+    cellCopy("C", "C4"),   cellCopy("F", "F4"),   cellCopy("D", "C5"),   cellCopy("H", "G5"),
+    cellCopy("I", "G7"),   cellCopy("E", "D7"),   cellCopy("J", "J6"),   cellCopy("K", "J7"),
+    cellCopy("AA", "D6"),  cellCopy("M", "H11"),  cellCopy("N", "G12"),  cellCopy("O", "G13"),
+    cellCopy("P", "G14"),  cellCopy("Q", "G15"),  cellCopy("R", "G16"),  cellCopy("S", "G17"),
+    cellCopy("T", "G18"),  cellCopy("U", "H19"),  cellCopy("V", "G21"),  cellCopy("W", "G22"),
+    cellCopy("X", "F24"),  cellCopy("Y", "F25"),  cellCopy("Z", "H26"),  cellCopy("AA", "H27"),
     cellCopy("AC", "E36"), cellCopy("AD", "H35"), cellCopy("AF", "H36"),
 };
-inline constexpr std::array kColumnWidths = {3.38, 5.0, 2.13, 18.75, 3.63,
-                                             12.63, 11.38, 3.5, 5.63, 12.0};
+inline constexpr std::array kColumnWidths = {3.38, 5.0, 2.13, 18.75, 3.63, 12.63, 11.38, 3.5, 5.63, 12.0};
 inline constexpr std::array kPageRowHeights = {
-    RowHeight{0, 33}, RowHeight{1, 15}, RowHeight{2, 15}, RowHeight{3, 25},    RowHeight{4, 25},
+    RowHeight{0, 33}, RowHeight{1, 15}, RowHeight{2, 15}, RowHeight{3, 25}, RowHeight{4, 25},
     RowHeight{5, 23}, RowHeight{6, 23}, RowHeight{7, 25}, RowHeight{8, 15}, RowHeight{22, 25.5},
 };
 }  // namespace imported_paper
@@ -134,7 +132,10 @@ inline constexpr std::array kCellMap = {
 inline constexpr std::array kColumnWidths = {11.13, 6.75, 6.75, 6.75, 6.75, 6.75,
                                              4.38,  8.38, 2.75, 5.75, 8.88};
 inline constexpr std::array kPageRowHeights = {
-    RowHeight{0, 33}, RowHeight{1, 16.5}, RowHeight{2, 16.5}, RowHeight{31, 43.5},
+    RowHeight{0, 33},
+    RowHeight{1, 16.5},
+    RowHeight{2, 16.5},
+    RowHeight{31, 43.5},
 };
 }  // namespace vehicle_paper
 
@@ -160,12 +161,10 @@ inline constexpr PageLayout kVehiclePaper{
 namespace vehicle_survey {
 // Column A arrives twice: as the number in D5 and inside the number text in I1.
 inline constexpr std::array kCellMap = {
-    cellCopy("A", "D5"), cellCopy("C", "F5"), cellCopy("D", "I5"), cellCopy("E", "D6"),
-    cellCopy("R", "G6"), cellCopy("Q", "I6"), cellCopy("H", "D7"), cellCopy("I", "F7"),
-    cellCopy("S", "I7"),
+    cellCopy("A", "D5"), cellCopy("C", "F5"), cellCopy("D", "I5"), cellCopy("E", "D6"), cellCopy("R", "G6"),
+    cellCopy("Q", "I6"), cellCopy("H", "D7"), cellCopy("I", "F7"), cellCopy("S", "I7"),
 };
-inline constexpr std::array kColumnWidths = {3.0,  3.75, 10.5, 8.38, 9.63,
-                                             9.38, 8.38, 9.25, 9.13, 6.75};
+inline constexpr std::array kColumnWidths = {3.0, 3.75, 10.5, 8.38, 9.63, 9.38, 8.38, 9.25, 9.13, 6.75};
 inline constexpr std::array kPageRowHeights = {
     RowHeight{0, 12},     RowHeight{1, 21},     RowHeight{2, 13.5},   RowHeight{3, 23.25},
     RowHeight{4, 32.25},  RowHeight{5, 32.25},  RowHeight{10, 15},    RowHeight{13, 24.75},

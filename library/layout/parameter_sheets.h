@@ -29,10 +29,10 @@ inline constexpr std::string_view kSurveyCountCell = "B3";  // shown while surve
 inline constexpr std::string_view kCursorCell = "C4";       // selected when shown or cleared
 
 // Columns of an asset row.
-inline constexpr int kNumberColumn = column("A");       // paper number
-inline constexpr int kMarkColumn = column("B");         // selection mark
-inline constexpr int kFilledColumn = column("C");       // a row is filled when C is not empty
-inline constexpr int kStartOfUseColumn = column("I");   // start-of-use date: warned when empty
+inline constexpr int kNumberColumn = column("A");      // paper number
+inline constexpr int kMarkColumn = column("B");        // selection mark
+inline constexpr int kFilledColumn = column("C");      // a row is filled when C is not empty
+inline constexpr int kStartOfUseColumn = column("I");  // start-of-use date: warned when empty
 inline constexpr int kReplacementCostColumn = column("AI");
 inline constexpr int kNewnessRateColumn = column("AJ");
 inline constexpr int kAppraisedValueColumn = column("AK");
@@ -72,12 +72,12 @@ inline constexpr std::string_view kSheet = core::model::kImportedParameters;
 inline constexpr std::string_view kTypeCode = core::model::kTypeImported;
 
 inline constexpr std::string_view kStartNumberCell = "A1";
-inline constexpr std::string_view kCountCell = "B1";         // rows whose B holds "√" (template)
-inline constexpr std::string_view kBaseDateCell = "C1";      // R1C3 of the newness rate
+inline constexpr std::string_view kCountCell = "B1";          // rows whose B holds "√" (template)
+inline constexpr std::string_view kBaseDateCell = "C1";       // R1C3 of the newness rate
 inline constexpr std::string_view kSummaryBlock = "AJ3:AK4";  // text of the first confirmation
 inline constexpr std::string_view kSummaryCell = topLeft(kSummaryBlock);
-inline constexpr std::string_view kBatchesCell = "AK1";      // suggested number of batches
-inline constexpr std::string_view kCursorCell = "C4";        // selected when shown or cleared
+inline constexpr std::string_view kBatchesCell = "AK1";  // suggested number of batches
+inline constexpr std::string_view kCursorCell = "C4";    // selected when shown or cleared
 
 inline constexpr int kNumberColumn = column("A");
 inline constexpr int kMarkColumn = column("B");
@@ -130,9 +130,9 @@ inline constexpr std::string_view kSurveyStartNumberCell = "A3";
 // Entered vehicles (template): the row pass visits rows 5 to this number plus kRowsPastCount.
 inline constexpr std::string_view kEnteredCountCell = "B1";
 inline constexpr int kRowsPastCount = 500;
-inline constexpr std::string_view kBaseDateCell = "C1";      // R1C3 of the newness rate
-inline constexpr std::string_view kCountCell = "AI1";        // rows whose B holds "√" (template)
-inline constexpr std::string_view kBatchesCell = "AJ1";      // suggested number of batches
+inline constexpr std::string_view kBaseDateCell = "C1";       // R1C3 of the newness rate
+inline constexpr std::string_view kCountCell = "AI1";         // rows whose B holds "√" (template)
+inline constexpr std::string_view kBatchesCell = "AJ1";       // suggested number of batches
 inline constexpr std::string_view kSummaryBlock = "AI3:AI4";  // before generating papers
 inline constexpr std::string_view kSummaryCell = topLeft(kSummaryBlock);
 inline constexpr std::string_view kSurveySummaryBlock = "AJ3:AJ4";  // before generating surveys
@@ -142,7 +142,7 @@ inline constexpr std::string_view kCursorCell = "C4";  // selected when shown or
 inline constexpr int kNumberColumn = column("A");
 inline constexpr int kMarkColumn = column("B");
 inline constexpr int kFilledColumn = column("C");
-inline constexpr int kAgeFromColumn = column("I");      // the date the age is counted from
+inline constexpr int kAgeFromColumn = column("I");       // the date the age is counted from
 inline constexpr int kManufacturedColumn = column("J");  // 出厂日期: warned when empty
 inline constexpr int kReplacementCostColumn = column("AD");
 inline constexpr int kNewnessRateColumn = column("AE");

@@ -57,19 +57,19 @@ constexpr std::string_view topLeft(std::string_view range) {
 // the formats of the generated sheet. The page template is built with the same widths and
 // heights, so it prints as the pages will.
 struct PageLayout {
-  std::string_view pageTemplate;   // the hidden sheet the values are copied into ("设备")
+  std::string_view pageTemplate;    // the hidden sheet the values are copied into ("设备")
   std::string_view generatedSheet;  // the sheet the pages are stacked on
   int directoryRow;                 // its row in the home directory
   Block block1;
   Block block2;
-  std::string_view numberCell;    // the number text's cell on the page template
-  std::string_view numberPrefix;  // written before the paper number ("设备底稿编号：00")
-  std::span<const CellCopy> cellMap;  // in the order the values are written
-  std::span<const double> columnWidths;  // from column A on
-  double rowHeight;                      // every row of the generated sheet
+  std::string_view numberCell;                // the number text's cell on the page template
+  std::string_view numberPrefix;              // written before the paper number ("设备底稿编号：00")
+  std::span<const CellCopy> cellMap;          // in the order the values are written
+  std::span<const double> columnWidths;       // from column A on
+  double rowHeight;                           // every row of the generated sheet
   std::span<const RowHeight> pageRowHeights;  // rows of one page that differ, by offset
-  std::string_view marginColumns;  // greyed right of the pages ("M:IV")
-  std::string_view restCell;       // selected when the sheet is left
+  std::string_view marginColumns;             // greyed right of the pages ("M:IV")
+  std::string_view restCell;                  // selected when the sheet is left
   // What the generated sheet holds when no page has been made (a fresh workbook, or cleared).
   std::string_view placeholderCell;
   std::string_view placeholder;

@@ -54,16 +54,16 @@ core::Outcome clearPapers() {
   host::Application& app = host::attach();
   if (!core::passesMarkerCheck(app, core::Marker::Silent)) return core::Outcome::Done;
   if (papers::startedAwayFrom(app, kTypeCode, kParameterSheet))
-    ui::messageBox(compose({texts::kNeedsParameterSheet, LF, LF, texts::kJumpToClear, LF, LF,
-                            texts::kReadHelp}),
-                   papers::kInformationStyle, texts::kNoticeTitle);
+    ui::messageBox(
+        compose({texts::kNeedsParameterSheet, LF, LF, texts::kJumpToClear, LF, LF, texts::kReadHelp}),
+        papers::kInformationStyle, texts::kNoticeTitle);
   host::Worksheet& parameters = app.worksheets(kParameterSheet);
   parameters.select();
   papers::unprotect(app.activeSheet());
   // Cancel leaves the parameter sheet unprotected, as it stands after the question.
-  if (!papers::confirmed(compose({texts::kClear1, LF, texts::kClear2, LF, texts::kClear3, LF, LF,
-                                  texts::kOkToClear, LF}),
-                         texts::kClearTitle)) {
+  if (!papers::confirmed(
+          compose({texts::kClear1, LF, texts::kClear2, LF, texts::kClear3, LF, LF, texts::kOkToClear, LF}),
+          texts::kClearTitle)) {
     core::reportUnfinished("cancelled at the confirmation; nothing was cleared");
     return core::Outcome::Done;
   }

@@ -17,8 +17,8 @@ using papers::RowPassEnd;
 void keepMinimumNewness(const host::Range& rate, int row) {
   const host::Variant value = rate.value();
   if (value.isError())
-    throw host::worded(compose({"成新率 AJ", row, " 无法计算（", value,
-                               "），请检查启用日期、评估基准日和尚可使用年限"}));
+    throw host::worded(
+        compose({"成新率 AJ", row, " 无法计算（", value, "），请检查启用日期、评估基准日和尚可使用年限"}));
   const auto percent = value.toNumber();
   if (percent && *percent <= kMinimumNewness) rate.setFormula(kMinimumNewnessText);
 }

@@ -31,9 +31,9 @@ core::Outcome selectPapers() {
   papers::NamedSheet parameters(app, kParameterSheet);
 
   if (papers::startedAwayFrom(app, kTypeCode, kParameterSheet))
-    ui::messageBox(compose({texts::kNeedsParameterSheet, LF, LF, texts::kJumpToSelect, LF, LF,
-                            texts::kReadHelpSelect}),
-                   papers::kInformationStyle, texts::kNoticeTitle);
+    ui::messageBox(
+        compose({texts::kNeedsParameterSheet, LF, LF, texts::kJumpToSelect, LF, LF, texts::kReadHelpSelect}),
+        papers::kInformationStyle, texts::kNoticeTitle);
   ignoreFailure([&] { parameters().select(); });
 
   // A start number that is not a whole number is refused before anything is written.
@@ -49,8 +49,7 @@ core::Outcome selectPapers() {
 
   ignoreFailure([&] { papers::protectFull(app.activeSheet()); });
   if (pass.failed()) {
-    ui::messageBox(papers::passStopped(pass, kSelectionPass), papers::kExclamationStyle,
-                   texts::kNoticeTitle);
+    ui::messageBox(papers::passStopped(pass, kSelectionPass), papers::kExclamationStyle, texts::kNoticeTitle);
     core::reportUnfinished("the row pass stopped at row " + std::to_string(pass.row) + ": " + pass.detail);
   }
   return core::Outcome::Done;

@@ -45,9 +45,9 @@ core::Outcome generateSurveys() {
   if (!core::passesMarkerCheck(app, core::Marker::Silent)) return core::Outcome::Done;
 
   if (papers::startedAwayFrom(app, kTypeCode, kParameterSheet))
-    ui::messageBox(compose({texts::kNeedsParameterSheet, LF, LF, texts::kJumpToGenerate, LF, LF,
-                            texts::kReadHelp}),
-                   papers::kInformationStyle, texts::kNoticeTitle);
+    ui::messageBox(
+        compose({texts::kNeedsParameterSheet, LF, LF, texts::kJumpToGenerate, LF, LF, texts::kReadHelp}),
+        papers::kInformationStyle, texts::kNoticeTitle);
   steps.skipFailure([&] { parameters().select(); });
 
   host::Variant count, batches;
@@ -57,15 +57,13 @@ core::Outcome generateSurveys() {
     return core::Outcome::Done;
   }
   steps.skipFailure([&] { batches = parameters().range(kBatchesCell).value(); });
-  if (!papers::confirmBatch(
-          count,
-          {compose({texts::kSurveysSummary1, count, texts::kSurveysSummary2, LF, LF,
-                    texts::kSurveysCheckFirst, LF, LF, texts::kOkToGenerateSurveys, LF}),
-           texts::kSurveysSummaryTitle},
-          {compose({texts::kManySurveys1, count, texts::kManySurveys2, batches, texts::kManySurveys3,
-                    LF, LF, texts::kOkToGenerateSurveys, LF}),
-           texts::kManySurveysTitle}))
-  {
+  if (!papers::confirmBatch(count,
+                            {compose({texts::kSurveysSummary1, count, texts::kSurveysSummary2, LF, LF,
+                                      texts::kSurveysCheckFirst, LF, LF, texts::kOkToGenerateSurveys, LF}),
+                             texts::kSurveysSummaryTitle},
+                            {compose({texts::kManySurveys1, count, texts::kManySurveys2, batches,
+                                      texts::kManySurveys3, LF, LF, texts::kOkToGenerateSurveys, LF}),
+                             texts::kManySurveysTitle})) {
     core::reportUnfinished("cancelled at the confirmation; nothing was made");
     return core::Outcome::Done;
   }
@@ -91,7 +89,9 @@ core::Outcome generateSurveys() {
 
   host::Variant progress;
   steps.skipFailure([&] { progress = parameters().range(kSurveyCountCell).value(); });
-  steps.skipFailure([&] { app.setStatusBar(compose({texts::kSurveysProgress1, progress, texts::kSurveysProgress2})); });
+  steps.skipFailure([&] {
+    app.setStatusBar(compose({texts::kSurveysProgress1, progress, texts::kSurveysProgress2}));
+  });
 
   // The forms of the last run go, every cell with them.
   steps.skipFailure([&] { surveySheet().select(); });
@@ -117,7 +117,8 @@ core::Outcome generateSurveys() {
 
     // Each block is copied through a selection on the form template.
     steps.skipFailure(i, [&] { app.setScreenUpdating(false); });
-    const bool firstBlock = forms.putBlock(steps, i, formTemplate, kForm.block1, papers::BlockCopy::ThroughSelection);
+    const bool firstBlock =
+        forms.putBlock(steps, i, formTemplate, kForm.block1, papers::BlockCopy::ThroughSelection);
     forms.setPageHeights(steps, i);
     steps.skipFailure(i, [&] { app.setScreenUpdating(true); });
     steps.skipFailure(i, [&] {
@@ -126,7 +127,8 @@ core::Outcome generateSurveys() {
     });
 
     steps.skipFailure(i, [&] { app.setScreenUpdating(false); });
-    const bool secondBlock = forms.putBlock(steps, i, formTemplate, kForm.block2, papers::BlockCopy::ThroughSelection);
+    const bool secondBlock =
+        forms.putBlock(steps, i, formTemplate, kForm.block2, papers::BlockCopy::ThroughSelection);
     forms.endPage(tally, firstBlock && secondBlock);
   }
 
@@ -138,10 +140,11 @@ core::Outcome generateSurveys() {
   steps.skipFailure([&] { papers::protectFull(app.activeSheet()); });
 
   steps.skipFailure([&] { count = parameters().range(kCountCell).value(); });
-  papers::closeBatch(app, tally, steps,
-                     {compose({texts::kGenerated, count, texts::kSurveysGenerated, LF, LF, texts::kSurveysLocked}),
-                      papers::kInformationStyle, texts::kNoticeTitle},
-                     texts::kSurveysUnit);
+  papers::closeBatch(
+      app, tally, steps,
+      {compose({texts::kGenerated, count, texts::kSurveysGenerated, LF, LF, texts::kSurveysLocked}),
+       papers::kInformationStyle, texts::kNoticeTitle},
+      texts::kSurveysUnit);
   return core::Outcome::Done;
 }
 

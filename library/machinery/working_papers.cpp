@@ -44,9 +44,9 @@ core::Outcome generateWorkingPapers() {
   if (!core::passesMarkerCheck(app, core::Marker::Silent)) return core::Outcome::Done;
 
   if (papers::startedAwayFrom(app, kTypeCode, kParameterSheet))
-    ui::messageBox(compose({texts::kNeedsParameterSheet, LF, LF, texts::kJumpToGenerate, LF, LF,
-                            texts::kReadHelp}),
-                   papers::kInformationStyle, texts::kNoticeTitle);
+    ui::messageBox(
+        compose({texts::kNeedsParameterSheet, LF, LF, texts::kJumpToGenerate, LF, LF, texts::kReadHelp}),
+        papers::kInformationStyle, texts::kNoticeTitle);
   steps.skipFailure([&] { parameters().select(); });
 
   host::Variant count, summary, batches;
@@ -61,10 +61,9 @@ core::Outcome generateWorkingPapers() {
           count,
           {compose({summary, LF, LF, texts::kCheckFirst, LF, LF, texts::kOkToGeneratePapers, LF}),
            texts::kPapersSummaryTitle},
-          {compose({texts::kManyPapers1, count, texts::kManyPapers2, batches, texts::kManyPapers3, LF,
-                    LF, texts::kOkToGeneratePapers, LF}),
-           texts::kManyPapersTitle}))
-  {
+          {compose({texts::kManyPapers1, count, texts::kManyPapers2, batches, texts::kManyPapers3, LF, LF,
+                    texts::kOkToGeneratePapers, LF}),
+           texts::kManyPapersTitle})) {
     core::reportUnfinished("cancelled at the confirmation; nothing was made");
     return core::Outcome::Done;
   }
@@ -124,10 +123,11 @@ core::Outcome generateWorkingPapers() {
   steps.skipFailure([&] { pageTemplate().setVisible(false); });
   steps.skipFailure([&] { count = parameters().range(kCountCell).value(); });
   steps.skipFailure([&] {
-    app.setStatusBar(tally.complete(steps)
-                         ? compose({texts::kStatusIndent, texts::kGenerated, count, texts::kPapersGeneratedStatus})
-                         : compose({texts::kStatusIndent, "本次为选中的", tally.selectedRows(), "行生成了",
-                                    tally.pagesBuilt(), texts::kPapersUnit, "，未能全部完成。"}));
+    app.setStatusBar(
+        tally.complete(steps)
+            ? compose({texts::kStatusIndent, texts::kGenerated, count, texts::kPapersGeneratedStatus})
+            : compose({texts::kStatusIndent, "本次为选中的", tally.selectedRows(), "行生成了",
+                       tally.pagesBuilt(), texts::kPapersUnit, "，未能全部完成。"}));
   });
 
   steps.skipFailure([&] { app.setScreenUpdating(false); });
@@ -138,10 +138,11 @@ core::Outcome generateWorkingPapers() {
   steps.skipFailure([&] { papers::protectFull(app.activeSheet()); });
   steps.skipFailure([&] { papers::protectStructure(app.activeWorkbook()); });
 
-  papers::closeBatch(app, tally, steps,
-                     {compose({texts::kGenerated, count, texts::kPapersGenerated, LF, LF, texts::kPapersProtected}),
-                      papers::kInformationStyle, texts::kNoticeTitle},
-                     texts::kPapersUnit);
+  papers::closeBatch(
+      app, tally, steps,
+      {compose({texts::kGenerated, count, texts::kPapersGenerated, LF, LF, texts::kPapersProtected}),
+       papers::kInformationStyle, texts::kNoticeTitle},
+      texts::kPapersUnit);
   return core::Outcome::Done;
 }
 

@@ -91,7 +91,9 @@ void ColumnWidthDialog::pressFit() {
   unload();
 }
 
-ColumnWidthDialog* openColumnWidthDialog() { return openDialogOfThread<ColumnWidthDialog>(DialogKind::ColumnWidth); }
+ColumnWidthDialog* openColumnWidthDialog() {
+  return openDialogOfThread<ColumnWidthDialog>(DialogKind::ColumnWidth);
+}
 
 core::Outcome showColumnWidthDialog() { return showOffHome(core::Marker::Message, true); }
 

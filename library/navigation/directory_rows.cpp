@@ -1,7 +1,7 @@
 #include "library/navigation/directory_rows.h"
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 
 #include "library/core/workbook_model.h"
 

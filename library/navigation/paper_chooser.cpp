@@ -67,8 +67,9 @@ void PaperChooser::pressOk() {
         app->activeSheet().range(markCell(row)).setValue(host::Variant(ticked ? model::kShownMark : ""));
       });
       ignoreFailure([&] {
-        app->activeSheet().range(nameCell(row)).setFontColorIndex(ticked ? model::kColorShown
-                                                                         : model::kColorHiddenByUser);
+        app->activeSheet()
+            .range(nameCell(row))
+            .setFontColorIndex(ticked ? model::kColorShown : model::kColorHiddenByUser);
       });
       // The sheet follows the mark as it now reads, so sheet and mark agree.
       ignoreFailure([&] {

@@ -21,7 +21,8 @@ using core::ignoreFailure;
 namespace {
 
 // OK and Cancel, exclamation icon, Cancel the default button.
-constexpr int kNothingShownStyle = ui::style::kOkCancel + ui::style::kExclamation + ui::style::kDefaultButton2;
+constexpr int kNothingShownStyle =
+    ui::style::kOkCancel + ui::style::kExclamation + ui::style::kDefaultButton2;
 
 // The host's words on each preview or print it refused, in one box after the last paper, and
 // for the caller that writes the workbook back, a note that the job fell short.

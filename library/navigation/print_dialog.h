@@ -33,7 +33,9 @@ public:
   // an empty one included. A failing read of cs B3 reaches the caller.
   PrintDialog();
 
-  const std::vector<std::string>& items(List list) const { return list == List::Offered ? offered_ : toPrint_; }
+  const std::vector<std::string>& items(List list) const {
+    return list == List::Offered ? offered_ : toPrint_;
+  }
   std::optional<std::size_t> selected(List list) const {
     return list == List::Offered ? offeredSelected_ : toPrintSelected_;
   }

@@ -43,8 +43,8 @@ core::Outcome protectOrUnprotectAllPapers() {
   int last = 0;
   ignoreFailure([&] { last = wholeRow(lastDirectoryRowValue(app)).value_or(0); });
 
-  const bool protect = papers::confirmed(
-      compose({texts::kProtectAll1, LF, LF, texts::kProtectAll2, LF}), texts::kProtectAllTitle);
+  const bool protect = papers::confirmed(compose({texts::kProtectAll1, LF, LF, texts::kProtectAll2, LF}),
+                                         texts::kProtectAllTitle);
 
   std::vector<std::string> missing;
   for (const std::string& name : directoryNames(app, last)) {

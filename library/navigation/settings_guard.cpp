@@ -34,8 +34,7 @@ core::Outcome guardSettingsSheet() {
     if (columnsShown) {
       ignoreFailure([&] { papers::unprotect(app.activeSheet()); });
       ignoreFailure([&] { app.columns(kHiddenColumns).setHidden(true); });
-      ui::messageBox(texts::kGuardWarning, ui::style::kInformation + ui::style::kOkOnly,
-                     texts::kGuardTitle);
+      ui::messageBox(texts::kGuardWarning, ui::style::kInformation + ui::style::kOkOnly, texts::kGuardTitle);
     }
   }
   ignoreFailure([&] { app.activeWindow().setDisplayHeadings(false); });

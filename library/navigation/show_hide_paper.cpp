@@ -42,8 +42,7 @@ core::Outcome toggleDirectoryPaper() {
   std::string activeName;
   ignoreFailure([&] { activeName = app.activeSheet().name(); });
   if (activeName != model::kHomeSheet) {
-    ui::messageBox(texts::kReturnHome, ui::style::kExclamation + ui::style::kOkOnly,
-                   texts::kNoticeTitle);
+    ui::messageBox(texts::kReturnHome, ui::style::kExclamation + ui::style::kOkOnly, texts::kNoticeTitle);
     return core::Outcome::Done;
   }
   bool disabled = false;

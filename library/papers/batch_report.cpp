@@ -36,7 +36,8 @@ std::string listed(const std::vector<std::string>& items) {
 // What a filled row gets from the pass, in the order it gets it.
 std::vector<std::string> rowWrites(const PassWords& words) {
   std::vector<std::string> items{"选中标记", "编号"};
-  for (const layout::RowFormula& f : words.formulas) items.push_back(host::columnLetters(f.column) + "列公式");
+  for (const layout::RowFormula& f : words.formulas)
+    items.push_back(host::columnLetters(f.column) + "列公式");
   return items;
 }
 
@@ -50,7 +51,8 @@ std::string stoppedRow(const RowPassEnd& end, const PassWords& words) {
   }
   if (end.rowIs != RowPassEnd::Row::Filled) return {};
   const std::vector<std::string> items = rowWrites(words);
-  const auto split = items.begin() + std::min<std::ptrdiff_t>(end.rowWrites, static_cast<std::ptrdiff_t>(items.size()));
+  const auto split =
+      items.begin() + std::min<std::ptrdiff_t>(end.rowWrites, static_cast<std::ptrdiff_t>(items.size()));
   const std::vector<std::string> got(items.begin(), split), missed(split, items.end());
   if (got.empty()) return compose({"第", row, "行的", listed(missed), "都没有写入；"});
   if (missed.empty()) return compose({"第", row, "行已写入", listed(got), "；"});
@@ -63,8 +65,8 @@ std::string passStopped(const RowPassEnd& end, const PassWords& words) {
   if (end.how == RowPassEnd::How::NotProtected)
     return compose({words.name, "已处理完参数表各行，但未能重新保护参数表：", end.reason});
   if (end.row <= 0)
-    return compose({words.name, "未能开始：", end.reason, LF, LF, "参数表各行的", words.writes,
-                    "都没有更新。"});
+    return compose(
+        {words.name, "未能开始：", end.reason, LF, LF, "参数表各行的", words.writes, "都没有更新。"});
   const std::string row = stoppedRow(end, words);
   const int firstUntouched = row.empty() ? end.row : end.row + 1;
   return compose({words.name, "在第", end.row, "行中止：", end.reason, LF, LF, row, "第", firstUntouched,
@@ -95,8 +97,8 @@ bool BatchTally::complete(const SkippedSteps& steps) const {
 }
 
 std::string BatchTally::report(const SkippedSteps& steps, std::string_view unit) const {
-  std::string text = compose({"本次为选中的", selectedRows_, "行生成了", pagesBuilt_, unit,
-                              "，未能全部完成。"});
+  std::string text =
+      compose({"本次为选中的", selectedRows_, "行生成了", pagesBuilt_, unit, "，未能全部完成。"});
 
   const auto rows = steps.rows();
   if (!rows.empty()) {
@@ -113,14 +115,14 @@ std::string BatchTally::report(const SkippedSteps& steps, std::string_view unit)
   }
 
   if (breaksPagesNeed() > 0) {
-    text += compose({LF, LF, "从第", firstPageWithoutBreak_, "页起共", breaksPagesNeed(),
-                     "页之后没有插入分页符"});
+    text += compose(
+        {LF, LF, "从第", firstPageWithoutBreak_, "页起共", breaksPagesNeed(), "页之后没有插入分页符"});
     if (firstPageWithoutBreak_ > kMaxManualPageBreaks) {
       // The sheet is full of breaks: only smaller batches print page by page.
       const int batches = (selectedRows_ + kPagesPerBatch - 1) / kPagesPerBatch;
       text += compose({"：一张工作表最多只能有", kMaxManualPageBreaks,
-                       "个人工分页符，打印时这些页不会逐页分开。建议您分", batches,
-                       "批生成，每批不超过", kPagesPerBatch, "份。"});
+                       "个人工分页符，打印时这些页不会逐页分开。建议您分", batches, "批生成，每批不超过",
+                       kPagesPerBatch, "份。"});
     } else {
       text += compose({"：", breakReason_});
     }
@@ -131,18 +133,16 @@ std::string BatchTally::report(const SkippedSteps& steps, std::string_view unit)
 }
 
 std::string BatchTally::shortfall(const SkippedSteps& steps) const {
-  std::string text = std::to_string(pagesBuilt_) + " of " + std::to_string(selectedRows_) +
-                     " selected rows were made";
+  std::string text =
+      std::to_string(pagesBuilt_) + " of " + std::to_string(selectedRows_) + " selected rows were made";
   const auto others = steps.others();
   const auto rows = steps.rows();
-  if (!others.empty())
-    text += "; a step failed: " + others.front().detail;
+  if (!others.empty()) text += "; a step failed: " + others.front().detail;
   else if (!rows.empty())
     text += "; row " + std::to_string(rows.front().row) + " failed: " + rows.front().detail;
   else if (breaksPagesNeed() > 0)
     text += "; no page break after page " + std::to_string(firstPageWithoutBreak_) + ": " + breakDetail_;
-  else if (!passStopped_.empty())
-    text += "; the numbering pass stopped early: " + passDetail_;
+  else if (!passStopped_.empty()) text += "; the numbering pass stopped early: " + passDetail_;
   return text;
 }
 

@@ -9,8 +9,7 @@ host::Worksheet& NamedSheet::operator()() {
   return *sheet_;
 }
 
-bool startedAwayFrom(host::Application& app, std::string_view typeCode,
-                     std::string_view parameterSheet) {
+bool startedAwayFrom(host::Application& app, std::string_view typeCode, std::string_view parameterSheet) {
   try {
     const host::Variant code =
         app.worksheets(core::model::kSettingsSheet).range(core::model::kTypeCodeCell).value();

@@ -26,7 +26,6 @@ private:
 // Whether cs F1 holds `typeCode` while a sheet other than `parameterSheet` is active: a
 // command of that type then tells the user that it works on its parameter sheet and goes
 // there. False when either cannot be read.
-bool startedAwayFrom(host::Application& app, std::string_view typeCode,
-                     std::string_view parameterSheet);
+bool startedAwayFrom(host::Application& app, std::string_view typeCode, std::string_view parameterSheet);
 
 }  // namespace papers

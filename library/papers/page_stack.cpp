@@ -45,7 +45,8 @@ void fillPageTemplate(SkippedSteps& steps, int row, NamedSheet& parameters, Name
 void writeNumberText(SkippedSteps& steps, int row, NamedSheet& parameters, int numberColumn,
                      NamedSheet& pageTemplate, const layout::PageLayout& page) {
   steps.skipFailure(row, [&] {
-    pageTemplate().range(page.numberCell)
+    pageTemplate()
+        .range(page.numberCell)
         .setFormula(compose({page.numberPrefix, parameters().cells(row, numberColumn).value()}));
   });
 }
@@ -53,12 +54,14 @@ void writeNumberText(SkippedSteps& steps, int row, NamedSheet& parameters, int n
 bool PageStack::putBlock(SkippedSteps& steps, int row, NamedSheet& pageTemplate, const layout::Block& block,
                          BlockCopy how) {
   const int at = nextRow_;
-  const bool put = (how == BlockCopy::Direct || steps.skipFailure(row, [&] {
-                      pageTemplate().select();
-                      pageTemplate().range(block.range).select();
-                    })) &&
-                   steps.skipFailure(row, [&] { pageTemplate().range(block.range).copy(); }) &&
-                   steps.skipFailure(row, [&] { pasteAt(sheet_(), at); });
+  const bool put =
+      (how == BlockCopy::Direct || steps.skipFailure(row,
+                                                     [&] {
+                                                       pageTemplate().select();
+                                                       pageTemplate().range(block.range).select();
+                                                     })) &&
+      steps.skipFailure(row, [&] { pageTemplate().range(block.range).copy(); }) &&
+      steps.skipFailure(row, [&] { pasteAt(sheet_(), at); });
   nextRow_ += block.rows;
   return put;
 }
@@ -79,8 +82,7 @@ void PageStack::endPage(BatchTally& tally, bool built) {
 
 void showClosing(const BatchTally& tally, const SkippedSteps& steps, const Closing& done,
                  std::string_view unit) {
-  if (tally.complete(steps))
-    ui::messageBox(done.text, done.style, done.title);
+  if (tally.complete(steps)) ui::messageBox(done.text, done.style, done.title);
   else {
     ui::messageBox(tally.report(steps, unit), kExclamationStyle, kShortfallTitle);
     core::reportUnfinished(tally.shortfall(steps));

@@ -23,8 +23,8 @@ bool isBlank(const host::Variant& v) { return v == host::Variant(""); }
 host::Variant nextNumber(const host::Variant& n, std::string_view startNumberCell) {
   const auto value = n.toNumber();
   if (!value)
-    throw host::worded(compose({"起始号“", n, "”不是数字，无法继续编号（", startNumberCell,
-                               "单元格应为整数）"}));
+    throw host::worded(
+        compose({"起始号“", n, "”不是数字，无法继续编号（", startNumberCell, "单元格应为整数）"}));
   return host::Variant(*value + 1);
 }
 

@@ -13,8 +13,10 @@ inline constexpr std::string_view kNoticeTitle = "提示";
 // ---- showing a parameter sheet: the lines after the first
 inline constexpr std::string_view kWelcomeTitle = "欢迎使用批量生成底稿功能!";
 inline constexpr std::string_view kWelcome2 = "    1、手工逐一录入";
-inline constexpr std::string_view kWelcome3 = "    2、从外部评估表中复制并粘贴至本页，建议按列或按几列进行复制粘贴。";
-inline constexpr std::string_view kWelcome4 = "    粘贴最好使用选择性粘贴中的数值进行粘贴，这样不会破坏本页的结构。  ";
+inline constexpr std::string_view kWelcome3 =
+    "    2、从外部评估表中复制并粘贴至本页，建议按列或按几列进行复制粘贴。";
+inline constexpr std::string_view kWelcome4 =
+    "    粘贴最好使用选择性粘贴中的数值进行粘贴，这样不会破坏本页的结构。  ";
 inline constexpr std::string_view kWelcome5 = "    详细信息请参阅本工作薄中的内置说明页！     ";
 
 // ---- started while another sheet was active: after the part that names the sheet
@@ -26,7 +28,8 @@ inline constexpr std::string_view kReadHelp = "建议用户阅读系统的帮助
 // ---- a row pass meets a filled row without its date; the line naming the start-of-use date
 // is the one of machinery and imported equipment
 inline constexpr std::string_view kMissingDateTitle = "参数不全通知";
-inline constexpr std::string_view kMissingStartOfUse = "经检查， 被选中拟生成底稿光标所在行启用日期尚未录入，这将影响成新率的准确性。";
+inline constexpr std::string_view kMissingStartOfUse =
+    "经检查， 被选中拟生成底稿光标所在行启用日期尚未录入，这将影响成新率的准确性。";
 inline constexpr std::string_view kMissingDate2 = "建议“取消”返回补充后在使用本功能！是否继续？";
 inline constexpr std::string_view kMissingDate3 = "点“确定”忽略继续，点“取消”返回补充（推荐）。 ";
 

@@ -15,9 +15,9 @@ using papers::LF;
 using papers::RowPassEnd;
 
 bool continueWithoutManufactureDate() {
-  return papers::confirmed(compose({texts::kMissingDate1, LF, LF, texts::kMissingDate2, LF, LF,
-                                    texts::kMissingDate3, LF}),
-                           texts::kMissingDateTitle);
+  return papers::confirmed(
+      compose({texts::kMissingDate1, LF, LF, texts::kMissingDate2, LF, LF, texts::kMissingDate3, LF}),
+      texts::kMissingDateTitle);
 }
 
 // The last row the pass may visit: the number in B1 plus 500, read when the pass starts.
@@ -25,7 +25,8 @@ int lastRowToVisit(host::Worksheet& p) {
   const host::Variant entered = p.range(kEnteredCountCell).value();
   const auto n = entered.toNumber();
   if (!n)
-    throw host::worded(compose({kEnteredCountCell, "单元格“", entered, "”不是数字，无法确定要编号的最后一行"}));
+    throw host::worded(
+        compose({kEnteredCountCell, "单元格“", entered, "”不是数字，无法确定要编号的最后一行"}));
   return static_cast<int>(*n) + kRowsPastCount;
 }
 

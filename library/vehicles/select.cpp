@@ -28,8 +28,9 @@ core::Outcome selectPapers() {
   papers::NamedSheet parameters(app, kParameterSheet);
 
   if (papers::startedAwayFrom(app, kTypeCode, kParameterSheet))
-    ui::messageBox(compose({texts::kNeedsParameterSheet, LF, LF, texts::kJumpToSelect, LF, LF, texts::kReadHelp}),
-                   papers::kInformationStyle, texts::kNoticeTitle);
+    ui::messageBox(
+        compose({texts::kNeedsParameterSheet, LF, LF, texts::kJumpToSelect, LF, LF, texts::kReadHelp}),
+        papers::kInformationStyle, texts::kNoticeTitle);
   ignoreFailure([&] { parameters().select(); });
 
   // A start number that is not a whole number is refused before anything is written. The

@@ -38,7 +38,8 @@ std::optional<papers::RowPassEnd> runSurveyNumbering(host::Application& app) {
   ignoreFailure([&] { papers::unprotect(app.activeSheet()); });
   const auto startNumber = papers::askStartNumber();
   if (!startNumber) return std::nullopt;
-  ignoreFailure([&] { app.worksheets(kParameterSheet).range(kSurveyStartNumberCell).setFormula(*startNumber); });
+  ignoreFailure(
+      [&] { app.worksheets(kParameterSheet).range(kSurveyStartNumberCell).setFormula(*startNumber); });
   const papers::RowPassEnd pass = numberSurveyRows(app);
   ignoreFailure([&] { papers::protectFull(app.activeSheet()); });
   return pass;
@@ -53,7 +54,8 @@ core::Outcome numberSurveys() {
   if (!core::passesMarkerCheck(app, core::Marker::Silent)) return core::Outcome::Done;
   const auto pass = runSurveyNumbering(app);
   if (pass && pass->failed())
-    ui::messageBox(papers::passStopped(*pass, papers::kSurveyNumbering), papers::kExclamationStyle, texts::kNoticeTitle);
+    ui::messageBox(papers::passStopped(*pass, papers::kSurveyNumbering), papers::kExclamationStyle,
+                   texts::kNoticeTitle);
   return core::Outcome::Done;
 }
 
@@ -77,8 +79,9 @@ core::Outcome generateSurveys() {
   if (!core::passesMarkerCheck(app, core::Marker::Silent)) return core::Outcome::Done;
 
   if (papers::startedAwayFrom(app, kTypeCode, kParameterSheet))
-    ui::messageBox(compose({texts::kNeedsParameterSheet, LF, LF, texts::kJumpToSurveys, LF, LF, texts::kReadHelp}),
-                   papers::kInformationStyle, texts::kNoticeTitle);
+    ui::messageBox(
+        compose({texts::kNeedsParameterSheet, LF, LF, texts::kJumpToSurveys, LF, LF, texts::kReadHelp}),
+        papers::kInformationStyle, texts::kNoticeTitle);
   steps.skipFailure([&] { parameters().select(); });
 
   host::Variant count, summary, batches;
@@ -140,7 +143,8 @@ core::Outcome generateSurveys() {
     steps.skipFailure(i, [&] { app.setScreenUpdating(false); });
 
     // Each block is copied through a selection on the form template.
-    const bool firstBlock = forms.putBlock(steps, i, formTemplate, kForm.block1, papers::BlockCopy::ThroughSelection);
+    const bool firstBlock =
+        forms.putBlock(steps, i, formTemplate, kForm.block1, papers::BlockCopy::ThroughSelection);
     forms.setPageHeights(steps, i);
     steps.skipFailure(i, [&] { app.setScreenUpdating(true); });
     steps.skipFailure(i, [&] {
@@ -149,7 +153,8 @@ core::Outcome generateSurveys() {
     });
 
     steps.skipFailure(i, [&] { app.setScreenUpdating(false); });
-    const bool secondBlock = forms.putBlock(steps, i, formTemplate, kForm.block2, papers::BlockCopy::ThroughSelection);
+    const bool secondBlock =
+        forms.putBlock(steps, i, formTemplate, kForm.block2, papers::BlockCopy::ThroughSelection);
     forms.endPage(tally, firstBlock && secondBlock);
   }
   steps.skipFailure([&] { app.setScreenUpdating(true); });
@@ -168,8 +173,10 @@ core::Outcome generateSurveys() {
 
   steps.skipFailure([&] { count = parameters().range(kCountCell).value(); });
   papers::showClosing(tally, steps,
-                      {compose({texts::kSurveysGenerated1, count, texts::kSurveysGenerated2, LF, LF, texts::kSurveysProtected}),
-                       0, {}},
+                      {compose({texts::kSurveysGenerated1, count, texts::kSurveysGenerated2, LF, LF,
+                                texts::kSurveysProtected}),
+                       0,
+                       {}},
                       texts::kSurveysUnit);
   return core::Outcome::Done;
 }

@@ -44,8 +44,9 @@ core::Outcome generateWorkingPapers() {
   if (!core::passesMarkerCheck(app, core::Marker::Silent)) return core::Outcome::Done;
 
   if (papers::startedAwayFrom(app, kTypeCode, kParameterSheet))
-    ui::messageBox(compose({texts::kNeedsParameterSheet, LF, LF, texts::kJumpToGenerate, LF, LF, texts::kReadHelp}),
-                   papers::kInformationStyle, texts::kNoticeTitle);
+    ui::messageBox(
+        compose({texts::kNeedsParameterSheet, LF, LF, texts::kJumpToGenerate, LF, LF, texts::kReadHelp}),
+        papers::kInformationStyle, texts::kNoticeTitle);
   steps.skipFailure([&] { parameters().select(); });
 
   host::Variant count, summary, batches;
@@ -56,11 +57,11 @@ core::Outcome generateWorkingPapers() {
   }
   steps.skipFailure([&] { summary = parameters().range(kSummaryCell).value(); });
   steps.skipFailure([&] { batches = parameters().range(kBatchesCell).value(); });
-  if (!papers::confirmBatch(
-          count, {compose({summary, LF, LF, texts::kAllEntered, LF}), texts::kPapersSummaryTitle},
-          {compose({texts::kManyPapers1, count, texts::kManyPapers2, batches, texts::kManyPapers3, LF, LF,
-                    texts::kOkToGeneratePapers, LF}),
-           texts::kManyPapersTitle}))
+  if (!papers::confirmBatch(count,
+                            {compose({summary, LF, LF, texts::kAllEntered, LF}), texts::kPapersSummaryTitle},
+                            {compose({texts::kManyPapers1, count, texts::kManyPapers2, batches,
+                                      texts::kManyPapers3, LF, LF, texts::kOkToGeneratePapers, LF}),
+                             texts::kManyPapersTitle}))
     return core::Outcome::Done;
 
   // Numbers, marks and formulas made current; a pass that stops leaves the rest as it was.
@@ -82,7 +83,9 @@ core::Outcome generateWorkingPapers() {
   steps.skipFailure([&] { papers::unprotect(paperSheet()); });
   papers::clearPages(steps, paperSheet, kPage);
   steps.skipFailure([&] { paperSheet().range(kPage.restCell).select(); });
-  steps.skipFailure([&] { app.setStatusBar(compose({texts::kPapersIndent, texts::kCreating, count, texts::kPapersProgress})); });
+  steps.skipFailure([&] {
+    app.setStatusBar(compose({texts::kPapersIndent, texts::kCreating, count, texts::kPapersProgress}));
+  });
   papers::setSheetFormats(steps, paperSheet, kPage);
   steps.skipFailure([&] { app.setScreenUpdating(true); });
   steps.skipFailure([&] { app.setScreenUpdating(false); });
@@ -122,10 +125,12 @@ core::Outcome generateWorkingPapers() {
   steps.skipFailure([&] { papers::protectFull(app.activeSheet()); });
 
   steps.skipFailure([&] { count = parameters().range(kCountCell).value(); });
-  papers::closeBatch(app, tally, steps,
-                     {compose({texts::kPapersGenerated1, count, texts::kPapersGenerated2, LF, LF, texts::kPapersProtected}),
-                      0, {}},
-                     texts::kPapersUnit);
+  papers::closeBatch(
+      app, tally, steps,
+      {compose({texts::kPapersGenerated1, count, texts::kPapersGenerated2, LF, LF, texts::kPapersProtected}),
+       0,
+       {}},
+      texts::kPapersUnit);
   return core::Outcome::Done;
 }
 

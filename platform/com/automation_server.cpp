@@ -87,8 +87,8 @@ Status getTypeInfo(Interface*, std::uint32_t, std::uint32_t, Interface** typeInf
   return kNotImplemented;
 }
 
-Status getIDsOfNames(Interface* i, const Guid*, const char* const* names, std::uint32_t count,
-                     std::uint32_t, std::int32_t* ids) {
+Status getIDsOfNames(Interface* i, const Guid*, const char* const* names, std::uint32_t count, std::uint32_t,
+                     std::int32_t* ids) {
   if (!names || !ids || count == 0) return kPointer;
   const ClassInfo& info = *self<AutomationObject>(i)->info;
   Status status = kOk;
@@ -112,7 +112,8 @@ Status invoke(Interface* i, std::int32_t id, const Guid*, std::uint32_t, std::ui
   auto error = takeErrorInfo();
   if (exception) {
     exception->status = status;
-    copyText(exception->source, sizeof exception->source, error ? error->source : std::string_view(info.progId));
+    copyText(exception->source, sizeof exception->source,
+             error ? error->source : std::string_view(info.progId));
     copyText(exception->description, sizeof exception->description,
              error ? error->description : statusText(status));
   }
@@ -128,9 +129,13 @@ Status methodAt(Interface* i) {
 
 template <std::size_t... P>
 std::array<Slot, kFirstMethod + sizeof...(P)> objectTable(std::index_sequence<P...>) {
-  return {slot(&objectQueryInterface), slot(&addRefOf<AutomationObject>),
-          slot(&releaseOf<AutomationObject>), slot(&getTypeInfoCount), slot(&getTypeInfo),
-          slot(&getIDsOfNames), slot(&invoke),
+  return {slot(&objectQueryInterface),
+          slot(&addRefOf<AutomationObject>),
+          slot(&releaseOf<AutomationObject>),
+          slot(&getTypeInfoCount),
+          slot(&getTypeInfo),
+          slot(&getIDsOfNames),
+          slot(&invoke),
           slot(&methodAt<kFirstMethod + static_cast<int>(P)>)...};
 }
 
@@ -166,9 +171,9 @@ Status factoryLockServer(Interface*, std::int32_t lock) {
 }
 
 const Slot* factorySlots() {
-  static const std::array<Slot, 5> table = {
-      slot(&factoryQueryInterface), slot(&addRefOf<FactoryObject>), slot(&releaseOf<FactoryObject>),
-      slot(&factoryCreateInstance), slot(&factoryLockServer)};
+  static const std::array<Slot, 5> table = {slot(&factoryQueryInterface), slot(&addRefOf<FactoryObject>),
+                                            slot(&releaseOf<FactoryObject>), slot(&factoryCreateInstance),
+                                            slot(&factoryLockServer)};
   return table.data();
 }
 

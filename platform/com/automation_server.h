@@ -49,9 +49,9 @@ void unregisterServer(const ClassInfo& info, RegistryStore& store);
 
 // Registry paths of the registration.
 inline constexpr std::string_view kClassesRoot = "HKEY_CLASSES_ROOT";
-std::string progIdKey(const ClassInfo& info);   // HKEY_CLASSES_ROOT\papergen.Class1
-std::string classKey(const Guid& clsid);        // HKEY_CLASSES_ROOT\CLSID\{...}
-std::string interfaceKey(const Guid& iid);      // HKEY_CLASSES_ROOT\Interface\{...}
-std::string typeLibKey(const Guid& libid);      // HKEY_CLASSES_ROOT\TypeLib\{...}
+std::string progIdKey(const ClassInfo& info);  // HKEY_CLASSES_ROOT\papergen.Class1
+std::string classKey(const Guid& clsid);       // HKEY_CLASSES_ROOT\CLSID\{...}
+std::string interfaceKey(const Guid& iid);     // HKEY_CLASSES_ROOT\Interface\{...}
+std::string typeLibKey(const Guid& libid);     // HKEY_CLASSES_ROOT\TypeLib\{...}
 
 }  // namespace com

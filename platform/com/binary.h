@@ -50,7 +50,7 @@ struct DispatchParams {
 
 // What a late-bound call reports when the method failed (Invoke answers kException).
 struct ExceptionInfo {
-  Status status = kOk;     // the method's own failure status
+  Status status = kOk;  // the method's own failure status
   char source[64] = {};
   char description[512] = {};
 };
@@ -66,12 +66,11 @@ using GetTypeInfoFn = Status (*)(Interface* self, std::uint32_t index, std::uint
                                  Interface** typeInfo);
 using GetIDsOfNamesFn = Status (*)(Interface* self, const Guid* reserved, const char* const* names,
                                    std::uint32_t count, std::uint32_t locale, std::int32_t* ids);
-using InvokeFn = Status (*)(Interface* self, std::int32_t id, const Guid* reserved,
-                            std::uint32_t locale, std::uint16_t flags, const DispatchParams* params,
-                            void* result, ExceptionInfo* exception, std::uint32_t* argError);
+using InvokeFn = Status (*)(Interface* self, std::int32_t id, const Guid* reserved, std::uint32_t locale,
+                            std::uint16_t flags, const DispatchParams* params, void* result,
+                            ExceptionInfo* exception, std::uint32_t* argError);
 using MethodFn = Status (*)(Interface* self);
-using CreateInstanceFn = Status (*)(Interface* self, Interface* outer, const Guid* iid,
-                                    Interface** out);
+using CreateInstanceFn = Status (*)(Interface* self, Interface* outer, const Guid* iid, Interface** out);
 using LockServerFn = Status (*)(Interface* self, std::int32_t lock);
 
 // The four entry points an in-process server library exports with C linkage.

@@ -30,8 +30,8 @@ ObjectRef createObject(std::string_view progId, const RegistryStore& registry) {
                                                "\", which is not a class identifier" + where);
   const auto library = registry.value(classKey(*clsid) + "\\InprocServer32");
   if (!library || library->empty())
-    throw CreateError(kClassNotRegistered, "the class " + *clsidText + " of \"" + name +
-                                               "\" has no library registered" + where);
+    throw CreateError(kClassNotRegistered,
+                      "the class " + *clsidText + " of \"" + name + "\" has no library registered" + where);
   // Loaded once and kept: its objects and dialogs may outlive any one reference.
   void* handle = ::dlopen(library->c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!handle) throw CreateError(kFail, "cannot load " + *library + ": " + ::dlerror());

@@ -18,6 +18,7 @@ class CreateError : public std::runtime_error {
 public:
   CreateError(Status status, const std::string& what) : std::runtime_error(what), status_(status) {}
   Status status() const { return status_; }
+
 private:
   Status status_;
 };

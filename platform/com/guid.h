@@ -50,8 +50,8 @@ consteval std::uint64_t hexField(std::string_view t, std::size_t from, std::size
 }  // namespace detail
 
 consteval Guid guid(std::string_view t) {
-  if (t.size() != 38 || t[0] != '{' || t[9] != '-' || t[14] != '-' || t[19] != '-' ||
-      t[24] != '-' || t[37] != '}')
+  if (t.size() != 38 || t[0] != '{' || t[9] != '-' || t[14] != '-' || t[19] != '-' || t[24] != '-' ||
+      t[37] != '}')
     throw "not a braced GUID";
   Guid g;
   g.data1 = static_cast<std::uint32_t>(detail::hexField(t, 1, 8));

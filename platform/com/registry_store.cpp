@@ -48,12 +48,23 @@ std::string quote(std::string_view s) {
   std::string r = "\"";
   for (char c : s) {
     switch (c) {
-      case '\\': r += "\\\\"; break;
-      case '"': r += "\\\""; break;
-      case '\n': r += "\\n"; break;
-      case '\r': r += "\\r"; break;
-      case '\t': r += "\\t"; break;
-      default: r += c;
+      case '\\':
+        r += "\\\\";
+        break;
+      case '"':
+        r += "\\\"";
+        break;
+      case '\n':
+        r += "\\n";
+        break;
+      case '\r':
+        r += "\\r";
+        break;
+      case '\t':
+        r += "\\t";
+        break;
+      default:
+        r += c;
     }
   }
   return r + "\"";
@@ -152,12 +163,23 @@ RegistryKey parseRegistry(std::string_view text, const std::string& origin) {
         }
         if (++i >= line.size()) break;
         switch (line[i]) {
-          case '\\': s += '\\'; break;
-          case '"': s += '"'; break;
-          case 'n': s += '\n'; break;
-          case 'r': s += '\r'; break;
-          case 't': s += '\t'; break;
-          default: throw fail(std::string("unknown escape \\") + line[i]);
+          case '\\':
+            s += '\\';
+            break;
+          case '"':
+            s += '"';
+            break;
+          case 'n':
+            s += '\n';
+            break;
+          case 'r':
+            s += '\r';
+            break;
+          case 't':
+            s += '\t';
+            break;
+          default:
+            throw fail(std::string("unknown escape \\") + line[i]);
         }
       }
       if (i >= line.size()) throw fail("unterminated string");

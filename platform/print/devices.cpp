@@ -1,5 +1,6 @@
 #include "platform/print/devices.h"
 
+#include <unistd.h>
 #include <QApplication>
 #include <QPdfWriter>
 #include <QPrintPreviewDialog>
@@ -9,7 +10,6 @@
 #include <memory>
 #include <stdexcept>
 #include <system_error>
-#include <unistd.h>
 
 #include "platform/print/page_painter.h"
 #include "platform/print/pdf_text.h"
@@ -105,15 +105,17 @@ bool paintCopies(QPrinter& printer, engine::render::PaperJob& job, int copies, b
 int printSheets(const std::vector<engine::Worksheet*>& sheets, const std::string& file,
                 const PrinterOptions& options) {
   ensureApplication();
-  if (options.copies < 1) throw std::runtime_error("cannot print " + std::to_string(options.copies) + " copies");
+  if (options.copies < 1)
+    throw std::runtime_error("cannot print " + std::to_string(options.copies) + " copies");
   const auto job = jobOf(sheets, file);
   QPrinter printer(QPrinter::HighResolution);
   if (!options.outputFile.empty()) {
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(QString::fromStdString(options.outputFile.string()));
   } else {
-    const QPrinterInfo info = options.printer.empty() ? QPrinterInfo::defaultPrinter()
-                                                      : QPrinterInfo::printerInfo(QString::fromStdString(options.printer));
+    const QPrinterInfo info = options.printer.empty()
+                                  ? QPrinterInfo::defaultPrinter()
+                                  : QPrinterInfo::printerInfo(QString::fromStdString(options.printer));
     if (info.isNull())
       throw std::runtime_error(options.printer.empty() ? "no default printer is set up"
                                                        : "no printer named '" + options.printer + "'");
@@ -122,15 +124,15 @@ int printSheets(const std::vector<engine::Worksheet*>& sheets, const std::string
   printer.setFullPage(true);
   printer.setDocName(QString::fromStdString(file));
   if (!paintCopies(printer, *job, options.copies, options.collate))
-    throw std::runtime_error("cannot print " + sheetNames(sheets) + " on " +
-                             (options.printer.empty() ? std::string("the default printer") : "'" + options.printer + "'"));
+    throw std::runtime_error(
+        "cannot print " + sheetNames(sheets) + " on " +
+        (options.printer.empty() ? std::string("the default printer") : "'" + options.printer + "'"));
   if (!options.outputFile.empty()) mendCjkTextMaps(options.outputFile);
   return job->pageCount();
 }
 
 void previewSheets(const std::vector<engine::Worksheet*>& sheets, const std::string& file) {
-  if (!hasScreen())
-    throw std::runtime_error("cannot preview " + sheetNames(sheets) + ": there is no screen");
+  if (!hasScreen()) throw std::runtime_error("cannot preview " + sheetNames(sheets) + ": there is no screen");
   ensureApplication();
   const auto job = jobOf(sheets, file);
   QPrinter printer(QPrinter::HighResolution);

@@ -22,7 +22,7 @@ int writePdf(const std::vector<engine::Worksheet*>& sheets, const std::string& f
              const std::filesystem::path& out);
 
 struct PrinterOptions {
-  std::string printer;      // empty: the system's default printer
+  std::string printer;  // empty: the system's default printer
   int copies = 1;
   bool collate = true;
   std::filesystem::path outputFile;  // a PDF file instead of a printer, when set

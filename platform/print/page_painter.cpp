@@ -1,10 +1,10 @@
 #include "platform/print/page_painter.h"
 
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
-#include <QGlyphRun>
 #include <QTextLayout>
 #include <QTextOption>
 #include <algorithm>
@@ -36,19 +36,23 @@ QColor themeColor(int slot, double tint) {
   // A tint moves the colour's lightness toward black (below 0) or white (above 0).
   float h = 0, s = 0, l = 0;
   base.getHslF(&h, &s, &l);
-  l = tint < 0 ? l * static_cast<float>(1 + tint) : l * static_cast<float>(1 - tint) + static_cast<float>(tint);
+  l = tint < 0 ? l * static_cast<float>(1 + tint)
+               : l * static_cast<float>(1 - tint) + static_cast<float>(tint);
   return QColor::fromHslF(h, s, std::clamp(l, 0.0f, 1.0f));
 }
 
 // `automatic` is what the automatic colour means where it is used: black text and lines.
 QColor colorOf(const engine::Color& c, QColor automatic) {
   switch (c.kind) {
-    case engine::Color::Kind::Auto: return automatic;
-    case engine::Color::Kind::Rgb: return rgb(c.rgb);
+    case engine::Color::Kind::Auto:
+      return automatic;
+    case engine::Color::Kind::Rgb:
+      return rgb(c.rgb);
     case engine::Color::Kind::Indexed:
       if (c.index >= 1 && c.index <= 56) return rgb(engine::paletteRgb(c.index));
       return c.index == 65 ? QColor(Qt::white) : QColor(Qt::black);
-    case engine::Color::Kind::Theme: return themeColor(c.index, c.tint);
+    case engine::Color::Kind::Theme:
+      return themeColor(c.index, c.tint);
   }
   return automatic;
 }
@@ -56,18 +60,34 @@ QColor colorOf(const engine::Color& c, QColor automatic) {
 Qt::BrushStyle brushOf(engine::Pattern p) {
   using engine::Pattern;
   switch (p) {
-    case Pattern::None: return Qt::NoBrush;
-    case Pattern::Solid: return Qt::SolidPattern;
-    case Pattern::DarkGray: return Qt::Dense2Pattern;
-    case Pattern::MediumGray: return Qt::Dense4Pattern;
-    case Pattern::LightGray: return Qt::Dense5Pattern;
-    case Pattern::Gray125: return Qt::Dense6Pattern;
-    case Pattern::Gray0625: return Qt::Dense7Pattern;
-    case Pattern::DarkHorizontal: case Pattern::LightHorizontal: return Qt::HorPattern;
-    case Pattern::DarkVertical: case Pattern::LightVertical: return Qt::VerPattern;
-    case Pattern::DarkDown: case Pattern::LightDown: return Qt::FDiagPattern;
-    case Pattern::DarkUp: case Pattern::LightUp: return Qt::BDiagPattern;
-    default: return Qt::DiagCrossPattern;
+    case Pattern::None:
+      return Qt::NoBrush;
+    case Pattern::Solid:
+      return Qt::SolidPattern;
+    case Pattern::DarkGray:
+      return Qt::Dense2Pattern;
+    case Pattern::MediumGray:
+      return Qt::Dense4Pattern;
+    case Pattern::LightGray:
+      return Qt::Dense5Pattern;
+    case Pattern::Gray125:
+      return Qt::Dense6Pattern;
+    case Pattern::Gray0625:
+      return Qt::Dense7Pattern;
+    case Pattern::DarkHorizontal:
+    case Pattern::LightHorizontal:
+      return Qt::HorPattern;
+    case Pattern::DarkVertical:
+    case Pattern::LightVertical:
+      return Qt::VerPattern;
+    case Pattern::DarkDown:
+    case Pattern::LightDown:
+      return Qt::FDiagPattern;
+    case Pattern::DarkUp:
+    case Pattern::LightUp:
+      return Qt::BDiagPattern;
+    default:
+      return Qt::DiagCrossPattern;
   }
 }
 
@@ -76,8 +96,7 @@ void paintFill(QPainter& painter, const CellPaint& cell) {
   if (fill.pattern == engine::Pattern::None) return;
   const auto& r = cell.rect;
   const QRectF rect(r.x, r.y, r.width, r.height);
-  if (fill.pattern != engine::Pattern::Solid)
-    painter.fillRect(rect, colorOf(fill.background, Qt::white));
+  if (fill.pattern != engine::Pattern::Solid) painter.fillRect(rect, colorOf(fill.background, Qt::white));
   painter.fillRect(rect, QBrush(colorOf(fill.foreground, Qt::black), brushOf(fill.pattern)));
 }
 
@@ -90,19 +109,33 @@ struct Line {
 Line lineOf(engine::BorderStyle s) {
   using engine::BorderStyle;
   switch (s) {
-    case BorderStyle::None: return {0, Qt::NoPen, false};
-    case BorderStyle::Hair: return {0.25, Qt::SolidLine, false};
-    case BorderStyle::Thin: return {0.5, Qt::SolidLine, false};
-    case BorderStyle::Dotted: return {0.5, Qt::DotLine, false};
-    case BorderStyle::Dashed: return {0.5, Qt::DashLine, false};
-    case BorderStyle::DashDot: return {0.5, Qt::DashDotLine, false};
-    case BorderStyle::DashDotDot: return {0.5, Qt::DashDotDotLine, false};
-    case BorderStyle::Medium: return {1.25, Qt::SolidLine, false};
-    case BorderStyle::MediumDashed: return {1.25, Qt::DashLine, false};
-    case BorderStyle::MediumDashDot: case BorderStyle::SlantDashDot: return {1.25, Qt::DashDotLine, false};
-    case BorderStyle::MediumDashDotDot: return {1.25, Qt::DashDotDotLine, false};
-    case BorderStyle::Thick: return {2, Qt::SolidLine, false};
-    case BorderStyle::Double: return {0.5, Qt::SolidLine, true};
+    case BorderStyle::None:
+      return {0, Qt::NoPen, false};
+    case BorderStyle::Hair:
+      return {0.25, Qt::SolidLine, false};
+    case BorderStyle::Thin:
+      return {0.5, Qt::SolidLine, false};
+    case BorderStyle::Dotted:
+      return {0.5, Qt::DotLine, false};
+    case BorderStyle::Dashed:
+      return {0.5, Qt::DashLine, false};
+    case BorderStyle::DashDot:
+      return {0.5, Qt::DashDotLine, false};
+    case BorderStyle::DashDotDot:
+      return {0.5, Qt::DashDotDotLine, false};
+    case BorderStyle::Medium:
+      return {1.25, Qt::SolidLine, false};
+    case BorderStyle::MediumDashed:
+      return {1.25, Qt::DashLine, false};
+    case BorderStyle::MediumDashDot:
+    case BorderStyle::SlantDashDot:
+      return {1.25, Qt::DashDotLine, false};
+    case BorderStyle::MediumDashDotDot:
+      return {1.25, Qt::DashDotDotLine, false};
+    case BorderStyle::Thick:
+      return {2, Qt::SolidLine, false};
+    case BorderStyle::Double:
+      return {0.5, Qt::SolidLine, true};
   }
   return {0.5, Qt::SolidLine, false};
 }
@@ -152,8 +185,8 @@ void paintBorders(QPainter& painter, std::vector<Segment> segments) {
     const Line line = lineOf(group.style);
     lines.clear();
     std::size_t j = i;
-    for (; j < segments.size() && segments[j].horizontal == group.horizontal && segments[j].style == group.style &&
-           segments[j].color == group.color;) {
+    for (; j < segments.size() && segments[j].horizontal == group.horizontal &&
+           segments[j].style == group.style && segments[j].color == group.color;) {
       Segment joined = segments[j++];
       while (j < segments.size() && segments[j].horizontal == joined.horizontal &&
              segments[j].style == joined.style && segments[j].color == joined.color &&
@@ -175,19 +208,29 @@ void paintBorders(QPainter& painter, std::vector<Segment> segments) {
 
 Qt::Alignment horizontalFlag(engine::HAlign a) {
   switch (a) {
-    case engine::HAlign::Center: case engine::HAlign::CenterContinuous: return Qt::AlignHCenter;
-    case engine::HAlign::Right: return Qt::AlignRight;
-    case engine::HAlign::Justify: case engine::HAlign::Distributed: return Qt::AlignJustify;
-    default: return Qt::AlignLeft;
+    case engine::HAlign::Center:
+    case engine::HAlign::CenterContinuous:
+      return Qt::AlignHCenter;
+    case engine::HAlign::Right:
+      return Qt::AlignRight;
+    case engine::HAlign::Justify:
+    case engine::HAlign::Distributed:
+      return Qt::AlignJustify;
+    default:
+      return Qt::AlignLeft;
   }
 }
 
 Qt::Alignment verticalFlag(engine::VAlign a) {
   switch (a) {
-    case engine::VAlign::Top: return Qt::AlignTop;
-    case engine::VAlign::Center: case engine::VAlign::Justify: case engine::VAlign::Distributed:
+    case engine::VAlign::Top:
+      return Qt::AlignTop;
+    case engine::VAlign::Center:
+    case engine::VAlign::Justify:
+    case engine::VAlign::Distributed:
       return Qt::AlignVCenter;
-    default: return Qt::AlignBottom;
+    default:
+      return Qt::AlignBottom;
   }
 }
 
@@ -224,7 +267,8 @@ double digitWidth(const engine::Workbook& book) {
 
 engine::render::TextWidth textWidth() {
   return [](const engine::Style& style, const std::string& text) {
-    const QFont font = sheetFont(style.font.name, std::max(1.0, style.font.size), style.font.bold, style.font.italic);
+    const QFont font =
+        sheetFont(style.font.name, std::max(1.0, style.font.size), style.font.bold, style.font.italic);
     return QFontMetricsF(font, &pointDevice()).horizontalAdvance(QString::fromStdString(text));
   };
 }
@@ -234,8 +278,8 @@ const QFont& PagePainter::fontFor(const engine::Style& style, double scale) {
   auto it = fonts_.find(key);
   if (it != fonts_.end()) return it->second;
   // Point sizes are the sheet's; on a scaled page the font shrinks with the cells.
-  QFont font = sheetFont(style.font.name, std::max(1.0, style.font.size) * fontScale_ * scale, style.font.bold,
-                         style.font.italic);
+  QFont font = sheetFont(style.font.name, std::max(1.0, style.font.size) * fontScale_ * scale,
+                         style.font.bold, style.font.italic);
   font.setUnderline(style.font.underline);
   return fonts_.emplace(key, font).first->second;
 }
@@ -250,7 +294,8 @@ double PagePainter::widthOf(const QFont& font, const QString& text, QPaintDevice
 // One line of text in `box`, placed as drawText places it with `flags`. Its glyphs are found
 // once per font and text: the labels of a page come again on every copy of it, and shaping
 // them is most of the cost of a page.
-void PagePainter::paintLine(QPainter& painter, const QRectF& box, int flags, const QFont& font, const QString& text) {
+void PagePainter::paintLine(QPainter& painter, const QRectF& box, int flags, const QFont& font,
+                            const QString& text) {
   auto [it, added] = lines_.try_emplace({&font, text});
   ShapedLine& shaped = it->second;
   if (added) {
@@ -329,8 +374,8 @@ void PagePainter::paintPage(QPainter& painter, int index) {
     const QFont& cellFont = fontFor(style, scale);
     QFont font = cellFont;
     painter.setPen(colorOf(style.font.color, Qt::black));
-    QRectF box(c.rect.x + kCellPadding * scale, c.rect.y, std::max(0.0, c.rect.width - 2 * kCellPadding * scale),
-               c.rect.height);
+    QRectF box(c.rect.x + kCellPadding * scale, c.rect.y,
+               std::max(0.0, c.rect.width - 2 * kCellPadding * scale), c.rect.height);
     QString text = QString::fromStdString(c.text);
     int flags = static_cast<int>(horizontalFlag(c.align) | verticalFlag(style.alignment.vertical));
     if (style.alignment.wrap) {
@@ -359,7 +404,8 @@ void PagePainter::paintPage(QPainter& painter, int index) {
           text.remove(0, cut);
         }
         painter.save();
-        painter.setClipRect(QRectF(c.spillLeft, c.rect.y, c.spillRight - c.spillLeft, c.rect.height), Qt::IntersectClip);
+        painter.setClipRect(QRectF(c.spillLeft, c.rect.y, c.spillRight - c.spillLeft, c.rect.height),
+                            Qt::IntersectClip);
         painter.setFont(font);
         painter.drawText(QRectF(x, box.y(), metrics.horizontalAdvance(text) + 1, box.height()),
                          static_cast<int>(Qt::AlignLeft | verticalFlag(style.alignment.vertical)), text);
@@ -400,15 +446,17 @@ void PagePainter::paintHeaderFooter(QPainter& painter, const engine::render::Hea
     for (const auto& run : *runs) {
       // Headers and footers scale with the page, as the file format's default has it.
       const QFont font = sheetFont(run.font.empty() ? base.font.name : run.font,
-                                   (run.size > 0 ? run.size : base.font.size) * layout.scale * fontScale_, run.bold,
-                                   run.italic);
+                                   (run.size > 0 ? run.size : base.font.size) * layout.scale * fontScale_,
+                                   run.bold, run.italic);
       QFontMetricsF m(font, painter.device());
       total += m.horizontalAdvance(QString::fromStdString(run.text));
       ascent = std::max(ascent, m.ascent());
       height = std::max(height, m.height());
       parts.emplace_back(font, QString::fromStdString(run.text));
     }
-    double x = align == Qt::AlignLeft ? left : align == Qt::AlignRight ? left + width - total : left + (width - total) / 2;
+    double x = align == Qt::AlignLeft    ? left
+               : align == Qt::AlignRight ? left + width - total
+                                         : left + (width - total) / 2;
     const double baseline = top ? y + ascent : y - (height - ascent);
     for (const auto& [font, text] : parts) {
       painter.setFont(font);

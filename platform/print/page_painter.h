@@ -7,8 +7,8 @@
 #include <QList>
 #include <QPagedPaintDevice>
 #include <QString>
-#include <utility>
 #include <unordered_map>
+#include <utility>
 
 #include "engine/render/paper_job.h"
 

@@ -45,7 +45,8 @@ const std::unordered_map<unsigned, unsigned>& sharedGlyphs() {
       const QList<quint32> lowerGlyphs = font.glyphIndexesForString(lower);
       for (qsizetype i = 0; i < lowerGlyphs.size(); ++i) {
         auto it = byGlyph.find(lowerGlyphs[i]);
-        if (lowerGlyphs[i] != 0 && it != byGlyph.end()) m.emplace(kSharedFirst + static_cast<unsigned>(i), it->second);
+        if (lowerGlyphs[i] != 0 && it != byGlyph.end())
+          m.emplace(kSharedFirst + static_cast<unsigned>(i), it->second);
       }
     }
     return m;

@@ -2,8 +2,8 @@
 // Qt writes the text map of a PDF font (which characters each glyph stands for) with the lowest
 // code point that reaches the glyph. The CJK fonts share the glyphs of ideographs such as 日
 // and 页 with the radicals ⽇ and ⻚ (and full-width ／ with the division slash ∕), so the map
-// would say ⽇, ⻚ and ∕, and text copied or searched in the PDF would not match. These functions mend the maps in place: every token keeps its length, so
-// the file's offsets stay valid.
+// would say ⽇, ⻚ and ∕, and text copied or searched in the PDF would not match. These functions mend the
+// maps in place: every token keeps its length, so the file's offsets stay valid.
 
 #include <filesystem>
 #include <string>

@@ -30,8 +30,8 @@ std::string buttonList(const ui::BoxStyle& style) {
 std::optional<ui::Answer> parseAnswer(std::string_view text) {
   using ui::Answer;
   const std::string t = lower(text);
-  for (Answer a : {Answer::Ok, Answer::Cancel, Answer::Abort, Answer::Retry, Answer::Ignore,
-                   Answer::Yes, Answer::No}) {
+  for (Answer a :
+       {Answer::Ok, Answer::Cancel, Answer::Abort, Answer::Retry, Answer::Ignore, Answer::Yes, Answer::No}) {
     if (t == lower(ui::answerName(a)) || text == ui::answerCaption(a) ||
         t == std::to_string(static_cast<int>(a)))
       return a;
@@ -51,8 +51,7 @@ std::optional<std::string> ConsolePrompter::nextQueued() {
 
 ui::Answer ConsolePrompter::ask(const ui::BoxStyle& style) {
   for (;;) {
-    out_ << buttonList(style) << " [" << ui::answerName(style.defaultAnswer()) << "]? "
-         << std::flush;
+    out_ << buttonList(style) << " [" << ui::answerName(style.defaultAnswer()) << "]? " << std::flush;
     std::string line;
     if (!std::getline(in_, line) || line.empty()) return style.defaultAnswer();
     if (auto a = parseAnswer(line); a && style.offers(*a)) return *a;
@@ -62,8 +61,8 @@ ui::Answer ConsolePrompter::ask(const ui::BoxStyle& style) {
 
 ui::Answer ConsolePrompter::messageBox(const ui::MessageBox& box) {
   const auto style = ui::BoxStyle::decode(box.style);
-  out_ << "=== " << box.title << " (style " << box.style << ": " << ui::iconName(style.icon)
-       << ", " << buttonList(style) << ") ===\n"
+  out_ << "=== " << box.title << " (style " << box.style << ": " << ui::iconName(style.icon) << ", "
+       << buttonList(style) << ") ===\n"
        << box.text << "\n";
   ui::Answer answer = style.defaultAnswer();
   if (auto queued = nextQueued()) {

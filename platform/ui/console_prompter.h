@@ -28,9 +28,9 @@ class ConsolePrompter : public Prompter {
 public:
   enum class Policy { Default, Yes, No };
   struct Options {
-    bool interactive = false;          // ask the person at the terminal
-    std::deque<std::string> answers;   // answers for the next boxes, in order
-    Policy policy = Policy::Default;   // for boxes beyond the queued answers
+    bool interactive = false;         // ask the person at the terminal
+    std::deque<std::string> answers;  // answers for the next boxes, in order
+    Policy policy = Policy::Default;  // for boxes beyond the queued answers
   };
 
   ConsolePrompter(std::istream& in, std::ostream& out, Options options);

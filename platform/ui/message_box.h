@@ -46,10 +46,10 @@ inline constexpr int kDefaultButton2 = 256;
 // value is kept for records.
 struct BoxStyle {
   int value = 0;
-  int buttonCode = 0;       // the low four bits as given
+  int buttonCode = 0;  // the low four bits as given
   Buttons buttons = Buttons::Ok;
   Icon icon = Icon::None;
-  int defaultIndex = 0;     // 0 = first button; 256 gives 1, 512 gives 2
+  int defaultIndex = 0;  // 0 = first button; 256 gives 1, 512 gives 2
 
   static BoxStyle decode(int value);
   // The buttons in the order the box shows them.

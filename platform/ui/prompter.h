@@ -30,7 +30,6 @@ void installPrompter(Prompter* p);
 // MsgBox(text, style, title): an empty title shows the program title "鹿岗评估".
 ui::Answer messageBox(std::string_view text, int style = 0, std::string_view title = {});
 // InputBox(prompt, title, default): an empty title shows the program title.
-std::string inputBox(std::string_view prompt, std::string_view title = {},
-                     std::string_view defaultText = {});
+std::string inputBox(std::string_view prompt, std::string_view title = {}, std::string_view defaultText = {});
 
 }  // namespace ui

@@ -16,11 +16,16 @@ QString qt(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<
 
 QMessageBox::Icon iconOf(ui::Icon icon) {
   switch (icon) {
-    case ui::Icon::Stop: return QMessageBox::Critical;
-    case ui::Icon::Question: return QMessageBox::Question;
-    case ui::Icon::Exclamation: return QMessageBox::Warning;
-    case ui::Icon::Information: return QMessageBox::Information;
-    case ui::Icon::None: break;
+    case ui::Icon::Stop:
+      return QMessageBox::Critical;
+    case ui::Icon::Question:
+      return QMessageBox::Question;
+    case ui::Icon::Exclamation:
+      return QMessageBox::Warning;
+    case ui::Icon::Information:
+      return QMessageBox::Information;
+    case ui::Icon::None:
+      break;
   }
   return QMessageBox::NoIcon;
 }

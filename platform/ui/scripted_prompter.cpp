@@ -38,8 +38,8 @@ ui::Answer ScriptedPrompter::messageBox(const ui::MessageBox& box) {
   const ui::Answer a = std::get<ui::Answer>(queue_.front());
   queue_.pop_front();
   if (!style.offers(a)) {
-    unexpected("the box \"" + box.title + "\" (style " + std::to_string(box.style) +
-               ") has no button " + std::string(ui::answerName(a)));
+    unexpected("the box \"" + box.title + "\" (style " + std::to_string(box.style) + ") has no button " +
+               std::string(ui::answerName(a)));
     return shown_.back().answer;
   }
   shown_.back().answer = a;
@@ -47,8 +47,8 @@ ui::Answer ScriptedPrompter::messageBox(const ui::MessageBox& box) {
 }
 
 std::string ScriptedPrompter::inputBox(const ui::InputBox& box) {
-  shown_.push_back({Shown::Kind::Input, box.prompt, box.title, 0, box.defaultText, ui::Answer::Ok,
-                    box.defaultText});
+  shown_.push_back(
+      {Shown::Kind::Input, box.prompt, box.title, 0, box.defaultText, ui::Answer::Ok, box.defaultText});
   if (queue_.empty() || !std::holds_alternative<std::string>(queue_.front())) {
     unexpected("unexpected input box \"" + box.title + "\": " + box.prompt);
     return shown_.back().typed;

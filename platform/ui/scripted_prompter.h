@@ -19,12 +19,12 @@ public:
   struct Shown {
     enum class Kind { Message, Input };
     Kind kind = Kind::Message;
-    std::string text;   // the message, or the input box's prompt
+    std::string text;  // the message, or the input box's prompt
     std::string title;
-    int style = 0;      // message boxes only
-    std::string defaultText;  // input boxes only
+    int style = 0;                       // message boxes only
+    std::string defaultText;             // input boxes only
     ui::Answer answer = ui::Answer::Ok;  // message boxes
-    std::string typed;                       // input boxes: "" when cancelled
+    std::string typed;                   // input boxes: "" when cancelled
   };
 
   explicit ScriptedPrompter(std::function<void(const std::string&)> onUnexpected = {});

@@ -51,8 +51,7 @@ void buildDomesticSurveyPage(engine::Worksheet& sheet) {
   p.text("A3:B3", "被评估单位", Look().size(9).left());
   p.formula("C3:F3", "=" + std::string(kClientCell) + "&\"\"", Look().size(9).left());
   p.text("G3:H3", "评估基准日", Look().size(9).right());
-  p.formula("I3:K3", "='机器设备参数表'!$C$1",
-            Look().size(9).center().format("yyyy\"年\"m\"月\"d\"日\";;"));
+  p.formula("I3:K3", "='机器设备参数表'!$C$1", Look().size(9).center().format("yyyy\"年\"m\"月\"d\"日\";;"));
   p.text("A4:B4", "索 引 号", Look().size(9).left());
   p.field("C4:F4", Look().size(9).left());
   p.text("G4:H4", "勘察日期", Look().size(9).right());
@@ -104,8 +103,7 @@ void buildDomesticSurveyPage(engine::Worksheet& sheet) {
   int row = 14;
   for (const auto& part : kComponents) {
     const std::string r = std::to_string(row);
-    p.text("A" + r + ":B" + r,
-           std::string(part.name) + "（" + std::to_string(part.points) + "）", label);
+    p.text("A" + r + ":B" + r, std::string(part.name) + "（" + std::to_string(part.points) + "）", label);
     p.field("C" + r + ":G" + r, ticks);
     p.text("H" + r + ":I" + r, "□好　□中　□差", Look().size(9).center());
     p.field("J" + r + ":K" + r, Look(value).bold());

@@ -69,15 +69,12 @@ void buildHome(engine::Worksheet& home) {
 
   const Look number = Look().size(10).center();
   const Look purpose = Look().size(9.5).left();
-  auto entry = [&](int row, std::string_view sheet, std::string_view what, bool shown,
-                   int colour) {
+  auto entry = [&](int row, std::string_view sheet, std::string_view what, bool shown, int colour) {
     const std::string r = std::to_string(row);
     p.number("B" + r, row - model::kFirstDirectoryRow + 1, number);
     p.text("C" + r, sheet, Look().size(10.5).left().color(colour));
-    if (shown)
-      p.text("D" + r, model::kShownMark, Look().size(10.5).center().color(model::kColorShown));
-    else
-      p.field("D" + r, Look().size(10.5).center().color(model::kColorShown));
+    if (shown) p.text("D" + r, model::kShownMark, Look().size(10.5).center().color(model::kColorShown));
+    else p.field("D" + r, Look().size(10.5).center().color(model::kColorShown));
     p.text("E" + r, what, purpose);
   };
 
@@ -94,9 +91,9 @@ void buildHome(engine::Worksheet& home) {
   p.heights(model::kFirstDirectoryRow, last, 18);
   p.grid("B5:E" + std::to_string(last));
   p.outline("B5:E" + std::to_string(last), engine::BorderStyle::Medium);
-  p.lineAbove("B" + std::to_string(model::kMachineryPapersRow) + ":E" +
-                  std::to_string(model::kMachineryPapersRow),
-              engine::BorderStyle::Double);
+  p.lineAbove(
+      "B" + std::to_string(model::kMachineryPapersRow) + ":E" + std::to_string(model::kMachineryPapersRow),
+      engine::BorderStyle::Double);
 
   p.height(last + 1, 30);
   p.text("B" + std::to_string(last + 1) + ":E" + std::to_string(last + 1),

@@ -31,8 +31,7 @@ void buildImportedPage(engine::Worksheet& sheet) {
   p.text("A2:C2", "被评估单位", Look().size(9).left());
   p.formula("D2:F2", "=" + std::string(kClientCell) + "&\"\"", Look().size(9).left());
   p.text("G2", "评估基准日", Look().size(9).right());
-  p.formula("H2:J2", "='进口设备参数表'!$C$1",
-            Look().size(9).center().format("yyyy\"年\"m\"月\"d\"日\";;"));
+  p.formula("H2:J2", "='进口设备参数表'!$C$1", Look().size(9).center().format("yyyy\"年\"m\"月\"d\"日\";;"));
   p.text("A3:C3", "索 引 号", Look().size(9).left());
   p.field("D3", Look().size(9).left());
   p.text("E3:G3", "金额单位：人民币元", Look().size(9).center());

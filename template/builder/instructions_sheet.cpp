@@ -113,8 +113,9 @@ void buildInstructions(engine::Worksheet& sheet) {
   p.height(1, 40);
   p.text("B1", "使 用 说 明", looks::title().size(20));
   p.height(2, 24);
-  p.text("B2", "鹿岗设备评估底稿：由参数表批量生成机器设备、进口设备、运输车辆评估工作底稿"
-               "和现场状况调查表",
+  p.text("B2",
+         "鹿岗设备评估底稿：由参数表批量生成机器设备、进口设备、运输车辆评估工作底稿"
+         "和现场状况调查表",
          Look().size(10.5).center().color(16));
   p.lineBelow("B2", engine::BorderStyle::Double);
 

@@ -32,22 +32,55 @@ Look::Look() {
   style_.alignment.vertical = engine::VAlign::Center;
 }
 
-Look& Look::size(double points) { style_.font.size = points; return *this; }
-Look& Look::bold() { style_.font.bold = true; return *this; }
-Look& Look::color(int i) { style_.font.color = engine::Color::indexed(i); return *this; }
+Look& Look::size(double points) {
+  style_.font.size = points;
+  return *this;
+}
+Look& Look::bold() {
+  style_.font.bold = true;
+  return *this;
+}
+Look& Look::color(int i) {
+  style_.font.color = engine::Color::indexed(i);
+  return *this;
+}
 Look& Look::fill(int i) {
   style_.fill.pattern = engine::Pattern::Solid;
   style_.fill.foreground = engine::Color::indexed(i);
   return *this;
 }
-Look& Look::left() { style_.alignment.horizontal = engine::HAlign::Left; return *this; }
-Look& Look::center() { style_.alignment.horizontal = engine::HAlign::Center; return *this; }
-Look& Look::right() { style_.alignment.horizontal = engine::HAlign::Right; return *this; }
-Look& Look::top() { style_.alignment.vertical = engine::VAlign::Top; return *this; }
-Look& Look::bottom() { style_.alignment.vertical = engine::VAlign::Bottom; return *this; }
-Look& Look::wrap() { style_.alignment.wrap = true; return *this; }
-Look& Look::format(std::string_view f) { style_.numberFormat = std::string(f); return *this; }
-Look& Look::unlocked() { style_.locked = false; return *this; }
+Look& Look::left() {
+  style_.alignment.horizontal = engine::HAlign::Left;
+  return *this;
+}
+Look& Look::center() {
+  style_.alignment.horizontal = engine::HAlign::Center;
+  return *this;
+}
+Look& Look::right() {
+  style_.alignment.horizontal = engine::HAlign::Right;
+  return *this;
+}
+Look& Look::top() {
+  style_.alignment.vertical = engine::VAlign::Top;
+  return *this;
+}
+Look& Look::bottom() {
+  style_.alignment.vertical = engine::VAlign::Bottom;
+  return *this;
+}
+Look& Look::wrap() {
+  style_.alignment.wrap = true;
+  return *this;
+}
+Look& Look::format(std::string_view f) {
+  style_.numberFormat = std::string(f);
+  return *this;
+}
+Look& Look::unlocked() {
+  style_.locked = false;
+  return *this;
+}
 
 namespace looks {
 Look title() { return Look().size(18).bold().center(); }
@@ -98,8 +131,7 @@ void Paper::formula(std::string_view where, std::string_view f, const Look& l) {
     throw std::invalid_argument("a formula starts with '=': " + std::string(f));
   look(where, l);
   mergeIfBlock(sheet_, r);
-  sheet_.setFormula(r.first, engine::formula::Formula::parse(f, r.first,
-                                                             engine::formula::Notation::A1));
+  sheet_.setFormula(r.first, engine::formula::Formula::parse(f, r.first, engine::formula::Notation::A1));
 }
 
 void Paper::field(std::string_view where, const Look& l) {
@@ -157,8 +189,7 @@ void Paper::pageSizes(const layout::PageLayout& page) {
 void Paper::width(std::string_view columns, double w) {
   const auto colon = columns.find(':');
   auto first = engine::parseColumnName(columns.substr(0, colon));
-  auto last = colon == std::string_view::npos ? first
-                                              : engine::parseColumnName(columns.substr(colon + 1));
+  auto last = colon == std::string_view::npos ? first : engine::parseColumnName(columns.substr(colon + 1));
   if (!first || !last) throw std::invalid_argument("not columns: " + std::string(columns));
   sheet_.setColumnWidth(*first, *last, w);
 }

@@ -26,8 +26,8 @@ public:
   Look();
   Look& size(double points);
   Look& bold();
-  Look& color(int paletteIndex);   // font colour, classic palette
-  Look& fill(int paletteIndex);    // solid interior colour
+  Look& color(int paletteIndex);  // font colour, classic palette
+  Look& fill(int paletteIndex);   // solid interior colour
   Look& left();
   Look& center();
   Look& right();
@@ -45,13 +45,13 @@ private:
 
 // The looks shared by all papers.
 namespace looks {
-Look title();        // the paper's name at the top
-Look label();        // a caption inside a box, centred
-Look fieldLeft();    // a longer value or text, left, wrapped
-Look note();         // small grey explanation
-Look section();      // a bar naming a part of the paper
-Look caption();      // a vertical caption down a narrow column: one character per line
-Look signature();    // the sign-off lines of a paper, top-left
+Look title();      // the paper's name at the top
+Look label();      // a caption inside a box, centred
+Look fieldLeft();  // a longer value or text, left, wrapped
+Look note();       // small grey explanation
+Look section();    // a bar naming a part of the paper
+Look caption();    // a vertical caption down a narrow column: one character per line
+Look signature();  // the sign-off lines of a paper, top-left
 }  // namespace looks
 
 class Paper {
@@ -89,8 +89,7 @@ public:
 
   // ---- printing: A4, the given margins in centimetres, one page wide (and `pagesTall` pages
   // tall; 0 lets the height run over as many pages as the content needs).
-  void printA4(bool landscape = false, int pagesTall = 1, double sideCm = 1.5,
-               double topCm = 1.5);
+  void printA4(bool landscape = false, int pagesTall = 1, double sideCm = 1.5, double topCm = 1.5);
 
 private:
   engine::Worksheet& sheet_;

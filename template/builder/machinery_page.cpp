@@ -122,9 +122,7 @@ void buildMachineryPage(engine::Worksheet& sheet) {
 
   p.text("B17:C17", "重置单价", label);
   p.text("D17:I17", "含费价格＋资金成本（含费价格×资金成本率÷2），取整到元", how);
-  p.formula("J17:L17",
-            "=ROUND((D12*(1+D13+D14+J11+J12+J14)+D12*(1+D13+D14+J11+J12+J14)*J13/2),0)",
-            money);
+  p.formula("J17:L17", "=ROUND((D12*(1+D13+D14+J11+J12+J14)+D12*(1+D13+D14+J11+J12+J14)*J13/2),0)", money);
 
   p.text("B18:C18", "重置全价", Look(label).bold());
   p.text("D18:I18", "重置单价×数量", how);
@@ -148,8 +146,7 @@ void buildMachineryPage(engine::Worksheet& sheet) {
   p.text("B22:C22", "勘察成新率", label);
   p.field("D22:F22", Look(value).format("0%;-0%;"));
   p.text("G22:I22", "加权成新率", label);
-  p.formula("J22:L22",
-            "=IF(D21=\"\",\"\",IF(D22<>0,ROUND(D21*0.4+D22*0.6*100,0),ROUND(D21,0)))",
+  p.formula("J22:L22", "=IF(D21=\"\",\"\",IF(D22<>0,ROUND(D21*0.4+D22*0.6*100,0),ROUND(D21,0)))",
             Look(value).format("0\"%\""));
 
   p.text("B23:C23", "尚可使用年限", label);
@@ -159,8 +156,7 @@ void buildMachineryPage(engine::Worksheet& sheet) {
   p.text("H23:L23", "年限法40%与勘察60%加权，最低15%", how);
 
   p.text("A24:C24", "评　估　值", Look().size(11).bold().center());
-  p.formula("D24:G24", "=ROUND(J18*G23/100,0)",
-            Look().size(12).bold().right().format("#,##0.00;-#,##0.00;"));
+  p.formula("D24:G24", "=ROUND(J18*G23/100,0)", Look().size(12).bold().right().format("#,##0.00;-#,##0.00;"));
   p.text("H24:L24", "重置全价×综合成新率，取整到元", how);
 
   p.text("A25:G25", "现场勘察及评定估算记录：", Look().size(9.5).left().top().wrap());

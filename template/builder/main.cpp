@@ -36,8 +36,7 @@ void build(Workbook& book, const std::string& password) {
   book.properties().title = "鹿岗设备评估底稿";
   book.properties().subject = "机器设备、进口设备及运输车辆评估工作底稿";
   book.properties().creator = "papergen";
-  book.properties().description =
-      "操作类工作底稿模板：参数表录入后批量生成评估工作底稿与现场状况调查表。";
+  book.properties().description = "操作类工作底稿模板：参数表录入后批量生成评估工作底稿与现场状况调查表。";
 
   // Tab order: home and instructions, the listed papers, parameter sheets, generated sheets,
   // page templates, settings last.
@@ -49,8 +48,7 @@ void build(Workbook& book, const std::string& password) {
                     model::kVehiclePapers, model::kVehicleSurveys})
     book.addSheet(name);
   for (auto name : {model::kMachineryPageTemplate, model::kDomesticSurveyTemplate,
-                    model::kImportedPageTemplate, model::kVehiclePageTemplate,
-                    model::kVehicleSurveyTemplate})
+                    model::kImportedPageTemplate, model::kVehiclePageTemplate, model::kVehicleSurveyTemplate})
     book.addSheet(name);
   Worksheet& cs = book.addSheet(model::kSettingsSheet);
 

@@ -23,20 +23,48 @@ namespace {
 Look dataLook(const ParameterColumn& c) {
   Look l = Look().size(10);
   switch (c.kind) {
-    case Kind::PaperNumber: l.center().format("0"); break;
-    case Kind::Mark: l.center(); break;
-    case Kind::Text: l.left(); break;
-    case Kind::Quantity: l.center(); break;
-    case Kind::Date: l.center().format("yyyy-mm-dd"); break;
-    case Kind::Money: l.right().format("#,##0.00"); break;
-    case Kind::Whole: l.right().format("#,##0"); break;
-    case Kind::Fraction: l.right().format("0.00%"); break;
-    case Kind::Percent: l.right().format("0.00"); break;
-    case Kind::Rate: l.right().format("0.0000"); break;
-    case Kind::Years: l.center().format("0.0"); break;
-    case Kind::Distance: l.right().format("#,##0"); break;
-    case Kind::Score: l.center(); break;
-    case Kind::Newness: l.center().format("0"); break;
+    case Kind::PaperNumber:
+      l.center().format("0");
+      break;
+    case Kind::Mark:
+      l.center();
+      break;
+    case Kind::Text:
+      l.left();
+      break;
+    case Kind::Quantity:
+      l.center();
+      break;
+    case Kind::Date:
+      l.center().format("yyyy-mm-dd");
+      break;
+    case Kind::Money:
+      l.right().format("#,##0.00");
+      break;
+    case Kind::Whole:
+      l.right().format("#,##0");
+      break;
+    case Kind::Fraction:
+      l.right().format("0.00%");
+      break;
+    case Kind::Percent:
+      l.right().format("0.00");
+      break;
+    case Kind::Rate:
+      l.right().format("0.0000");
+      break;
+    case Kind::Years:
+      l.center().format("0.0");
+      break;
+    case Kind::Distance:
+      l.right().format("#,##0");
+      break;
+    case Kind::Score:
+      l.center();
+      break;
+    case Kind::Newness:
+      l.center().format("0");
+      break;
   }
   if (c.typed) l.unlocked();
   return l;

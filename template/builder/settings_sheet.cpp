@@ -24,8 +24,7 @@ void buildSettings(engine::Worksheet& cs) {
   // Greater than zero while at least one paper of the directory is shown.
   p.formula(model::kShownPapersCell,
             "=COUNTIF('首页'!$D$" + std::to_string(model::kFirstDirectoryRow) + ":$D$" +
-                std::to_string(kLastDirectoryRow) + ",\"" + std::string(model::kShownMark) +
-                "\")",
+                std::to_string(kLastDirectoryRow) + ",\"" + std::string(model::kShownMark) + "\")",
             plain);
   // While above 5 the show-or-hide hot key does nothing; 0 leaves it working.
   p.number(model::kShowHideGuardCell, 0, plain);

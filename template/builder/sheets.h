@@ -26,8 +26,8 @@ struct ListedPaper {
 const std::vector<ListedPaper>& listedPapers();
 
 // Cells other sheets read from the home sheet's project block.
-inline constexpr std::string_view kClientCell = "'首页'!$C$3";     // 被评估单位
-inline constexpr std::string_view kBaseDateCell = "'首页'!$E$3";   // 评估基准日
+inline constexpr std::string_view kClientCell = "'首页'!$C$3";    // 被评估单位
+inline constexpr std::string_view kBaseDateCell = "'首页'!$E$3";  // 评估基准日
 
 void buildHome(engine::Worksheet& home);
 void buildSettings(engine::Worksheet& cs);
@@ -38,11 +38,11 @@ void buildMachineryParameters(engine::Worksheet& sheet);
 void buildImportedParameters(engine::Worksheet& sheet);
 void buildVehicleParameters(engine::Worksheet& sheet);
 
-void buildMachineryPage(engine::Worksheet& sheet);        // "设备"
-void buildDomesticSurveyPage(engine::Worksheet& sheet);   // "状况调查表"
-void buildImportedPage(engine::Worksheet& sheet);         // "进口"
-void buildVehiclePage(engine::Worksheet& sheet);          // "交通"
-void buildVehicleSurveyPage(engine::Worksheet& sheet);    // "车辆调查"
+void buildMachineryPage(engine::Worksheet& sheet);       // "设备"
+void buildDomesticSurveyPage(engine::Worksheet& sheet);  // "状况调查表"
+void buildImportedPage(engine::Worksheet& sheet);        // "进口"
+void buildVehiclePage(engine::Worksheet& sheet);         // "交通"
+void buildVehicleSurveyPage(engine::Worksheet& sheet);   // "车辆调查"
 
 // The five generated sheets in the state clearing leaves them: placeholder text only.
 void buildGeneratedSheets(engine::Workbook& book);

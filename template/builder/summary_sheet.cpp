@@ -26,8 +26,7 @@ constexpr std::array<AssetClass, 3> kClasses = {{
 }};
 
 std::string column(std::string_view sheet, std::string_view col) {
-  return "'" + std::string(sheet) + "'!$" + std::string(col) + "$5:$" + std::string(col) +
-         "$65536";
+  return "'" + std::string(sheet) + "'!$" + std::string(col) + "$5:$" + std::string(col) + "$65536";
 }
 
 }  // namespace

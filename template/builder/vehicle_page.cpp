@@ -54,8 +54,7 @@ void buildVehiclePage(engine::Worksheet& sheet) {
   p.text("A2", "被评估单位", Look().size(9).left());
   p.formula("B2:F2", "=" + std::string(kClientCell) + "&\"\"", Look().size(9).left());
   p.text("G2:H2", "评估基准日", Look().size(9).right());
-  p.formula("I2:K2", "='交通车辆参数表'!$C$1",
-            Look().size(9).center().format("yyyy\"年\"m\"月\"d\"日\";;"));
+  p.formula("I2:K2", "='交通车辆参数表'!$C$1", Look().size(9).center().format("yyyy\"年\"m\"月\"d\"日\";;"));
   p.text("A3", "索 引 号", Look().size(9).left());
   p.field("B3:C3", Look().size(9).left());
   p.text("D3", "页次", Look().size(9).center());
@@ -99,8 +98,7 @@ void buildVehiclePage(engine::Worksheet& sheet) {
 
   // ---- block 2: inspection, newness, replacement cost, value, sign-off (rows 9 to 34)
   p.text("A9", "使用状况", label);
-  p.text("B9:K9", "□正常使用　□停用　□待修　□待报废　　　使用性质：□营运　□非营运",
-         Look().size(9).left());
+  p.text("B9:K9", "□正常使用　□停用　□待修　□待报废　　　使用性质：□营运　□非营运", Look().size(9).left());
   const Look heading = Look(label).bold().fill(15);
   p.text("A10", "鉴定项目", heading);
   p.text("B10:H10", "鉴定内容及标准", heading);

@@ -17,7 +17,8 @@ class TempFolder {
 public:
   // A new, empty folder "<prefix>-XXXXXX" in the system's temporary folder.
   explicit TempFolder(std::string_view prefix = "papergen") {
-    std::string pattern = (std::filesystem::temp_directory_path() / (std::string(prefix) + "-XXXXXX")).string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / (std::string(prefix) + "-XXXXXX")).string();
     if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder " + pattern);
     path_ = pattern;
   }

@@ -53,8 +53,8 @@ inline std::filesystem::path convertWithLibreOffice(const TempFolder& dir, const
   std::filesystem::path out = dir / "converted";
   std::filesystem::create_directories(out);
   const std::string command = "timeout 180 soffice --headless --norestore -env:UserInstallation=file://" +
-                              makeLibreOfficeProfile(dir).string() + " --convert-to '" + filter + "' --outdir '" +
-                              out.string() + "' '" + file.string() + "' 2>&1";
+                              makeLibreOfficeProfile(dir).string() + " --convert-to '" + filter +
+                              "' --outdir '" + out.string() + "' '" + file.string() + "' 2>&1";
   const std::string log = runCommand(command);
   EXPECT_FALSE(std::filesystem::is_empty(out)) << command << "\n" << log;
   return out;
@@ -63,7 +63,8 @@ inline std::filesystem::path convertWithLibreOffice(const TempFolder& dir, const
 // Converts `file` and returns the converted file of the same stem with `extension`.
 inline std::filesystem::path convertWithLibreOffice(const TempFolder& dir, const std::filesystem::path& file,
                                                     const std::string& filter, const std::string& extension) {
-  std::filesystem::path result = convertWithLibreOffice(dir, file, filter) / (file.stem().string() + "." + extension);
+  std::filesystem::path result =
+      convertWithLibreOffice(dir, file, filter) / (file.stem().string() + "." + extension);
   EXPECT_TRUE(std::filesystem::exists(result)) << result;
   return result;
 }
@@ -79,8 +80,8 @@ inline std::string csvFilter(int sheet = 0) {
 // Sheet `sheet` (counted from 1 in tab order) of `file` as CSV of its values, as LibreOffice
 // computes them; the CSV lands in `folder`/`name`. Empty when the conversion failed; `log`
 // then says why.
-inline std::filesystem::path libreOfficeCsv(const TempFolder& folder, const std::filesystem::path& file, int sheet,
-                                            const std::string& name, std::string& log) {
+inline std::filesystem::path libreOfficeCsv(const TempFolder& folder, const std::filesystem::path& file,
+                                            int sheet, const std::string& name, std::string& log) {
   const std::filesystem::path out = folder / name;
   std::filesystem::create_directories(out);
   const std::string command = "timeout 240 soffice --headless --norestore -env:UserInstallation=file://" +

@@ -21,13 +21,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   engine::Workbook book;
   try {
     switch (data[0] % 6) {
-      case 0: readWorkbookPart(xml, "xl/workbook.xml", ctx); break;
+      case 0:
+        readWorkbookPart(xml, "xl/workbook.xml", ctx);
+        break;
       case 1: {
         KeptBook kept;
         readStylesPart(xml, "xl/styles.xml", book.styles(), ctx, kept);
         break;
       }
-      case 2: readSharedStringsPart(xml, "xl/sharedStrings.xml", ctx); break;
+      case 2:
+        readSharedStringsPart(xml, "xl/sharedStrings.xml", ctx);
+        break;
       case 3: {
         engine::Worksheet& sheet = book.addSheet("S");
         const std::vector<engine::Value> strings{engine::Value::text("s0"), engine::Value::text("s1")};

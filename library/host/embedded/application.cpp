@@ -157,7 +157,8 @@ void EmbeddedApplication::close(EmbeddedWorkbook& book) {
 
 void EmbeddedApplication::print(const PrintJob& job, engine::Worksheet& sheet) {
   if (!printer_)
-    throw Error(Refusal::NoPrinter, {job.sheet, {}}, "cannot print '" + job.sheet + "': no printer is set up in this host");
+    throw Error(Refusal::NoPrinter, {job.sheet, {}},
+                "cannot print '" + job.sheet + "': no printer is set up in this host");
   guarded([&] { printer_(job, sheet); });
 }
 

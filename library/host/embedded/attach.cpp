@@ -31,9 +31,11 @@ Application& attach() {
 
 void onStatusBar(std::function<void(const std::optional<std::string>&)> listener) {
   Application& app = attach();
-  if (&app == &embedded::processApplication()) embedded::processApplication().onStatusBar(std::move(listener));
+  if (&app == &embedded::processApplication())
+    embedded::processApplication().onStatusBar(std::move(listener));
 #ifdef PAPERGEN_OFFICE_HOST
-  else if (auto* office = dynamic_cast<office::OfficeApplication*>(&app)) office->onStatusBar(std::move(listener));
+  else if (auto* office = dynamic_cast<office::OfficeApplication*>(&app))
+    office->onStatusBar(std::move(listener));
 #endif
 }
 

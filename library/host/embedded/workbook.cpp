@@ -41,7 +41,8 @@ Worksheet& EmbeddedWorkbook::worksheet(std::string_view name) {
 Worksheet& EmbeddedWorkbook::activeSheet() { return wrap(book_->activeSheet()); }
 
 void EmbeddedWorkbook::saveAs(const std::filesystem::path& file) {
-  app_.noteSaveWarnings(guarded([&] { return engine::xlsx::save(*book_, file, engine::xlsx::ContentKind::Workbook); }));
+  app_.noteSaveWarnings(
+      guarded([&] { return engine::xlsx::save(*book_, file, engine::xlsx::ContentKind::Workbook); }));
   std::error_code ec;
   const auto where = std::filesystem::weakly_canonical(file, ec);
   book_->setPath((ec ? file : where).string());

@@ -25,7 +25,8 @@ Workbook& openWorkbookFile(const std::filesystem::path& file) {
   // The permission bits too: for root, access() grants what the bits deny.
   using std::filesystem::perms;
   const perms writable = perms::owner_write | perms::group_write | perms::others_write;
-  if ((std::filesystem::status(file, ec).permissions() & writable) == perms::none || ::access(file.c_str(), W_OK) != 0)
+  if ((std::filesystem::status(file, ec).permissions() & writable) == perms::none ||
+      ::access(file.c_str(), W_OK) != 0)
     throw Error(file.string() + " is read-only; it was left as it is");
   Workbook& book = processApplication().open(file);
   if (book.path().empty()) {

@@ -21,9 +21,7 @@ namespace {
 // formats or by clearing, never cell by cell.
 constexpr long long kMaxCellsPerWrite = 1 << 20;
 
-engine::RangeAddr toRange(const Area& a) {
-  return {{a.firstRow, a.firstColumn}, {a.lastRow, a.lastColumn}};
-}
+engine::RangeAddr toRange(const Area& a) { return {{a.firstRow, a.firstColumn}, {a.lastRow, a.lastColumn}}; }
 
 Area toArea(const engine::RangeAddr& r) { return {r.first.row, r.first.col, r.last.row, r.last.col}; }
 
@@ -34,17 +32,19 @@ std::string describe(const engine::Worksheet& sheet, const Area& a) {
 void forEachCell(const Area& a, const engine::Worksheet& sheet, const auto& visit) {
   const long long count = static_cast<long long>(a.rows()) * a.columns();
   if (count > kMaxCellsPerWrite)
-    throw Error("cannot write " + std::to_string(count) + " cells of " + describe(sheet, a) +
-                " one by one");
+    throw Error("cannot write " + std::to_string(count) + " cells of " + describe(sheet, a) + " one by one");
   for (int r = a.firstRow; r <= a.lastRow; ++r)
     for (int c = a.firstColumn; c <= a.lastColumn; ++c) visit(engine::CellAddr{r, c});
 }
 
 std::optional<int> paletteIndexOf(const engine::Color& color) {
   switch (color.kind) {
-    case engine::Color::Kind::Indexed: return color.index;
-    case engine::Color::Kind::Auto: return std::nullopt;
-    case engine::Color::Kind::Theme: return std::nullopt;  // the theme's colours are the file's
+    case engine::Color::Kind::Indexed:
+      return color.index;
+    case engine::Color::Kind::Auto:
+      return std::nullopt;
+    case engine::Color::Kind::Theme:
+      return std::nullopt;  // the theme's colours are the file's
     case engine::Color::Kind::Rgb:
       for (int i = 1; i <= 56; ++i)
         if (engine::paletteRgb(i) == color.rgb) return i;
@@ -55,8 +55,9 @@ std::optional<int> paletteIndexOf(const engine::Color& color) {
 
 void requirePaletteIndex(int index, const char* what) {
   if (index < 0 || index > 56)
-    throw Error(Refusal::OutOfRange, {}, std::string(what) + " colour index " + std::to_string(index) +
-                " is not a palette index (0 to 56)");
+    throw Error(
+        Refusal::OutOfRange, {},
+        std::string(what) + " colour index " + std::to_string(index) + " is not a palette index (0 to 56)");
 }
 
 // Wildcard match of the host's Find: "*" any run, "?" one character, any case, anywhere in the
@@ -88,8 +89,9 @@ void EmbeddedWorksheet::changed() { book_.markChanged(); }
 
 void EmbeddedWorksheet::requireActive(const Area& a, const char* action) const {
   if (!isActive())
-    throw Error(Refusal::NotActiveSheet, {sheet_.name(), engine::toA1(toRange(a))},
-                std::string("cannot ") + action + " " + describe(sheet_, a) + ": the sheet is not the active sheet");
+    throw Error(
+        Refusal::NotActiveSheet, {sheet_.name(), engine::toA1(toRange(a))},
+        std::string("cannot ") + action + " " + describe(sheet_, a) + ": the sheet is not the active sheet");
 }
 
 Workbook& EmbeddedWorksheet::workbook() { return book_; }
@@ -97,8 +99,8 @@ Workbook& EmbeddedWorksheet::workbook() { return book_; }
 void EmbeddedWorksheet::setVisible(bool visible) {
   const engine::Worksheet* activeBefore = &book_.model().activeSheet();
   guarded([&] {
-    book_.model().setSheetVisibility(sheet_, visible ? engine::Visibility::Visible
-                                                     : engine::Visibility::Hidden);
+    book_.model().setSheetVisibility(sheet_,
+                                     visible ? engine::Visibility::Visible : engine::Visibility::Hidden);
   });
   changed();
   // Hiding the active sheet makes the next visible one active.
@@ -144,7 +146,8 @@ void EmbeddedWorksheet::printPreview() {
 }
 
 void EmbeddedWorksheet::printOut(int copies, bool collate) {
-  if (copies < 1) throw Error("cannot print " + std::to_string(copies) + " copies of '" + sheet_.name() + "'");
+  if (copies < 1)
+    throw Error("cannot print " + std::to_string(copies) + " copies of '" + sheet_.name() + "'");
   book_.application().print({book_.name(), sheet_.name(), copies, collate, false}, sheet_);
 }
 
@@ -153,18 +156,20 @@ void EmbeddedWorksheet::paste() {
   requireActive(Area::cell(cursor.row, cursor.col), "paste at");
   const auto& clip = book_.application().clipboard();
   if (!clip)
-    throw Error(Refusal::NothingCopied, {sheet_.name(), {}}, "nothing to paste on '" + sheet_.name() + "': no block was copied");
+    throw Error(Refusal::NothingCopied, {sheet_.name(), {}},
+                "nothing to paste on '" + sheet_.name() + "': no block was copied");
   guarded([&] { sheet_.paste(*clip, cursor); });
-  sheet_.view().selection = {cursor, {cursor.row + clip->source.rows() - 1,
-                                      cursor.col + clip->source.cols() - 1}};
+  sheet_.view().selection = {cursor,
+                             {cursor.row + clip->source.rows() - 1, cursor.col + clip->source.cols() - 1}};
   changed();
 }
 
 Range EmbeddedWorksheet::range(std::string_view address) {
   const auto r = engine::parseA1Range(address);
   if (!r)
-    throw Error(Refusal::BadAddress, {sheet_.name(), std::string(address)},
-                "\"" + std::string(address) + "\" is not a cell or range address (on '" + sheet_.name() + "')");
+    throw Error(
+        Refusal::BadAddress, {sheet_.name(), std::string(address)},
+        "\"" + std::string(address) + "\" is not a cell or range address (on '" + sheet_.name() + "')");
   return Range(*this, toArea(*r));
 }
 
@@ -192,7 +197,8 @@ Variant EmbeddedWorksheet::value(const Area& a) {
   const engine::CellAddr cell{a.firstRow, a.firstColumn};
   return guarded([&] {
     const engine::Value v = sheet_.value(cell);
-    const bool date = v.isNumber() &&
+    const bool date =
+        v.isNumber() &&
         engine::isDateFormat(book_.model().styles().get(sheet_.effectiveStyle(cell)).numberFormat);
     return toVariant(v, date);
   });
@@ -239,10 +245,11 @@ void EmbeddedWorksheet::writeFormula(const Area& a, std::string_view text, bool 
     const bool isFormula = text.size() > 1 && text.front() == '=';
     if (isFormula && (r1c1 || a.rows() > 1 || a.columns() > 1)) {
       if (auto at = engine::invalidUtf8At(text))
-        throw engine::Refused("the formula is not valid Unicode (" + engine::describeInvalidUtf8(text, *at) + ")");
+        throw engine::Refused("the formula is not valid Unicode (" + engine::describeInvalidUtf8(text, *at) +
+                              ")");
       if (engine::limits::formulaTooLong(text))
-        throw engine::Refused("the formula is longer than " + std::to_string(engine::limits::kMaxFormulaLength) +
-                              " characters");
+        throw engine::Refused("the formula is longer than " +
+                              std::to_string(engine::limits::kMaxFormulaLength) + " characters");
       // One formula for the whole range, its relative references moving from cell to cell as
       // if filled from the top-left corner.
       const auto f = r1c1 ? engine::formula::Formula::parse(text, origin, engine::formula::Notation::R1C1)
@@ -306,7 +313,8 @@ int EmbeddedWorksheet::interiorPattern(const Area& a) {
 
 void EmbeddedWorksheet::setInteriorPattern(const Area& a, int pattern) {
   if (pattern != kPatternSolid && pattern != kPatternNone)
-    throw Error("interior pattern " + std::to_string(pattern) + " is not one this host draws (solid 1, none -4142)");
+    throw Error("interior pattern " + std::to_string(pattern) +
+                " is not one this host draws (solid 1, none -4142)");
   guarded([&] {
     sheet_.editStyle(toRange(a), [&](engine::Style& s) {
       s.fill.pattern = pattern == kPatternSolid ? engine::Pattern::Solid : engine::Pattern::None;
@@ -390,8 +398,8 @@ std::optional<Area> EmbeddedWorksheet::find(const Area& a, std::string_view what
                                             SearchDirection direction) {
   return guarded([&]() -> std::optional<Area> {
     auto hit = [&](const engine::CellAddr cell) {
-      const std::string text = lookIn == LookIn::Values ? sheet_.value(cell).toDisplayText()
-                                                        : sheet_.formulaA1(cell);
+      const std::string text =
+          lookIn == LookIn::Values ? sheet_.value(cell).toDisplayText() : sheet_.formulaA1(cell);
       // An empty text shows nothing, and the host's search passes it by.
       return !text.empty() && matchesPart(text, what);
     };

@@ -24,21 +24,22 @@ public:
   explicit ActiveWindow(OfficeApplication& app) : app_(app) {}
 
   bool displayHeadings() const override {
-    return guarded("cannot read whether headings are shown", [&] {
-      return get<sal_Bool>(view(), "HasColumnRowHeaders") != 0;
-    });
+    return guarded("cannot read whether headings are shown",
+                   [&] { return get<sal_Bool>(view(), "HasColumnRowHeaders") != 0; });
   }
   void setDisplayHeadings(bool shown) override {
     guarded("cannot show or hide the headings", [&] { put(view(), "HasColumnRowHeaders", sal_Bool(shown)); });
   }
   void addPageBreak(const Range& before) override {
     auto& sheet = static_cast<OfficeWorksheet&>(app_.activeSheet());
-    guarded("cannot add a page break on '" + sheet.name() + "' before row " + std::to_string(before.row()), [&] {
-      auto rows = Reference<css::table::XColumnRowRange>(
-                      sheet.uno()->getCellRangeByPosition(0, before.row() - 1, 0, before.row() - 1), UNO_QUERY_THROW)
-                      ->getRows();
-      put(Reference<css::beans::XPropertySet>(rows, UNO_QUERY_THROW), "IsStartOfNewPage", sal_Bool(true));
-    });
+    guarded(
+        "cannot add a page break on '" + sheet.name() + "' before row " + std::to_string(before.row()), [&] {
+          auto rows = Reference<css::table::XColumnRowRange>(
+                          sheet.uno()->getCellRangeByPosition(0, before.row() - 1, 0, before.row() - 1),
+                          UNO_QUERY_THROW)
+                          ->getRows();
+          put(Reference<css::beans::XPropertySet>(rows, UNO_QUERY_THROW), "IsStartOfNewPage", sal_Bool(true));
+        });
   }
 
 private:

@@ -38,7 +38,8 @@ CellContent CellContent::typed(std::string_view text, bool r1c1, int row, int co
     return c;
   }
   switch (in.value.type()) {
-    case engine::Value::Type::Empty: return c;
+    case engine::Value::Type::Empty:
+      return c;
     case engine::Value::Type::Number:
       c.kind = Kind::Number;
       c.number = in.value.asNumber();
@@ -64,8 +65,10 @@ CellContent CellContent::typed(std::string_view text, bool r1c1, int row, int co
 CellContent CellContent::value(const Variant& v, int row, int column) {
   CellContent c;
   switch (v.type()) {
-    case Variant::Type::Empty: return c;
-    case Variant::Type::Text: return typed(v.asText(), false, row, column);
+    case Variant::Type::Empty:
+      return c;
+    case Variant::Type::Text:
+      return typed(v.asText(), false, row, column);
     case Variant::Type::Date:
       if (v.asNumber() == static_cast<double>(static_cast<long long>(v.asNumber())))
         return typed(v.toText(), false, row, column);  // a whole date is typed: it gets a date format
@@ -90,9 +93,12 @@ CellContent CellContent::value(const Variant& v, int row, int column) {
 
 std::optional<std::string> CellContent::arrayText() const {
   switch (kind) {
-    case Kind::Empty: return std::string();
-    case Kind::Number: return exactNumber(number);
-    case Kind::Formula: return text;
+    case Kind::Empty:
+      return std::string();
+    case Kind::Number:
+      return exactNumber(number);
+    case Kind::Formula:
+      return text;
     case Kind::Text: {
       // The office reads an array text as typed: a text that would read as something else
       // than itself goes alone.
@@ -108,10 +114,14 @@ std::optional<std::string> CellContent::arrayText() const {
 
 std::optional<Variant> CellContent::constant() const {
   switch (kind) {
-    case Kind::Empty: return Variant();
-    case Kind::Number: return date ? Variant::date(number) : Variant(number);
-    case Kind::Text: return Variant(text);
-    case Kind::Formula: return std::nullopt;
+    case Kind::Empty:
+      return Variant();
+    case Kind::Number:
+      return date ? Variant::date(number) : Variant(number);
+    case Kind::Text:
+      return Variant(text);
+    case Kind::Formula:
+      return std::nullopt;
   }
   return std::nullopt;
 }
@@ -163,7 +173,8 @@ const ReadCell* ReadCache::find(int row, int column) const {
   const auto origin = blockOrigin(row, column);
   auto it = blocks_.find(origin);
   if (it == blocks_.end()) return nullptr;
-  return &it->second[static_cast<std::size_t>(row - origin.first) * kColumns + static_cast<std::size_t>(column - origin.second)];
+  return &it->second[static_cast<std::size_t>(row - origin.first) * kColumns +
+                     static_cast<std::size_t>(column - origin.second)];
 }
 
 void ReadCache::storeBlock(int row, int column, std::vector<ReadCell> cells) {
@@ -174,10 +185,12 @@ void ReadCache::written(int row, int column, const CellContent& content) {
   const auto origin = blockOrigin(row, column);
   auto it = blocks_.find(origin);
   if (it == blocks_.end()) return;
-  ReadCell& cell = it->second[static_cast<std::size_t>(row - origin.first) * kColumns + static_cast<std::size_t>(column - origin.second)];
+  ReadCell& cell = it->second[static_cast<std::size_t>(row - origin.first) * kColumns +
+                              static_cast<std::size_t>(column - origin.second)];
   auto value = content.constant();
   // A number written into a cell that shows dates reads as a date.
-  if (value && value->isNumber() && cell.known && cell.value.isDate()) value = Variant::date(value->asNumber());
+  if (value && value->isNumber() && cell.known && cell.value.isDate())
+    value = Variant::date(value->asNumber());
   cell.known = true;
   cell.formula = !value;
   cell.value = value.value_or(Variant());

@@ -22,8 +22,8 @@ struct CellContent {
   enum class Kind { Empty, Number, Text, Formula };
   Kind kind = Kind::Empty;
   double number = 0;
-  std::string text;  // the text; for a formula, the office's grammar with its "="
-  bool date = false;  // the number is a date
+  std::string text;                         // the text; for a formula, the office's grammar with its "="
+  bool date = false;                        // the number is a date
   std::optional<std::string> numberFormat;  // a format the typing implies, for a General cell
 
   // The typed input `text` as the commands' host reads it; formulas in A1 (or R1C1 when

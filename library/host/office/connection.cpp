@@ -107,7 +107,8 @@ bool Connection::tryResolve() {
 
 void Connection::start() {
   std::vector<std::string> args = {settings_.program, "--accept=pipe,name=" + settings_.pipe + ";urp;",
-                                   "--norestore", "--nologo", "--nodefault", "--nolockcheck"};
+                                   "--norestore",     "--nologo",
+                                   "--nodefault",     "--nolockcheck"};
   if (settings_.headless) {
     args.push_back("--headless");
     args.push_back("--invisible");

@@ -9,9 +9,7 @@ namespace host::office {
 
 namespace {
 
-bool isDelimiter(char c) {
-  return std::string_view("=+-*/^&(),;:<>% {}").find(c) != std::string_view::npos;
-}
+bool isDelimiter(char c) { return std::string_view("=+-*/^&(),;:<>% {}").find(c) != std::string_view::npos; }
 
 // Whether `word` may name a sheet ahead of a "." in the office grammar: a quoted name, or a
 // word that is not a number.

@@ -22,7 +22,8 @@ void showSheet(OfficeWorkbook& book, OfficeWorksheet& sheet) {
 
 }  // namespace
 
-void printSheet(OfficeApplication& app, OfficeWorkbook& book, OfficeWorksheet& sheet, int copies, bool collate) {
+void printSheet(OfficeApplication& app, OfficeWorkbook& book, OfficeWorksheet& sheet, int copies,
+                bool collate) {
   const std::string what = "cannot print '" + sheet.name() + "'";
   guarded(what, [&] {
     Reference<css::view::XPrintable> printable(book.model(), UNO_QUERY_THROW);
@@ -34,8 +35,10 @@ void printSheet(OfficeApplication& app, OfficeWorkbook& book, OfficeWorksheet& s
     // An office without printing support accepts a print job and prints nothing; that must
     // not pass for printed.
     if (printer.isEmpty())
-      throw Error(Refusal::NoPrinter, {sheet.name(), {}}, what + ": the office has no printer (a headless office cannot print; set PAPERGEN_PRINTER "
-                         "or run the office with a display)");
+      throw Error(Refusal::NoPrinter, {sheet.name(), {}},
+                  what +
+                      ": the office has no printer (a headless office cannot print; set PAPERGEN_PRINTER "
+                      "or run the office with a display)");
     showSheet(book, sheet);
     printable->print(properties({property("CopyCount", Any(sal_Int16(copies))),
                                  property("Collate", Any(sal_Bool(collate))),
@@ -47,11 +50,14 @@ void printSheet(OfficeApplication& app, OfficeWorkbook& book, OfficeWorksheet& s
 void showPrintPreview(OfficeApplication& app, OfficeWorkbook& book, OfficeWorksheet& sheet) {
   const std::string what = "cannot show the print preview of '" + sheet.name() + "'";
   if (app.settings().headless)
-    throw Error(Refusal::NoPrinter, {sheet.name(), {}}, what + ": the office runs headless and has no window to show it in; print to a file "
-                       "or run the office with a display");
+    throw Error(Refusal::NoPrinter, {sheet.name(), {}},
+                what +
+                    ": the office runs headless and has no window to show it in; print to a file "
+                    "or run the office with a display");
   guarded(what, [&] {
     showSheet(book, sheet);
-    Reference<css::frame::XDispatchProvider> frame(book.model()->getCurrentController()->getFrame(), UNO_QUERY_THROW);
+    Reference<css::frame::XDispatchProvider> frame(book.model()->getCurrentController()->getFrame(),
+                                                   UNO_QUERY_THROW);
     css::frame::DispatchHelper::create(app.connection().context())
         ->executeDispatch(frame, ou(".uno:PrintPreview"), ou(""), 0, {});
   });

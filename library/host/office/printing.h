@@ -8,7 +8,8 @@ class OfficeApplication;
 class OfficeWorkbook;
 class OfficeWorksheet;
 
-void printSheet(OfficeApplication& app, OfficeWorkbook& book, OfficeWorksheet& sheet, int copies, bool collate);
+void printSheet(OfficeApplication& app, OfficeWorkbook& book, OfficeWorksheet& sheet, int copies,
+                bool collate);
 // Refused on a headless office, which cannot show a window.
 void showPrintPreview(OfficeApplication& app, OfficeWorkbook& book, OfficeWorksheet& sheet);
 

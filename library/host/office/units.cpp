@@ -8,7 +8,7 @@
 namespace host::office {
 
 namespace {
-constexpr double kCharacter = 195.75;  // 1/100 mm per digit of the standard font
+constexpr double kCharacter = 195.75;   // 1/100 mm per digit of the standard font
 constexpr double kPadding = 5.0 / 7.0;  // characters of cell padding
 }  // namespace
 

@@ -76,7 +76,8 @@ OfficeWorksheet& OfficeWorkbook::wrap(const std::string& sheetName) {
   for (auto& s : sheets_)
     if (s->name() == sheetName) return *s;
   Reference<css::sheet::XSpreadsheet> sheet = guarded("cannot reach the sheet '" + sheetName + "'", [&] {
-    return Reference<css::sheet::XSpreadsheet>(document_->getSheets()->getByName(ou(sheetName)), UNO_QUERY_THROW);
+    return Reference<css::sheet::XSpreadsheet>(document_->getSheets()->getByName(ou(sheetName)),
+                                               UNO_QUERY_THROW);
   });
   sheets_.push_back(std::make_unique<OfficeWorksheet>(*this, sheet, sheetName));
   return *sheets_.back();
@@ -134,13 +135,15 @@ void OfficeWorkbook::flushView() {
     view->setActiveSheet(active_->uno());
     const Area a = active_->selectionArea();
     Reference<css::view::XSelectionSupplier>(view, UNO_QUERY_THROW)
-        ->select(Any(active_->uno()->getCellRangeByPosition(a.firstColumn - 1, a.firstRow - 1, a.lastColumn - 1,
-                                                            a.lastRow - 1)));
+        ->select(Any(active_->uno()->getCellRangeByPosition(a.firstColumn - 1, a.firstRow - 1,
+                                                            a.lastColumn - 1, a.lastRow - 1)));
   });
 }
 
-void OfficeWorkbook::applyTypedFormat(OfficeWorksheet& sheet, engine::CellAddr cell, const std::string& format) {
-  Reference<css::beans::XPropertySet> props(sheet.uno()->getCellByPosition(cell.col - 1, cell.row - 1), UNO_QUERY_THROW);
+void OfficeWorkbook::applyTypedFormat(OfficeWorksheet& sheet, engine::CellAddr cell,
+                                      const std::string& format) {
+  Reference<css::beans::XPropertySet> props(sheet.uno()->getCellByPosition(cell.col - 1, cell.row - 1),
+                                            UNO_QUERY_THROW);
   auto formats = Reference<css::util::XNumberFormatsSupplier>(model_, UNO_QUERY_THROW)->getNumberFormats();
   const sal_Int32 current = get<sal_Int32>(props, "NumberFormat");
   const auto currentCode = utf8(get<rtl::OUString>(formats->getByKey(current), "FormatString"));
@@ -171,7 +174,8 @@ void OfficeWorkbook::unprotect(std::string_view password) {
       wrong = true;  // the office's message is not passed on: it may carry the password
     }
   });
-  if (wrong) throw Error(Refusal::WrongPassword, {}, "the password is not correct: the workbook stays protected");
+  if (wrong)
+    throw Error(Refusal::WrongPassword, {}, "the password is not correct: the workbook stays protected");
   structure_ = false;
 }
 
@@ -186,9 +190,8 @@ bool OfficeWorkbook::protectStructure() const {
 
 bool OfficeWorkbook::saved() const {
   const_cast<OfficeWorkbook*>(this)->flushView();
-  return guarded("cannot read whether '" + name() + "' changed", [&] {
-    return !Reference<css::util::XModifiable>(model_, UNO_QUERY_THROW)->isModified();
-  });
+  return guarded("cannot read whether '" + name() + "' changed",
+                 [&] { return !Reference<css::util::XModifiable>(model_, UNO_QUERY_THROW)->isModified(); });
 }
 
 // The office writes a temporary file beside the target; it is flushed and renamed over the
@@ -197,7 +200,8 @@ void OfficeWorkbook::saveAs(const std::filesystem::path& file) {
   flushView();
   const auto target = std::filesystem::absolute(file);
   std::random_device random;
-  const auto temp = target.parent_path() / ("." + target.filename().string() + "." + std::to_string(random()) + ".tmp");
+  const auto temp =
+      target.parent_path() / ("." + target.filename().string() + "." + std::to_string(random()) + ".tmp");
   guarded("cannot save '" + name() + "' to " + target.string(), [&] {
     rtl::OUString filter;
     for (const auto& arg : model_->getArgs())
@@ -217,15 +221,13 @@ void OfficeWorkbook::saveAs(const std::filesystem::path& file) {
     throw Error("cannot save '" + name() + "' to " + target.string() + ": the file could not be written");
   }
   if (target == path())
-    guarded("cannot mark '" + name() + "' saved", [&] {
-      Reference<css::util::XModifiable>(model_, UNO_QUERY_THROW)->setModified(false);
-    });
+    guarded("cannot mark '" + name() + "' saved",
+            [&] { Reference<css::util::XModifiable>(model_, UNO_QUERY_THROW)->setModified(false); });
 }
 
 void OfficeWorkbook::close() {
-  guarded("cannot close '" + name() + "'", [&] {
-    Reference<css::util::XCloseable>(model_, UNO_QUERY_THROW)->close(true);
-  });
+  guarded("cannot close '" + name() + "'",
+          [&] { Reference<css::util::XCloseable>(model_, UNO_QUERY_THROW)->close(true); });
   app_.closed(*this);
 }
 

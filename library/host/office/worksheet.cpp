@@ -10,12 +10,12 @@
 #include <com/sun/star/sheet/XCellRangesQuery.hpp>
 #include <com/sun/star/sheet/XSheetCellRanges.hpp>
 #include <com/sun/star/sheet/XSheetOperation.hpp>
-#include <com/sun/star/util/CellProtection.hpp>
 #include <com/sun/star/table/XCell.hpp>
 #include <com/sun/star/table/XColumnRowRange.hpp>
 #include <com/sun/star/table/XTableColumns.hpp>
 #include <com/sun/star/table/XTableRows.hpp>
 #include <com/sun/star/text/XTextRange.hpp>
+#include <com/sun/star/util/CellProtection.hpp>
 #include <com/sun/star/util/XProtectable.hpp>
 #include <com/sun/star/util/XSearchDescriptor.hpp>
 #include <com/sun/star/util/XSearchable.hpp>
@@ -36,13 +36,20 @@ constexpr long long kMaxCellsPerWrite = 1 << 20;
 // The office's error codes as the error values the commands know.
 ErrorValue errorValueOf(sal_Int32 code) {
   switch (code) {
-    case 532: return ErrorValue::Div0;
-    case 524: return ErrorValue::Ref;
-    case 525: return ErrorValue::Name;
-    case 503: return ErrorValue::Num;
-    case 521: return ErrorValue::Null;
-    case 32767: return ErrorValue::NA;
-    default: return ErrorValue::Value;
+    case 532:
+      return ErrorValue::Div0;
+    case 524:
+      return ErrorValue::Ref;
+    case 525:
+      return ErrorValue::Name;
+    case 503:
+      return ErrorValue::Num;
+    case 521:
+      return ErrorValue::Null;
+    case 32767:
+      return ErrorValue::NA;
+    default:
+      return ErrorValue::Value;
   }
 }
 
@@ -65,7 +72,8 @@ Area areaOf(const css::table::CellRangeAddress& r) {
 
 }  // namespace
 
-OfficeWorksheet::OfficeWorksheet(OfficeWorkbook& book, Reference<css::sheet::XSpreadsheet> sheet, std::string name)
+OfficeWorksheet::OfficeWorksheet(OfficeWorkbook& book, Reference<css::sheet::XSpreadsheet> sheet,
+                                 std::string name)
     : book_(book), sheet_(std::move(sheet)), name_(std::move(name)) {}
 
 Workbook& OfficeWorksheet::workbook() { return book_; }
@@ -123,20 +131,22 @@ void OfficeWorksheet::requireWritable(const Area& a, const char* action) {
   const bool locked = guarded("cannot read the cell protection of " + describe(a), [&] {
     auto props = rangeProperties(a);
     Reference<css::beans::XPropertyState> state(props, UNO_QUERY);
-    if (state.is() && state->getPropertyState(ou("CellProtection")) == css::beans::PropertyState_AMBIGUOUS_VALUE)
+    if (state.is() &&
+        state->getPropertyState(ou("CellProtection")) == css::beans::PropertyState_AMBIGUOUS_VALUE)
       return true;  // some cells differ: some are locked
     return get<css::util::CellProtection>(props, "CellProtection").IsLocked != 0;
   });
   if (locked)
     throw Error(Refusal::LockedCells, places(a),
                 std::string("cannot ") + action + " " + describe(a) +
-                (a.rows() * a.columns() == 1 ? ": the cell is locked and the sheet is protected"
-                                             : ": it holds locked cells and the sheet is protected"));
+                    (a.rows() * a.columns() == 1 ? ": the cell is locked and the sheet is protected"
+                                                 : ": it holds locked cells and the sheet is protected"));
 }
 
 void OfficeWorksheet::requireFormattable(const Area&, const char* action) {
   if (isProtected() && !allowFormatting_)
-    throw Error(Refusal::ProtectedSheet, {name_, {}}, std::string("cannot ") + action + " on '" + name_ + "': the sheet is protected");
+    throw Error(Refusal::ProtectedSheet, {name_, {}},
+                std::string("cannot ") + action + " on '" + name_ + "': the sheet is protected");
 }
 
 void OfficeWorksheet::settle() {
@@ -158,8 +168,9 @@ bool OfficeWorksheet::visible() const {
 void OfficeWorksheet::setVisible(bool show) {
   if (visible() == show) return;
   if (book_.protectStructure())
-    throw Error(Refusal::ProtectedStructure, {name_, {}}, "cannot " + std::string(show ? "show" : "hide") + " the sheet '" + name_ +
-                "': the workbook structure is protected");
+    throw Error(Refusal::ProtectedStructure, {name_, {}},
+                "cannot " + std::string(show ? "show" : "hide") + " the sheet '" + name_ +
+                    "': the workbook structure is protected");
   if (!show) {
     std::size_t shown = 0;
     for (std::size_t i = 0; i < book_.sheetCount(); ++i) shown += book_.sheet(i).visible() ? 1 : 0;
@@ -187,7 +198,8 @@ void OfficeWorksheet::setVisible(bool show) {
 }
 
 void OfficeWorksheet::select() {
-  if (!visible()) throw Error(Refusal::HiddenSheet, {name_, {}}, "cannot select the sheet '" + name_ + "': it is hidden");
+  if (!visible())
+    throw Error(Refusal::HiddenSheet, {name_, {}}, "cannot select the sheet '" + name_ + "': it is hidden");
   book_.setActive(*this);
   book_.application().activate(book_);
 }
@@ -227,7 +239,8 @@ void OfficeWorksheet::unprotect(std::string_view password) {
     }
   });
   if (wrong)
-    throw Error(Refusal::WrongPassword, {name_, {}}, "cannot unprotect the sheet '" + name_ + "': the password is not correct");
+    throw Error(Refusal::WrongPassword, {name_, {}},
+                "cannot unprotect the sheet '" + name_ + "': the password is not correct");
   protected_ = false;
   allowFormatting_ = false;
 }
@@ -248,16 +261,19 @@ void OfficeWorksheet::printOut(int copies, bool collate) {
 void OfficeWorksheet::paste() {
   requireActive(cursor_, "paste at");
   const auto& clip = book_.application().clipboard();
-  if (!clip) throw Error(Refusal::NothingCopied, {name_, {}}, "nothing to paste on '" + name_ + "': no block was copied");
+  if (!clip)
+    throw Error(Refusal::NothingCopied, {name_, {}},
+                "nothing to paste on '" + name_ + "': no block was copied");
   if (clip->book != &book_)
-    throw Error(Refusal::NothingCopied, {name_, {}}, "cannot paste on '" + name_ + "': the block was copied from another workbook");
+    throw Error(Refusal::NothingCopied, {name_, {}},
+                "cannot paste on '" + name_ + "': the block was copied from another workbook");
   auto& source = static_cast<OfficeWorksheet&>(book_.worksheet(clip->sheet));
   const Area target{cursor_.firstRow, cursor_.firstColumn, cursor_.firstRow + clip->area.rows() - 1,
                     cursor_.firstColumn + clip->area.columns() - 1};
   if (target.lastRow > kMaxRows || target.lastColumn > kMaxColumns)
     throw Error(Refusal::OutsideSheet, places(cursor_),
                 "cannot paste " + Range(source, clip->area).address() + " at " + describe(cursor_) +
-                ": the block would run past the edge of the sheet");
+                    ": the block would run past the edge of the sheet");
   requireWritable(target, "paste into");
   settle();
   guarded("cannot paste at " + describe(cursor_), [&] {
@@ -291,7 +307,8 @@ Range OfficeWorksheet::columns(std::string_view address) {
   } else if (const auto r = engine::parseA1Range(address); r && r->isWholeColumns()) {
     return Range(*this, {r->first.row, r->first.col, r->last.row, r->last.col});
   }
-  throw Error(Refusal::BadAddress, {name_, std::string(address)}, "\"" + std::string(address) + "\" names no columns (on '" + name_ + "')");
+  throw Error(Refusal::BadAddress, {name_, std::string(address)},
+              "\"" + std::string(address) + "\" names no columns (on '" + name_ + "')");
 }
 
 Range OfficeWorksheet::rows(std::string_view address) {
@@ -299,7 +316,8 @@ Range OfficeWorksheet::rows(std::string_view address) {
   if (address.find(':') == std::string_view::npos) text += ":" + text;
   if (const auto r = engine::parseA1Range(text); r && r->isWholeRows())
     return Range(*this, {r->first.row, r->first.col, r->last.row, r->last.col});
-  throw Error(Refusal::BadAddress, {name_, std::string(address)}, "\"" + std::string(address) + "\" names no rows (on '" + name_ + "')");
+  throw Error(Refusal::BadAddress, {name_, std::string(address)},
+              "\"" + std::string(address) + "\" names no rows (on '" + name_ + "')");
 }
 
 // ---- contents: writes are buffered, reads come from what was read or written before
@@ -339,11 +357,13 @@ void OfficeWorksheet::flushWrites() {
         }
         rowsData[r] = row;
       }
-      Reference<css::sheet::XCellRangeFormula>(cellRange(block.area), UNO_QUERY_THROW)->setFormulaArray(rowsOut);
+      Reference<css::sheet::XCellRangeFormula>(cellRange(block.area), UNO_QUERY_THROW)
+          ->setFormulaArray(rowsOut);
     }
     // Texts that the office would read as numbers or formulas are set as texts.
     for (const auto& [at, cell] : alone) {
-      Reference<css::text::XTextRange> text(sheet_->getCellByPosition(at.col - 1, at.row - 1), UNO_QUERY_THROW);
+      Reference<css::text::XTextRange> text(sheet_->getCellByPosition(at.col - 1, at.row - 1),
+                                            UNO_QUERY_THROW);
       text->setString(ou(cell->text));
     }
     // A percentage or a date typed into a General cell gives it that format.
@@ -462,8 +482,8 @@ void OfficeWorksheet::setFormula(const Area& a, std::string_view text, bool r1c1
   if (isFormula && !r1c1 && (a.rows() > 1 || a.columns() > 1)) {
     // One formula for the whole range, its relative references moving from cell to cell as
     // if filled from the top-left corner.
-    const std::string relative = commandsFormula(officeFormula(text, false, {a.firstRow, a.firstColumn}), true,
-                                                 {a.firstRow, a.firstColumn});
+    const std::string relative = commandsFormula(officeFormula(text, false, {a.firstRow, a.firstColumn}),
+                                                 true, {a.firstRow, a.firstColumn});
     write(a, [&](int r, int c) { return CellContent::typed(relative, true, r, c); });
     return;
   }
@@ -479,7 +499,8 @@ void OfficeWorksheet::clearContents(const Area& a) {
   settle();
   guarded("cannot clear " + describe(a), [&] {
     using namespace css::sheet::CellFlags;
-    Reference<css::sheet::XSheetOperation>(cellRange(a), UNO_QUERY_THROW)->clearContents(VALUE | DATETIME | STRING | FORMULA);
+    Reference<css::sheet::XSheetOperation>(cellRange(a), UNO_QUERY_THROW)
+        ->clearContents(VALUE | DATETIME | STRING | FORMULA);
   });
   book_.flushWrites();
 }
@@ -497,11 +518,11 @@ int OfficeWorksheet::fontColorIndex(const Area& a) {
 void OfficeWorksheet::setFontColorIndex(const Area& a, int index) {
   const bool automatic = index == kColorIndexAutomatic || index == kColorIndexNone;
   if (!automatic && (index < 0 || index > 56))
-    throw Error(Refusal::OutOfRange, {name_, {}}, "font colour index " + std::to_string(index) + " is not a palette index (0 to 56)");
+    throw Error(Refusal::OutOfRange, {name_, {}},
+                "font colour index " + std::to_string(index) + " is not a palette index (0 to 56)");
   requireFormattable(a, "change the font colour");
-  guarded("cannot set the font colour of " + describe(a), [&] {
-    put(rangeProperties(a), "CharColor", sal_Int32(automatic ? -1 : paletteColor(index)));
-  });
+  guarded("cannot set the font colour of " + describe(a),
+          [&] { put(rangeProperties(a), "CharColor", sal_Int32(automatic ? -1 : paletteColor(index))); });
 }
 
 int OfficeWorksheet::interiorColorIndex(const Area& a) {
@@ -516,11 +537,11 @@ int OfficeWorksheet::interiorColorIndex(const Area& a) {
 void OfficeWorksheet::setInteriorColorIndex(const Area& a, int index) {
   const bool none = index == kColorIndexNone || index == kColorIndexAutomatic;
   if (!none && (index < 0 || index > 56))
-    throw Error(Refusal::OutOfRange, {name_, {}}, "interior colour index " + std::to_string(index) + " is not a palette index (0 to 56)");
+    throw Error(Refusal::OutOfRange, {name_, {}},
+                "interior colour index " + std::to_string(index) + " is not a palette index (0 to 56)");
   requireFormattable(a, "change the fill");
-  guarded("cannot set the fill of " + describe(a), [&] {
-    put(rangeProperties(a), "CellBackColor", sal_Int32(none ? -1 : paletteColor(index)));
-  });
+  guarded("cannot set the fill of " + describe(a),
+          [&] { put(rangeProperties(a), "CellBackColor", sal_Int32(none ? -1 : paletteColor(index))); });
 }
 
 int OfficeWorksheet::interiorPattern(const Area& a) {
@@ -530,10 +551,12 @@ int OfficeWorksheet::interiorPattern(const Area& a) {
 // The office fills cells solidly or not at all: solid keeps the colour there is, none removes it.
 void OfficeWorksheet::setInteriorPattern(const Area& a, int pattern) {
   if (pattern != kPatternSolid && pattern != kPatternNone)
-    throw Error("interior pattern " + std::to_string(pattern) + " is not one this host draws (solid 1, none -4142)");
+    throw Error("interior pattern " + std::to_string(pattern) +
+                " is not one this host draws (solid 1, none -4142)");
   requireFormattable(a, "change the fill");
   if (pattern == kPatternNone) {
-    guarded("cannot set the fill of " + describe(a), [&] { put(rangeProperties(a), "CellBackColor", sal_Int32(-1)); });
+    guarded("cannot set the fill of " + describe(a),
+            [&] { put(rangeProperties(a), "CellBackColor", sal_Int32(-1)); });
   } else if (interiorColorIndex(a) == kColorIndexNone) {
     setInteriorColorIndex(a, 2);  // a solid fill with no colour yet is white
   }
@@ -558,9 +581,11 @@ double OfficeWorksheet::columnWidth(const Area& a) {
 
 void OfficeWorksheet::setColumnWidth(const Area& a, double width) {
   if (!(width >= 0 && width <= 255))
-    throw Error(Refusal::OutOfRange, {name_, {}}, "column width " + numberText(width) + " for '" + name_ + "' is out of range 0 to 255");
+    throw Error(Refusal::OutOfRange, {name_, {}},
+                "column width " + numberText(width) + " for '" + name_ + "' is out of range 0 to 255");
   if (isProtected() && !allowFormatting_)
-    throw Error(Refusal::ProtectedSheet, {name_, {}}, "cannot change column widths on '" + name_ + "': the sheet is protected");
+    throw Error(Refusal::ProtectedSheet, {name_, {}},
+                "cannot change column widths on '" + name_ + "': the sheet is protected");
   guarded("cannot set the width of " + describe(a), [&] {
     put(columnsOf(cellRange({1, a.firstColumn, 1, a.lastColumn})), "Width", sal_Int32(widthToOffice(width)));
   });
@@ -575,9 +600,11 @@ double OfficeWorksheet::rowHeight(const Area& a) {
 
 void OfficeWorksheet::setRowHeight(const Area& a, double height) {
   if (!(height >= 0 && height <= 409))
-    throw Error(Refusal::OutOfRange, {name_, {}}, "row height " + numberText(height) + " for '" + name_ + "' is out of range 0 to 409");
+    throw Error(Refusal::OutOfRange, {name_, {}},
+                "row height " + numberText(height) + " for '" + name_ + "' is out of range 0 to 409");
   if (isProtected() && !allowFormatting_)
-    throw Error(Refusal::ProtectedSheet, {name_, {}}, "cannot change row heights on '" + name_ + "': the sheet is protected");
+    throw Error(Refusal::ProtectedSheet, {name_, {}},
+                "cannot change row heights on '" + name_ + "': the sheet is protected");
   const int h = heightToOffice(height);
   if (a.rows() > 4096) {
     // Every row of a sheet at once: one call, after the heights set before it.
@@ -598,7 +625,8 @@ void OfficeWorksheet::flushRowHeights() {
     while (it != pendingHeights_.end()) {
       const int first = it->first, h = it->second;
       int last = first;
-      for (++it; it != pendingHeights_.end() && it->first == last + 1 && it->second == h; ++it) last = it->first;
+      for (++it; it != pendingHeights_.end() && it->first == last + 1 && it->second == h; ++it)
+        last = it->first;
       put(rowsOf(cellRange({first, 1, last, 1})), "Height", sal_Int32(h));
     }
   });
@@ -607,7 +635,8 @@ void OfficeWorksheet::flushRowHeights() {
 
 void OfficeWorksheet::autofitColumns(const Area& a) {
   if (isProtected() && !allowFormatting_)
-    throw Error(Refusal::ProtectedSheet, {name_, {}}, "cannot fit column widths on '" + name_ + "': the sheet is protected");
+    throw Error(Refusal::ProtectedSheet, {name_, {}},
+                "cannot fit column widths on '" + name_ + "': the sheet is protected");
   settle();
   guarded("cannot fit the widths of " + describe(a), [&] {
     put(columnsOf(cellRange({1, a.firstColumn, 1, a.lastColumn})), "OptimalWidth", sal_Bool(true));
@@ -628,8 +657,9 @@ void OfficeWorksheet::setHidden(const Area& a, bool hide) {
   if (!a.isWholeRows() && !a.isWholeColumns())
     throw Error("Hidden belongs to whole rows or columns, not to " + describe(a));
   if (isProtected() && !allowFormatting_)
-    throw Error(Refusal::ProtectedSheet, {name_, {}}, std::string("cannot hide or show ") + (a.isWholeRows() ? "rows" : "columns") + " on '" + name_ +
-                "': the sheet is protected");
+    throw Error(Refusal::ProtectedSheet, {name_, {}},
+                std::string("cannot hide or show ") + (a.isWholeRows() ? "rows" : "columns") + " on '" +
+                    name_ + "': the sheet is protected");
   guarded("cannot hide or show " + describe(a), [&] {
     auto props = a.isWholeRows() ? rowsOf(cellRange({a.firstRow, 1, a.lastRow, 1}))
                                  : columnsOf(cellRange({1, a.firstColumn, 1, a.lastColumn}));
@@ -656,7 +686,9 @@ void OfficeWorksheet::copy(const Area& a) { book_.application().setClipboard({&b
 void OfficeWorksheet::remove(const Area& a, Shift shift) {
   if (shift != Shift::Up)
     throw Error("cannot delete " + describe(a) + " shifting cells left: this host shifts up only");
-  if (isProtected()) throw Error(Refusal::ProtectedSheet, {name_, {}}, "cannot delete " + describe(a) + ": the sheet is protected");
+  if (isProtected())
+    throw Error(Refusal::ProtectedSheet, {name_, {}},
+                "cannot delete " + describe(a) + ": the sheet is protected");
   settle();
   flushRowHeights();
   guarded("cannot delete " + describe(a), [&] {
@@ -687,8 +719,10 @@ std::optional<Area> OfficeWorksheet::find(const Area& a, std::string_view what, 
     put(props, "SearchType", sal_Int16(lookIn == LookIn::Values ? 1 : 0));
     auto first = searchable->findFirst(descriptor);
     if (!first.is()) return std::nullopt;
-    Area hit = areaOf(Reference<css::sheet::XCellRangeAddressable>(first, UNO_QUERY_THROW)->getRangeAddress());
-    if (direction == SearchDirection::Next && hit.firstRow == a.firstRow && hit.firstColumn == a.firstColumn) {
+    Area hit =
+        areaOf(Reference<css::sheet::XCellRangeAddressable>(first, UNO_QUERY_THROW)->getRangeAddress());
+    if (direction == SearchDirection::Next && hit.firstRow == a.firstRow &&
+        hit.firstColumn == a.firstColumn) {
       // The search starts after the top-left cell, which comes last.
       if (auto next = searchable->findNext(first, descriptor); next.is())
         hit = areaOf(Reference<css::sheet::XCellRangeAddressable>(next, UNO_QUERY_THROW)->getRangeAddress());

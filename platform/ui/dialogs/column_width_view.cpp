@@ -14,7 +14,8 @@ using navigation::ColumnWidthDialog;
 class ColumnWidthView final : public FormView {
 public:
   ColumnWidthView(ColumnWidthDialog& presenter, QWidget* owner, std::function<void()> afterWork)
-      : FormView(owner, "Form3", ColumnWidthDialog::kCaption, QSize(pixels(4095), pixels(1815)), std::move(afterWork)),
+      : FormView(owner, "Form3", ColumnWidthDialog::kCaption, QSize(pixels(4095), pixels(1815)),
+                 std::move(afterWork)),
         presenter_(presenter) {
     auto* prompt = new QLabel(qtText(ColumnWidthDialog::kPrompt), &form());
     prompt->setObjectName("Label1");

@@ -14,7 +14,8 @@ using navigation::PaperChooser;
 class PaperChooserView final : public FormView {
 public:
   PaperChooserView(PaperChooser& presenter, QWidget* owner, std::function<void()> afterWork)
-      : FormView(owner, "Form1", PaperChooser::kCaption, QSize(pixels(5145), pixels(4200)), std::move(afterWork)),
+      : FormView(owner, "Form1", PaperChooser::kCaption, QSize(pixels(5145), pixels(4200)),
+                 std::move(afterWork)),
         presenter_(presenter) {
     list_ = new QListWidget(&form());
     list_->setObjectName("List1");

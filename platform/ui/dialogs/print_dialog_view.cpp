@@ -16,7 +16,8 @@ using List = PrintDialog::List;
 class PrintDialogView final : public FormView {
 public:
   PrintDialogView(PrintDialog& presenter, QWidget* owner, std::function<void()> afterWork)
-      : FormView(owner, "Form16", PrintDialog::kCaption, QSize(pixels(6630), pixels(3420)), std::move(afterWork)),
+      : FormView(owner, "Form16", PrintDialog::kCaption, QSize(pixels(6630), pixels(3420)),
+                 std::move(afterWork)),
         presenter_(presenter) {
     offered_ = list("List1", pixels(240, 360, 2775, 2400), List::Offered);
     toPrint_ = list("List2", pixels(3720, 360, 2655, 2400), List::ToPrint);
@@ -32,7 +33,8 @@ public:
     QWidget* order[] = {offered_, toPrint_, preview_, print_, cancel, right_, allRight_, left_, allLeft_};
     for (std::size_t i = 1; i < std::size(order); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
 
-    QObject::connect(preview_, &QPushButton::clicked, [this] { press([this] { presenter_.pressPreview(); }); });
+    QObject::connect(preview_, &QPushButton::clicked,
+                     [this] { press([this] { presenter_.pressPreview(); }); });
     QObject::connect(print_, &QPushButton::clicked, [this] { press([this] { presenter_.pressPrint(); }); });
     QObject::connect(cancel, &QPushButton::clicked, [this] { presenter_.pressCancel(); });
     QObject::connect(right_, &QPushButton::clicked, [this] { presenter_.pressMoveRight(); });
@@ -60,7 +62,8 @@ private:
     const QSignalBlocker quiet(widget);
     const auto& items = presenter_.items(which);
     bool same = widget->count() == static_cast<int>(items.size());
-    for (int i = 0; same && i < widget->count(); ++i) same = widget->item(i)->text() == qtText(items[static_cast<std::size_t>(i)]);
+    for (int i = 0; same && i < widget->count(); ++i)
+      same = widget->item(i)->text() == qtText(items[static_cast<std::size_t>(i)]);
     if (!same) {
       widget->clear();
       for (const std::string& item : items) widget->addItem(qtText(item));

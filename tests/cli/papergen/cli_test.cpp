@@ -14,8 +14,8 @@
 
 #include "cli/progress_display.h"
 #include "engine/xlsx/xlsx.h"
-#include "library/core/commands.h"
 #include "library/commands/method_table.h"
+#include "library/core/commands.h"
 #include "library/core/workbook_model.h"
 #include "tests/support/files.h"
 #include "tests/support/papergen_process.h"
@@ -102,7 +102,8 @@ TEST_F(Cli, BadUsageExitsWithTwoAndSaysWhatIsWrong) {
 }
 
 TEST_F(Cli, FailedAndRefusedCommandsExitWithOneAndLeaveTheFileAlone) {
-  const std::string systemBytes = test_support::readFile(system_), foreignBytes = test_support::readFile(foreign_);
+  const std::string systemBytes = test_support::readFile(system_),
+                    foreignBytes = test_support::readFile(foreign_);
   fs::path badCsv = dir_ / "bad.csv", goodCsv = dir_ / "good.csv";
   std::ofstream(badCsv) << "a,b\n\"open,c\n";
   std::ofstream(goodCsv) << "a,b\n";
@@ -113,14 +114,21 @@ TEST_F(Cli, FailedAndRefusedCommandsExitWithOneAndLeaveTheFileAlone) {
   };
   const Case cases[] = {
       {{"run", (dir_ / "missing.xlsx").string(), "帮助"}, "missing.xlsx: no such workbook file", ""},
-      {{"run", foreign_.string(), "bzsm"}, "bzsm (position 22) refused", "=== 提示 (style 48: exclamation, OK) ===\n非法的设备底稿表格！  \n--> OK\n"},
-      {{"run", foreign_.string(), "bzsm", "--answer", "yes"}, "the answer \"yes\" does not fit the box \"提示\"", ""},
+      {{"run", foreign_.string(), "bzsm"},
+       "bzsm (position 22) refused",
+       "=== 提示 (style 48: exclamation, OK) ===\n非法的设备底稿表格！  \n--> OK\n"},
+      {{"run", foreign_.string(), "bzsm", "--answer", "yes"},
+       "the answer \"yes\" does not fit the box \"提示\"",
+       ""},
       {{"run", system_.string(), "帮助", "--sheet", "无此表"}, "no sheet named '无此表'", ""},
       {{"set", system_.string(), "'cs'!D1", "别的"}, "set: 'cs'!D1: cannot write to", ""},
       {{"set", system_.string(), "机器设备参数表!C5", "=1+"}, "set: '机器设备参数表'!C5: the formula", ""},
-      {{"fill", system_.string(), "机器设备参数表", badCsv.string()}, "bad.csv:2: a quoted field is not closed", ""},
+      {{"fill", system_.string(), "机器设备参数表", badCsv.string()},
+       "bad.csv:2: a quoted field is not closed",
+       ""},
       {{"fill", system_.string(), "机器设备参数表", goodCsv.string(), "--at", "AN20"},
-       "fill: '机器设备参数表'!AO20 (" + goodCsv.string() + " line 1, field 2): cannot write to", ""},
+       "fill: '机器设备参数表'!AO20 (" + goodCsv.string() + " line 1, field 2): cannot write to",
+       ""},
       {{"dump", system_.string(), "--sheet", "无此表"}, "has no sheet '无此表'", ""},
       {{"new", system_.string()}, "already exists", ""},
   };
@@ -129,7 +137,9 @@ TEST_F(Cli, FailedAndRefusedCommandsExitWithOneAndLeaveTheFileAlone) {
   for (const commands::Method& m : commands::kMethods) {
     if (m.run != &commands::notBuilt) continue;
     all.push_back({{"run", system_.string(), std::to_string(m.position)},
-                   std::string(m.name) + " (position " + std::to_string(m.position) + ") is a command not available yet", ""});
+                   std::string(m.name) + " (position " + std::to_string(m.position) +
+                       ") is a command not available yet",
+                   ""});
     break;
   }
   for (const auto& c : all) {
@@ -148,10 +158,15 @@ TEST_F(Cli, ListsTheMethodTableWithCaptions) {
   const Result r = papergen({"methods"});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 38);
-  EXPECT_EQ(r.out.rfind("7\treserved\tnone\t\treserved: does nothing\n8\tqidongshiyincangcanshubiao\tnone\t", 0), 0u)
+  EXPECT_EQ(
+      r.out.rfind("7\treserved\tnone\t\treserved: does nothing\n8\tqidongshiyincangcanshubiao\tnone\t", 0),
+      0u)
       << r.out;
-  EXPECT_NE(r.out.find("\n24\tshengchengjiqishebeidigao\tsilent\t生成底稿\tmakes the working papers of the current asset type\n"),
-            std::string::npos) << r.out;
+  EXPECT_NE(
+      r.out.find(
+          "\n24\tshengchengjiqishebeidigao\tsilent\t生成底稿\tmakes the working papers of the current asset type\n"),
+      std::string::npos)
+      << r.out;
   EXPECT_NE(r.out.find("\n44\treserved\tnone\t\treserved: does nothing\n"), std::string::npos);
   // Every method has a caption and a line saying what it does.
   for (const commands::Method& m : commands::kMethods) {
@@ -168,7 +183,9 @@ TEST_F(Cli, CaptionsRunTheirCommands) {
   ASSERT_EQ(papergen({"new", byName}).status, 0);
   fs::copy_file(byName, byCaption);
   for (const std::string& book : {byName, byCaption})
-    ASSERT_EQ(papergen({"fill", book, "机器设备参数表", PAPERGEN_SAMPLES "/machinery.csv", "--at", "C5"}).status, 0);
+    ASSERT_EQ(
+        papergen({"fill", book, "机器设备参数表", PAPERGEN_SAMPLES "/machinery.csv", "--at", "C5"}).status,
+        0);
   struct Case {
     std::string caption, name;
     std::vector<std::string> options;
@@ -191,11 +208,13 @@ TEST_F(Cli, CaptionsRunTheirCommands) {
     EXPECT_EQ(captioned.status, 0) << c.caption << "\n" << captioned.err;
     EXPECT_EQ(captioned.status, named.status) << c.caption;
     EXPECT_EQ(captioned.out, named.out) << c.caption;
-    EXPECT_EQ(papergen({"dump", byCaption, "--formats"}).out, papergen({"dump", byName, "--formats"}).out) << c.caption;
+    EXPECT_EQ(papergen({"dump", byCaption, "--formats"}).out, papergen({"dump", byName, "--formats"}).out)
+        << c.caption;
     // Without a terminal the status bar prints as lines, a text the batch sets at every row once.
     if (c.caption == "生成底稿") {
       std::size_t tips = 0;
-      for (auto at = captioned.err.find("progress:"); at != std::string::npos; at = captioned.err.find("progress:", at + 1))
+      for (auto at = captioned.err.find("progress:"); at != std::string::npos;
+           at = captioned.err.find("progress:", at + 1))
         tips += captioned.err.find("知道吗？", at) == captioned.err.find_first_not_of(' ', at + 9);
       EXPECT_EQ(tips, 1u) << captioned.err;
     }
@@ -238,7 +257,9 @@ TEST_F(Cli, SpeaksChineseUnderAChineseLocale) {
   r = papergen({"run", foreign_.string(), "bzsm"}, "", chinese);
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("run：bzsm（位置 22）拒绝处理"), std::string::npos) << r.err;
-  EXPECT_NE(r.out.find("=== 提示 (style 48: exclamation, OK) ===\n非法的设备底稿表格！  \n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("=== 提示 (style 48: exclamation, OK) ===\n非法的设备底稿表格！  \n"),
+            std::string::npos)
+      << r.out;
   // Any other language is English.
   r = papergen({"run", foreign_.string(), "bzsm"}, "", {{"LC_ALL", "C.UTF-8"}, {"LANGUAGE", "fr"}});
   EXPECT_NE(r.err.find("run: bzsm (position 22) refused"), std::string::npos) << r.err;
@@ -250,7 +271,8 @@ TEST_F(Cli, CompletionOffersSheetsOfTheWorkbookAndCaptions) {
   auto complete = [&](const std::vector<std::string>& words) {
     std::string line = "source '" PAPERGEN_COMPLETION "'; COMP_WORDS=(";
     for (std::string w : words) {
-      for (auto at = w.find('\''); at != std::string::npos; at = w.find('\'', at + 4)) w.replace(at, 1, "'\\''");
+      for (auto at = w.find('\''); at != std::string::npos; at = w.find('\'', at + 4))
+        w.replace(at, 1, "'\\''");
       line += "'" + w + "' ";
     }
     line += "); COMP_CWORD=" + std::to_string(words.size() - 1) +
@@ -263,9 +285,11 @@ TEST_F(Cli, CompletionOffersSheetsOfTheWorkbookAndCaptions) {
             "首页\ncs\n机器设备参数表\n进口设备参数表\n交通车辆参数表\n说明\n");
   EXPECT_EQ(complete({bin, "fill", system_.string(), "机器"}), "机器设备参数表\n");
   EXPECT_EQ(complete({bin, "set", system_.string(), "'c"}), "'cs'\\!\n");
-  EXPECT_EQ(complete({bin, "run", system_.string(), "--sheet", "cs", "生成"}),
-            "生成底稿\n生成调查表\n生成国产设备底稿\n生成国产设备调查表\n生成进口设备底稿\n生成运输车辆底稿\n生成运输车辆调查表\n");
-  EXPECT_EQ(complete({bin, "run", system_.string(), "xz"}), "xzdg\nxzgcsb\nxzgcsb1\nxzjksbdg\nxzyssbdg\nxzcedcb\n");
+  EXPECT_EQ(
+      complete({bin, "run", system_.string(), "--sheet", "cs", "生成"}),
+      "生成底稿\n生成调查表\n生成国产设备底稿\n生成国产设备调查表\n生成进口设备底稿\n生成运输车辆底稿\n生成运输车辆调查表\n");
+  EXPECT_EQ(complete({bin, "run", system_.string(), "xz"}),
+            "xzdg\nxzgcsb\nxzgcsb1\nxzjksbdg\nxzyssbdg\nxzcedcb\n");
   EXPECT_EQ(complete({bin, "me"}), "methods\n");
   EXPECT_EQ(complete({bin, "dump", (dir_ / "missing.xlsx").string(), "--sheet", ""}), "");
 }
@@ -275,9 +299,11 @@ TEST(ProgressBar, SaysRowsDoneRateAndTimeLeftWithinTheTerminal) {
   using cli::ProgressDisplay;
   EXPECT_EQ(ProgressDisplay::barLine(50, 200, 10s, 80),
             "[##########..............................] 50/200 rows, 5.0 a second, 0:30 left");
-  EXPECT_EQ(ProgressDisplay::barLine(3000, 9000, 60s, 70), "[#########...................] 3000/9000 rows, 50 a second, 2:00 left");
+  EXPECT_EQ(ProgressDisplay::barLine(3000, 9000, 60s, 70),
+            "[#########...................] 3000/9000 rows, 50 a second, 2:00 left");
   EXPECT_EQ(ProgressDisplay::barLine(50, 200, 10s, 40), "50/200 rows, 5.0 a second, 0:30 left");
-  EXPECT_EQ(ProgressDisplay::barLine(0, 10, 0s, 60), "[.........................] 0/10 rows, 0.0 a second, ? left");
+  EXPECT_EQ(ProgressDisplay::barLine(0, 10, 0s, 60),
+            "[.........................] 0/10 rows, 0.0 a second, ? left");
 }
 
 TEST(ProgressBar, StatusTextsAreLinesEachOnceAndTheBarWaitsForALongBatch) {
@@ -332,15 +358,22 @@ TEST_F(Cli, RunsAMethodShowsItsBoxesAndWritesTheTranscript) {
   const fs::path transcript = dir_ / "boxes.jsonl";
   const Result r = papergen({"run", foreign_.string(), "43", "--transcript", transcript.string()});
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.out.rfind("=== 如何生成底稿提示 (style 43: question, OK) ===\n       \n    第一步：", 0), 0u) << r.out;
+  EXPECT_EQ(r.out.rfind("=== 如何生成底稿提示 (style 43: question, OK) ===\n       \n    第一步：", 0), 0u)
+      << r.out;
   const std::string line = test_support::readFile(transcript);
-  EXPECT_EQ(line.rfind("{\"kind\":\"message\",\"title\":\"如何生成底稿提示\",\"style\":43,\"text\":\"       \\n    第一步", 0), 0u) << line;
+  EXPECT_EQ(
+      line.rfind(
+          "{\"kind\":\"message\",\"title\":\"如何生成底稿提示\",\"style\":43,\"text\":\"       \\n    第一步",
+          0),
+      0u)
+      << line;
   EXPECT_NE(line.find("\"answer\":\"OK\"}\n"), std::string::npos);
   EXPECT_EQ(std::count(line.begin(), line.end(), '\n'), 1);
 }
 
 TEST_F(Cli, SavesWhatAMethodChangedAndDumpsIt) {
-  const Result r = papergen({"run", system_.string(), "qidongshiyincangcanshubiao", "--sheet", "机器设备参数表"});
+  const Result r =
+      papergen({"run", system_.string(), "qidongshiyincangcanshubiao", "--sheet", "机器设备参数表"});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.err.find("saved"), std::string::npos);
   const Result d = papergen({"dump", system_.string(), "--formats", "--sheet", "机器设备参数表"});
@@ -428,7 +461,8 @@ TEST_F(Cli, RunsWhatNeedsNoWorkbookWithoutOne) {
   r = papergen({"run", "xzdg"});
   EXPECT_EQ(r.status, 2);
   EXPECT_NE(r.err.find("run: xzdg (position 12) works on a workbook: papergen run BOOK.xlsx xzdg"),
-            std::string::npos) << r.err;
+            std::string::npos)
+      << r.err;
 }
 
 // A dialog driven from the command line: its listing on stdout, the actions applied in order,
@@ -441,7 +475,8 @@ TEST_F(Cli, DrivesADialogAndSavesWhatItsButtonsDid) {
 
   Result r = papergen({"run", book, "qbxzdg", "--dialog", "untick 1; tick " + fifth + "; press Y"});
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_NE(r.out.find("dialog \"选择底稿表\" shown\n  List1\n    [x] 1 " + first + "\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("dialog \"选择底稿表\" shown\n  List1\n    [x] 1 " + first + "\n"), std::string::npos)
+      << r.out;
   EXPECT_NE(r.out.find("action: press Y\ndialog \"选择底稿表\" closed\n"), std::string::npos) << r.out;
   EXPECT_NE(r.err.find("saved"), std::string::npos) << r.err;
   EXPECT_EQ(dumpedCell(papergen({"dump", book, "--sheet", "首页"}).out, "D6"), "");
@@ -460,7 +495,8 @@ TEST_F(Cli, DrivesADialogAndSavesWhatItsButtonsDid) {
   };
   const std::vector<Case> refused = {
       {{"tddg", "--dialog", "press >; press 预览"}, 1, "no printer is set up"},
-      {{"sdlk", "--sheet", fifth, "--dialog", "type 256", "--dialog", "press 确定"}, 1,
+      {{"sdlk", "--sheet", fifth, "--dialog", "type 256", "--dialog", "press 确定"},
+       1,
        "列宽范围为0-255个字符.请输入正确的列宽！"},
       {{"qbxzdg", "--dialog", "untick 99"}, 1, "List1 holds no item \"99\""},
       {{"qbxzdg", "--dialog", "press Y; tick 1"}, 1, "the dialog is closed already"},
@@ -482,8 +518,8 @@ TEST_F(Cli, DrivesADialogAndSavesWhatItsButtonsDid) {
 // None of the navigation and protection commands writes a workbook that is not an appraisal one.
 TEST_F(Cli, LeavesAForeignWorkbookByteIdentical) {
   const std::string bytes = test_support::readFile(foreign_);
-  for (const char* method : {"kuaisutiaozhuan", "xzdg", "yincanghz", "quxiaobaohao", "quxiaobaohao1",
-                             "biaogehuanzhi", "baohu"}) {
+  for (const char* method :
+       {"kuaisutiaozhuan", "xzdg", "yincanghz", "quxiaobaohao", "quxiaobaohao1", "biaogehuanzhi", "baohu"}) {
     const Result r = papergen({"run", foreign_.string(), method, "--yes"});
     EXPECT_EQ(r.err.find("saved"), std::string::npos) << method << "\n" << r.err;
     EXPECT_EQ(test_support::readFile(foreign_), bytes) << method;
@@ -495,7 +531,8 @@ TEST_F(Cli, LeavesAForeignWorkbookByteIdentical) {
 TEST_F(Cli, TwoWritersAtOnceLoseNoWrite) {
   constexpr int kWritesEach = 150;
   auto cellOf = [](int writer, int i) {
-    return "'机器设备参数表'!" + std::string(1, static_cast<char>('A' + writer * 10 + i % 10)) + std::to_string(5 + i / 10);
+    return "'机器设备参数表'!" + std::string(1, static_cast<char>('A' + writer * 10 + i % 10)) +
+           std::to_string(5 + i / 10);
   };
   pid_t writers[2];
   for (int w = 0; w < 2; ++w) {
@@ -505,7 +542,8 @@ TEST_F(Cli, TwoWritersAtOnceLoseNoWrite) {
       std::ofstream log(dir_ / ("log" + std::to_string(w)));
       for (int i = 0; i < kWritesEach; ++i) {
         const Result r = papergen(
-            {"set", system_.string(), cellOf(w, i), "w" + std::to_string(w) + "-" + std::to_string(i)}, std::to_string(w));
+            {"set", system_.string(), cellOf(w, i), "w" + std::to_string(w) + "-" + std::to_string(i)},
+            std::to_string(w));
         const bool named = r.err.find("is being changed by papergen (pid ") != std::string::npos;
         std::string how = r.status == 0 ? "ok" : named ? "refused" : "unexplained: " + r.err;
         std::replace(how.begin(), how.end(), '\n', ' ');
@@ -531,7 +569,9 @@ TEST_F(Cli, TwoWritersAtOnceLoseNoWrite) {
       ASSERT_EQ(how, "ok") << "write " << i << " of writer " << w;
       ++written;
       const std::string ref = cellOf(w, i).substr(cellOf(w, i).find('!') + 1);
-      if (d.out.find("\n" + ref + "\tw" + std::to_string(w) + "-" + std::to_string(i) + "\n") == std::string::npos) ++lost;
+      if (d.out.find("\n" + ref + "\tw" + std::to_string(w) + "-" + std::to_string(i) + "\n") ==
+          std::string::npos)
+        ++lost;
     }
   }
   std::printf("two writers: %d written, %d refused with a message, %d lost\n", written, refused, lost);
@@ -547,7 +587,8 @@ TEST_F(Cli, AWorkbookOpenInADesktopSpreadsheetIsLeftAloneUnlessForced) {
   const std::string before = test_support::readFile(system_);
   Result r = papergen({"set", system_.string(), "'机器设备参数表'!C5", "车床"});
   EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.err.find("is open in a desktop spreadsheet of user ann on host office-pc"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("is open in a desktop spreadsheet of user ann on host office-pc"), std::string::npos)
+      << r.err;
   EXPECT_EQ(test_support::readFile(system_), before);
   r = papergen({"set", system_.string(), "'机器设备参数表'!C5", "车床", "--force"});
   EXPECT_EQ(r.status, 0) << r.err;
@@ -572,7 +613,8 @@ TEST_F(Cli, FillReadsTheEncodingsSpreadsheetsWrite) {
     std::string bytes;
     std::vector<std::string> options;
   };
-  const Case cases[] = {{utf8, {}}, {"\xEF\xBB\xBF" + utf8, {}}, {gbk, {}}, {gbk, {"--encoding", "GBK"}},
+  const Case cases[] = {{utf8, {}},        {"\xEF\xBB\xBF" + utf8, {}},
+                        {gbk, {}},         {gbk, {"--encoding", "GBK"}},
                         {utf16(true), {}}, {utf16(false), {}}};
   for (const Case& c : cases) {
     const fs::path csv = dir_ / "in.csv";
@@ -582,13 +624,15 @@ TEST_F(Cli, FillReadsTheEncodingsSpreadsheetsWrite) {
     Result r = papergen(args);
     ASSERT_EQ(r.status, 0) << r.err;
     const Result d = papergen({"dump", system_.string(), "--sheet", "机器设备参数表", "--range", "C5:D6"});
-    EXPECT_EQ(d.out, "workbook\tactive\t首页\tA1\nsheet\t机器设备参数表\nC5\t车床\nD5\t1\nC6\t铣,床\nD6\t2\n") << c.bytes;
+    EXPECT_EQ(d.out, "workbook\tactive\t首页\tA1\nsheet\t机器设备参数表\nC5\t车床\nD5\t1\nC6\t铣,床\nD6\t2\n")
+        << c.bytes;
   }
 
   // What is no text in any of them is refused, and the workbook stays as it was.
   const std::string before = test_support::readFile(system_);
   const fs::path bad = dir_ / "bad.csv";
-  for (const std::string& bytes : {std::string("ok\n\xFF\xFF\xFF\n"), std::string("\xEF\xBB\xBF" "a\n\xB3\xB5\n")}) {
+  for (const std::string& bytes : {std::string("ok\n\xFF\xFF\xFF\n"), std::string("\xEF\xBB\xBF"
+                                                                                  "a\n\xB3\xB5\n")}) {
     std::ofstream(bad, std::ios::binary) << bytes;
     const Result r = papergen({"fill", system_.string(), "机器设备参数表", bad.string()});
     EXPECT_EQ(r.status, 1);
@@ -608,13 +652,17 @@ TEST_F(Cli, TypedTextIsUnicodeAndDumpShowsNoControlCharacters) {
     EXPECT_NE(r.err.find("is not valid Unicode"), std::string::npos) << r.err;
   }
   EXPECT_EQ(test_support::readFile(system_), before);
-  Result r = papergen({"set", system_.string(), "'机器设备参数表'!C5", "\x1B]0;owned\x07\xC2\x9B" "2J\xEF\xBF\xBF"});
+  Result r = papergen({"set", system_.string(), "'机器设备参数表'!C5",
+                       "\x1B]0;owned\x07\xC2\x9B"
+                       "2J\xEF\xBF\xBF"});
   ASSERT_EQ(r.status, 0) << r.err;
   r = papergen({"set", system_.string(), "'机器设备参数表'!C6", "later"});
   ASSERT_EQ(r.status, 0) << r.err;
   const Result d = papergen({"dump", system_.string(), "--sheet", "机器设备参数表", "--range", "C5:C6"});
   EXPECT_EQ(d.status, 0) << d.err;
-  EXPECT_EQ(d.out, "workbook\tactive\t首页\tA1\nsheet\t机器设备参数表\nC5\t\\x1B]0;owned\\x07\\u009B2J\xEF\xBF\xBF\nC6\tlater\n");
+  EXPECT_EQ(
+      d.out,
+      "workbook\tactive\t首页\tA1\nsheet\t机器设备参数表\nC5\t\\x1B]0;owned\\x07\\u009B2J\xEF\xBF\xBF\nC6\tlater\n");
 }
 
 TEST_F(Cli, AReadOnlyWorkbookIsRefusedAndTemporaryFilesOfDeadSavesGo) {

@@ -70,8 +70,8 @@ TEST(EndToEnd, MachineryPapersAndSurveysReadBackFromTheFileInAFreshProcess) {
       {"set", book, "'首页'!E3", "2023-12-31"},
       {"run", book, "xuanzhongshebeidigao", "--answer", "7", "--yes"},
       {"run", book, "shengchengjiqishebeidigao", "--sheet", "机器设备参数表", "--yes"},
-      {"run", book, "shengchengshebeiyucheliangdigao", "--sheet", "机器设备参数表", "--answer", "OK", "--answer", "20",
-       "--yes"},
+      {"run", book, "shengchengshebeiyucheliangdigao", "--sheet", "机器设备参数表", "--answer", "OK",
+       "--answer", "20", "--yes"},
   };
   for (const auto& step : steps) {
     const Result r = runPapergen(folder.path(), step);
@@ -113,10 +113,13 @@ TEST(EndToEnd, MachineryPapersAndSurveysReadBackFromTheFileInAFreshProcess) {
   // Both sheets shown and protected, their templates hidden, and both in the directory as shown:
   // ticked, their names red.
   auto startsWith = [](const std::string& line, const std::string& head) { return line.rfind(head, 0) == 0; };
-  EXPECT_TRUE(startsWith(papers.front(), "sheet\t机器设备评估工作底稿\tvisible\tprotected")) << papers.front();
-  EXPECT_TRUE(startsWith(surveys.front(), "sheet\t国产设备状况调查表\tvisible\tprotected")) << surveys.front();
+  EXPECT_TRUE(startsWith(papers.front(), "sheet\t机器设备评估工作底稿\tvisible\tprotected"))
+      << papers.front();
+  EXPECT_TRUE(startsWith(surveys.front(), "sheet\t国产设备状况调查表\tvisible\tprotected"))
+      << surveys.front();
   EXPECT_TRUE(startsWith(sheets["设备"].front(), "sheet\t设备\thidden")) << sheets["设备"].front();
-  EXPECT_TRUE(startsWith(sheets["状况调查表"].front(), "sheet\t状况调查表\thidden")) << sheets["状况调查表"].front();
+  EXPECT_TRUE(startsWith(sheets["状况调查表"].front(), "sheet\t状况调查表\thidden"))
+      << sheets["状况调查表"].front();
   const auto& home = sheets["首页"];
   EXPECT_TRUE(startsWith(home.front(), "sheet\t首页\tvisible\tprotected")) << home.front();
   EXPECT_TRUE(has(home, "C36\t机器设备评估工作底稿\tfont=3"));

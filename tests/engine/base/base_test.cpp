@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <string>
 #include <ctime>
+#include <string>
 
 #include "engine/base/address.h"
 #include "engine/base/dates.h"
@@ -16,7 +16,11 @@ namespace engine {
 namespace {
 
 TEST(Address, ParsesAndPrintsRanges) {
-  struct Case { const char* text; RangeAddr range; const char* printed; };
+  struct Case {
+    const char* text;
+    RangeAddr range;
+    const char* printed;
+  };
   const Case cases[] = {
       {"B3", {{3, 2}, {3, 2}}, "B3"},
       {"$B$3", {{3, 2}, {3, 2}}, "B3"},
@@ -37,8 +41,11 @@ TEST(Address, ParsesAndPrintsRanges) {
 }
 
 TEST(Dates, SerialsOfThe1900System) {
-  struct Case { int y, m, d; double serial; };
-  const Case cases[] = {{1900, 1, 1, 1},   {1900, 2, 28, 59},  {1900, 3, 1, 61},
+  struct Case {
+    int y, m, d;
+    double serial;
+  };
+  const Case cases[] = {{1900, 1, 1, 1},     {1900, 2, 28, 59},     {1900, 3, 1, 61},
                         {2020, 1, 5, 43835}, {1999, 12, 31, 36525}, {2021, 13, 1, 44562}};
   for (const auto& c : cases) {
     EXPECT_EQ(dateSerial(c.y, c.m, c.d), c.serial) << c.y << "-" << c.m << "-" << c.d;
@@ -56,10 +63,18 @@ TEST(Dates, SerialsOfThe1900System) {
 }
 
 TEST(Value, GeneralNumberTextHasFifteenSignificantDigits) {
-  struct Case { double d; const char* text; };
-  const Case cases[] = {{1, "1"},        {0.1 + 0.2, "0.3"},  {1234.5, "1234.5"},
-                        {-3, "-3"},      {1e15, "1E+15"},     {123456789012345.0, "123456789012345"},
-                        {0.00012, "0.00012"}, {1.0 / 3, "0.333333333333333"}};
+  struct Case {
+    double d;
+    const char* text;
+  };
+  const Case cases[] = {{1, "1"},
+                        {0.1 + 0.2, "0.3"},
+                        {1234.5, "1234.5"},
+                        {-3, "-3"},
+                        {1e15, "1E+15"},
+                        {123456789012345.0, "123456789012345"},
+                        {0.00012, "0.00012"},
+                        {1.0 / 3, "0.333333333333333"}};
   for (const auto& c : cases) EXPECT_EQ(formatGeneralNumber(c.d), c.text) << c.d;
   EXPECT_EQ(Value::error(ErrorCode::Div0).toDisplayText(), "#DIV/0!");
   EXPECT_EQ(parseErrorText("#n/a"), ErrorCode::NA);
@@ -89,7 +104,11 @@ TEST(Value, GeneralNumberTextIsTheRoundingToFifteenDigits) {
 }
 
 TEST(NumberText, TextThatReadsAsANumber) {
-  struct Case { const char* text; std::optional<double> value; NumberTextKind kind; };
+  struct Case {
+    const char* text;
+    std::optional<double> value;
+    NumberTextKind kind;
+  };
   const Case cases[] = {
       {"12", 12, NumberTextKind::Plain},
       {" -1.5E3 ", -1500, NumberTextKind::Plain},

@@ -49,7 +49,8 @@ public:
     const std::string name(sheet.empty() ? kOwnSheet : sheet);
     if (name != kOwnSheet && !sheets_.count(name)) return false;
     for (auto& [k, c] : cells)
-      if (k.sheet == name && r.contains({k.row, k.col})) visit({k.row, k.col}, cellValue(name, {k.row, k.col}));
+      if (k.sheet == name && r.contains({k.row, k.col}))
+        visit({k.row, k.col}, cellValue(name, {k.row, k.col}));
     return true;
   }
 
@@ -67,9 +68,7 @@ private:
 
 using cases::CaseGroup;
 
-std::string show(const Value& v) {
-  return v.isText() ? "\"" + v.asText() + "\"" : v.toDisplayText();
-}
+std::string show(const Value& v) { return v.isText() ? "\"" + v.asText() + "\"" : v.toDisplayText(); }
 
 enum class Mode { AsWritten, ThroughR1C1 };
 
@@ -139,11 +138,11 @@ TEST(FormulaCases, EveryFunctionHasCases) {
       for (const auto& f : allFunctions())
         if (upper.find(std::string(f.name) + "(") != std::string::npos) used.insert(std::string(f.name));
     }
-  for (const auto& f : allFunctions()) EXPECT_TRUE(used.count(std::string(f.name))) << f.name << " has no cases";
+  for (const auto& f : allFunctions())
+    EXPECT_TRUE(used.count(std::string(f.name))) << f.name << " has no cases";
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, FormulaCases,
-                         ::testing::Values(Mode::AsWritten, Mode::ThroughR1C1),
+INSTANTIATE_TEST_SUITE_P(Modes, FormulaCases, ::testing::Values(Mode::AsWritten, Mode::ThroughR1C1),
                          [](const ::testing::TestParamInfo<Mode>& p) {
                            return p.param == Mode::AsWritten ? "AsWritten" : "ThroughR1C1";
                          });

@@ -11,7 +11,11 @@ namespace {
 CellAddr at(const char* a1) { return *parseA1Cell(a1); }
 
 TEST(FormulaText, ReferencesRoundTripBetweenA1AndR1C1) {
-  struct Case { const char* origin; const char* a1; const char* r1c1; };
+  struct Case {
+    const char* origin;
+    const char* a1;
+    const char* r1c1;
+  };
   const Case cases[] = {
       {"C7", "=B5", "=R[-2]C[-1]"},
       {"C7", "=$B$5", "=R5C2"},
@@ -51,7 +55,12 @@ TEST(FormulaText, ReferencesRoundTripBetweenA1AndR1C1) {
 }
 
 TEST(FormulaText, PrintsCanonicalFormKeepingParentheses) {
-  struct Case { const char* written; const char* origin; const char* a1; const char* r1c1; };
+  struct Case {
+    const char* written;
+    const char* origin;
+    const char* a1;
+    const char* r1c1;
+  };
   const Case cases[] = {
       {"=sum( a1 , 2 )", "B1", "=SUM(A1,2)", "=SUM(RC[-1],2)"},
       {"=round((a1),)", "B1", "=ROUND((A1),)", "=ROUND((RC[-1]),)"},
@@ -71,8 +80,10 @@ TEST(FormulaText, PrintsCanonicalFormKeepingParentheses) {
       // Files mark newer functions; the prefix is no part of the name.
       {"=_xlfn.IFNA(1,2)", "A1", "=IFNA(1,2)", "=IFNA(1,2)"},
       // Every literal reads back as the same double.
-      {"=ROUNDDOWN(2.9999999999999996,0)", "A1", "=ROUNDDOWN(2.9999999999999996,0)", "=ROUNDDOWN(2.9999999999999996,0)"},
-      {"=0.1+1E+300+1.2345678901234567", "A1", "=0.1+1E+300+1.2345678901234567", "=0.1+1E+300+1.2345678901234567"},
+      {"=ROUNDDOWN(2.9999999999999996,0)", "A1", "=ROUNDDOWN(2.9999999999999996,0)",
+       "=ROUNDDOWN(2.9999999999999996,0)"},
+      {"=0.1+1E+300+1.2345678901234567", "A1", "=0.1+1E+300+1.2345678901234567",
+       "=0.1+1E+300+1.2345678901234567"},
   };
   for (const auto& c : cases) {
     const Formula f = Formula::parse(c.written, at(c.origin));
@@ -103,11 +114,48 @@ TEST(FormulaText, RefusesTextThatIsNoFormula) {
   const std::string deepParens = "=" + std::string(600, '(') + "1" + std::string(600, ')');
   const std::string manyMinus = "=" + std::string(100000, '-') + "1";
   const std::string cases[] = {
-      "", "=", "=1+", "=SUM(1", "=foo", "=foo+1", "=A1:", "=)", "=1 2", "='unterminated!A1",
-      "=\"abc", "=ROUND(1)", "=ROUND(1,2,3)", "=IF(1)", "=TODAY(1)", "=#FOO!", "=A0", "=XFE1",
-      "=A1048577", "=R0C1", "=R1C16385", "=R[1048576]C", "=1..2", "=Sheet!", "=Sheet!1",
-      "=(1", "=1)", "=,", "={1,2", "={1,2;3}", "={A1}", "=(1,2)", "=A1:Sheet2!B2", "=A1:5:5", "=A:1", "=RC[-1]:A1",
-      "=1E", "=A1%%%B2", "=@A1", "=''!A1", deepParens, manyMinus,
+      "",
+      "=",
+      "=1+",
+      "=SUM(1",
+      "=foo",
+      "=foo+1",
+      "=A1:",
+      "=)",
+      "=1 2",
+      "='unterminated!A1",
+      "=\"abc",
+      "=ROUND(1)",
+      "=ROUND(1,2,3)",
+      "=IF(1)",
+      "=TODAY(1)",
+      "=#FOO!",
+      "=A0",
+      "=XFE1",
+      "=A1048577",
+      "=R0C1",
+      "=R1C16385",
+      "=R[1048576]C",
+      "=1..2",
+      "=Sheet!",
+      "=Sheet!1",
+      "=(1",
+      "=1)",
+      "=,",
+      "={1,2",
+      "={1,2;3}",
+      "={A1}",
+      "=(1,2)",
+      "=A1:Sheet2!B2",
+      "=A1:5:5",
+      "=A:1",
+      "=RC[-1]:A1",
+      "=1E",
+      "=A1%%%B2",
+      "=@A1",
+      "=''!A1",
+      deepParens,
+      manyMinus,
   };
   for (const auto& text : cases) {
     EXPECT_THROW(Formula::parse(text, {5, 5}), ParseError) << text.substr(0, 40);
@@ -119,8 +167,10 @@ TEST(FormulaText, RefusesTextThatIsNoFormula) {
 }
 
 TEST(FormulaText, FileTextCarriesPrefixOfNewerFunctions) {
-  const Formula f = Formula::parse("=IFNA(XLOOKUP(1,A1:A3,B1:B3),SUM(A1))+_xlfn.MAXIFS(A1:A3,B1:B3,1)", {5, 5});
-  EXPECT_EQ(f.toFileText({5, 5}), "=_xlfn.IFNA(_xlfn.XLOOKUP(1,A1:A3,B1:B3),SUM(A1))+_xlfn.MAXIFS(A1:A3,B1:B3,1)");
+  const Formula f =
+      Formula::parse("=IFNA(XLOOKUP(1,A1:A3,B1:B3),SUM(A1))+_xlfn.MAXIFS(A1:A3,B1:B3,1)", {5, 5});
+  EXPECT_EQ(f.toFileText({5, 5}),
+            "=_xlfn.IFNA(_xlfn.XLOOKUP(1,A1:A3,B1:B3),SUM(A1))+_xlfn.MAXIFS(A1:A3,B1:B3,1)");
   EXPECT_EQ(Formula::parse(f.toFileText({5, 5}), {5, 5}).toA1({5, 5}), f.toA1({5, 5}));
 }
 
@@ -135,7 +185,10 @@ TEST(FormulaText, ParseErrorMessageKeepsWholeCharacters) {
 }
 
 TEST(FormulaText, ParseErrorsSayWhere) {
-  struct Case { const char* text; std::size_t position; };
+  struct Case {
+    const char* text;
+    std::size_t position;
+  };
   const Case cases[] = {{"=SUM(1", 6}, {"=1+", 3}, {"=1+foo", 3}, {"=RC[-1]+", 8}, {"=A1+#FOO", 4}};
   for (const auto& c : cases) {
     try {

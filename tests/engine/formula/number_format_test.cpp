@@ -9,7 +9,11 @@ namespace engine {
 namespace {
 
 TEST(NumberFormat, FormatsValues) {
-  struct Case { Value value; const char* code; const char* shown; };
+  struct Case {
+    Value value;
+    const char* code;
+    const char* shown;
+  };
   const Case cases[] = {
       {Value::number(1234.5), "0", "1235"},
       {Value::number(2.5), "0", "3"},
@@ -78,7 +82,12 @@ TEST(NumberFormat, FormatsValues) {
 }
 
 TEST(NumberFormat, RoundsOnFifteenDigits) {
-  struct Case { double x; int digits; Rounding mode; double expected; };
+  struct Case {
+    double x;
+    int digits;
+    Rounding mode;
+    double expected;
+  };
   const Case cases[] = {
       {2.5, 0, Rounding::HalfAwayFromZero, 3},
       {-2.5, 0, Rounding::HalfAwayFromZero, -3},

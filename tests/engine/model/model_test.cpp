@@ -30,7 +30,7 @@ TEST_F(Book, FormatsFollowCellThenRowThenColumnThenDefault) {
   EXPECT_EQ(sheet.effectiveStyle(at("N5")), greyId);
   EXPECT_EQ(sheet.effectiveStyle(at("N2")), redId);  // the row's format wins over the column's
   EXPECT_EQ(sheet.effectiveStyle(at("A5")), kDefaultStyle);
-  sheet.setValue(at("N7"), Value::number(1));       // a new cell takes the column's format
+  sheet.setValue(at("N7"), Value::number(1));  // a new cell takes the column's format
   EXPECT_EQ(sheet.cellAt(at("N7"))->style, greyId);
   sheet.setCellStyle(at("N7"), redId);
   EXPECT_EQ(sheet.effectiveStyle(at("N7")), redId);
@@ -123,11 +123,11 @@ TEST_F(Book, FindsTheLastValueAndTheUsedRange) {
 }
 
 TEST_F(Book, FormulasReadBackInBothNotations) {
-  const char* ai = "=ROUND((RC[-20]*(1+RC[-19]+RC[-18]+RC[-17]+RC[-16]+RC[-14])+RC[-20]*(1+RC[-19]+RC[-18]+RC[-17]+RC[-16]+RC[-14])*RC[-15]/2),0)*RC[-29]";
+  const char* ai =
+      "=ROUND((RC[-20]*(1+RC[-19]+RC[-18]+RC[-17]+RC[-16]+RC[-14])+RC[-20]*(1+RC[-19]+RC[-18]+RC[-17]+RC[-16]+RC[-14])*RC[-15]/2),0)*RC[-29]";
   sheet.enterText(at("AI5"), ai);
   EXPECT_EQ(sheet.formulaR1C1(at("AI5")), ai);
-  EXPECT_EQ(sheet.formulaA1(at("AI5")),
-            "=ROUND((O5*(1+P5+Q5+R5+S5+U5)+O5*(1+P5+Q5+R5+S5+U5)*T5/2),0)*F5");
+  EXPECT_EQ(sheet.formulaA1(at("AI5")), "=ROUND((O5*(1+P5+Q5+R5+S5+U5)+O5*(1+P5+Q5+R5+S5+U5)*T5/2),0)*F5");
   sheet.enterText(at("B1"), "=COUNTIF(B5:B10000,\"√\")");
   EXPECT_EQ(sheet.formulaR1C1(at("B1")), "=COUNTIF(R[4]C:R[9999]C,\"√\")");
   EXPECT_THROW(sheet.enterText(at("A1"), "=SUM(("), Refused);
@@ -229,8 +229,8 @@ TEST_F(Book, PastedBlocksMoveTheirRelativeReferences) {
 
 TEST_F(Book, DeletedRowsMoveAndBreakReferences) {
   for (int row = 1; row <= 10; ++row) sheet.setValue({row, 1}, Value::number(row));
-  sheet.enterText(at("B10"), "=A9");        // moves with its target
-  sheet.enterText(at("B2"), "=A4");         // its target is deleted
+  sheet.enterText(at("B10"), "=A9");  // moves with its target
+  sheet.enterText(at("B2"), "=A4");   // its target is deleted
   sheet.enterText(at("B1"), "=SUM(A1:A10)");
   other.enterText(at("A1"), "='机器设备参数表'!A8");
   sheet.addRowBreak(4);

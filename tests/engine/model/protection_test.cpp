@@ -28,8 +28,7 @@ TEST(PasswordHash, SaltedHashFollowsTheFileFormatsAlgorithm) {
   h.algorithm = "SHA-512";
   h.saltValue = "AAAAAAAAAAAAAAAAAAAAAA==";
   h.spinCount = 3;
-  h.hashValue =
-      "pjoFmeczjm72RBiC1MXLNeWmVQleODqXjxrnNM25RYYPR6ruu4xtG8m0wd5gIjLCYDi4BxI9/Jme//QrcVK7tA==";
+  h.hashValue = "pjoFmeczjm72RBiC1MXLNeWmVQleODqXjxrnNM25RYYPR6ruu4xtG8m0wd5gIjLCYDi4BxI9/Jme//QrcVK7tA==";
   EXPECT_TRUE(verifyPassword(h, "评估abc"));
   EXPECT_FALSE(verifyPassword(h, "评估ab"));
   h.spinCount = 2;

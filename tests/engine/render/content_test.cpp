@@ -35,8 +35,11 @@ TEST(PageContent, ValuesAsTheirFormatShowThemAlignedAsGeneralAligns) {
   const struct {
     const char* text;
     HAlign align;
-  } expected[] = {{"1,234.50", HAlign::Right}, {"text", HAlign::Left}, {"TRUE", HAlign::Center},
-                  {"2469", HAlign::Right}, {"7", HAlign::Center}};
+  } expected[] = {{"1,234.50", HAlign::Right},
+                  {"text", HAlign::Left},
+                  {"TRUE", HAlign::Center},
+                  {"2469", HAlign::Right},
+                  {"7", HAlign::Center}};
   for (const auto& e : expected) {
     const CellPaint* c = withText(cells, e.text);
     ASSERT_TRUE(c) << e.text;
@@ -113,7 +116,8 @@ TEST(PageContent, UnwrappedTextRunsOverEmptyNeighboursTheWayItIsAlignedUpToTheNe
     ASSERT_TRUE(c);
     const Page& page = layout.pages[0];
     EXPECT_DOUBLE_EQ(c->spillLeft, k.left ? page.originX : c->rect.x);  // column A is empty
-    EXPECT_DOUBLE_EQ(c->spillRight, k.right ? layout.cellRect(page, {{1, 5}, {1, 5}}).x : c->rect.x + c->rect.width);
+    EXPECT_DOUBLE_EQ(c->spillRight,
+                     k.right ? layout.cellRect(page, {{1, 5}, {1, 5}}).x : c->rect.x + c->rect.width);
   }
 }
 

@@ -66,7 +66,7 @@ TEST(Layout, HiddenRowsTakeNoSpaceAndAPageOfThemIsLeftOut) {
 TEST(Layout, ColumnsPastThePageWidthGoOnPagesAcrossDownThenOver) {
   Workbook book;
   Worksheet& ws = filledSheet(book, 40, 12);
-  ws.setColumnWidth(1, 12, 10);   // 56.25 points each; 451 points of room: 8 to a page
+  ws.setColumnWidth(1, 12, 10);  // 56.25 points each; 451 points of room: 8 to a page
   ws.setColumnsHidden(2, 2, true);
   const SheetLayout layout = layOutSheet(ws);
   ASSERT_EQ(layout.pages.size(), 4u);

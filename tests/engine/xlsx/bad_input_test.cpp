@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/xlsx/xlsx.h"
-#include "tests/engine/xlsx/sample_workbook.h"
 #include "engine/xlsx/zip_format.h"
+#include "tests/engine/xlsx/sample_workbook.h"
 #include "tests/engine/xlsx/test_files.h"
 
 namespace engine::xlsx {
@@ -46,8 +46,8 @@ TEST(BadInput, DamagedPackagesNameTheProblem) {
     return testing::zipOf(parts);
   };
   auto sheet = [](const std::string& data) { return testing::zipOf(testing::minimalPackage(data)); };
-  std::string deepFormula = "<row r=\"1\"><c r=\"A1\"><f>" + std::string(600, '(') + "1" +
-                            std::string(600, ')') + "</f></c></row>";
+  std::string deepFormula =
+      "<row r=\"1\"><c r=\"A1\"><f>" + std::string(600, '(') + "1" + std::string(600, ')') + "</f></c></row>";
   std::string deepXml;
   for (int i = 0; i < 300; ++i) deepXml += "<x>";
 
@@ -78,25 +78,28 @@ TEST(BadInput, DamagedPackagesNameTheProblem) {
        "outside the sheet"},
       {"formula too deep", sheet(deepFormula), "xl/worksheets/sheet1.xml", 3, "nested deeper than 256"},
       {"formula too deep, merge after it",
-       withPart("xl/worksheets/sheet1.xml",
-                "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">\n<sheetData>\n" +
-                    deepFormula + "\n</sheetData>\n<mergeCells count=\"1\">\n<mergeCell ref=\"A5:B5\"/>"
-                    "</mergeCells></worksheet>"),
+       withPart(
+           "xl/worksheets/sheet1.xml",
+           "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">\n<sheetData>\n" +
+               deepFormula +
+               "\n</sheetData>\n<mergeCells count=\"1\">\n<mergeCell ref=\"A5:B5\"/>"
+               "</mergeCells></worksheet>"),
        "xl/worksheets/sheet1.xml", 3, "nested deeper than 256"},
       {"XML too deep", sheet(deepXml), "xl/worksheets/sheet1.xml", 3, "nested deeper than 256"},
       {"missing shared string", sheet("<row r=\"1\"><c r=\"A1\" t=\"s\"><v>7</v></c></row>"),
        "xl/worksheets/sheet1.xml", 3, "shared string 7"},
-      {"not a number", sheet("<row r=\"1\"><c r=\"B1\"><v>12abc</v></c></row>"), "xl/worksheets/sheet1.xml", 3,
-       "not a number"},
+      {"not a number", sheet("<row r=\"1\"><c r=\"B1\"><v>12abc</v></c></row>"), "xl/worksheets/sheet1.xml",
+       3, "not a number"},
       {"undefined style", sheet("<row r=\"1\"><c r=\"B1\" s=\"9\"><v>1</v></c></row>"),
        "xl/worksheets/sheet1.xml", 3, "style index 9"},
       {"formula too long", sheet("<row r=\"1\"><c r=\"A1\"><f>1" + std::string(8192, '0') + "</f></c></row>"),
        "xl/worksheets/sheet1.xml", 3, "longer than 8192 characters"},
       {"spin count that makes every command hang",
-       withPart("xl/worksheets/sheet1.xml",
-                "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">\n<sheetData/>\n"
-                "<sheetProtection algorithmName=\"SHA-512\" hashValue=\"AAAA\" saltValue=\"AAAA\" "
-                "spinCount=\"2147483648\" sheet=\"1\"/></worksheet>"),
+       withPart(
+           "xl/worksheets/sheet1.xml",
+           "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">\n<sheetData/>\n"
+           "<sheetProtection algorithmName=\"SHA-512\" hashValue=\"AAAA\" saltValue=\"AAAA\" "
+           "spinCount=\"2147483648\" sheet=\"1\"/></worksheet>"),
        "xl/worksheets/sheet1.xml", 3, "spinCount 2147483648 is above the 100000"},
   };
   for (const Case& c : cases) {
@@ -114,8 +117,8 @@ TEST(BadInput, ErrorDeepInALargeSheetNamesItsLine) {
   TempDir dir;
   std::string rows;
   for (int r = 1; r <= 100000; ++r)
-    rows += "<row r=\"" + std::to_string(r) + "\"><c r=\"A" + std::to_string(r) + "\"><v>" + std::to_string(r) +
-            "</v></c><c r=\"B" + std::to_string(r) + "\"><v>1.5</v></c></row>\n";
+    rows += "<row r=\"" + std::to_string(r) + "\"><c r=\"A" + std::to_string(r) + "\"><v>" +
+            std::to_string(r) + "</v></c><c r=\"B" + std::to_string(r) + "\"><v>1.5</v></c></row>\n";
   std::string good = testing::zipOf(testing::minimalPackage(rows));
   rows += "<row r=\"100001\"><c r=\"A100001\" s=\"3\"><v>1</v></c></row>\n";
   testing::writeBytes(dir / "big.xlsx", testing::zipOf(testing::minimalPackage(rows)));
@@ -143,14 +146,19 @@ TEST(BadInput, SmallFilesThatAskForMuchAreRefusedBeforeTheyGetIt) {
     auto parts = testing::minimalPackage(rows);
     std::string list;
     for (int i = 1; i <= sheets; ++i)
-      list += "<sheet name=\"S" + std::to_string(i) + "\" sheetId=\"" + std::to_string(i) + "\" r:id=\"rId1\"/>";
-    parts["xl/workbook.xml"] = "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
-                               "xmlns:r=\"" + rel + "\"><sheets>" + list + "</sheets></workbook>";
+      list +=
+          "<sheet name=\"S" + std::to_string(i) + "\" sheetId=\"" + std::to_string(i) + "\" r:id=\"rId1\"/>";
+    parts["xl/workbook.xml"] =
+        "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+        "xmlns:r=\"" +
+        rel + "\"><sheets>" + list + "</sheets></workbook>";
     return testing::zipOf(parts);
   };
   const std::string lastRow = "<row r=\"1048576\"><c r=\"A1048576\"><v>1</v></c></row>";
   std::string manyCells;
-  for (int r = 1; r <= 2000; ++r) manyCells += "<row r=\"" + std::to_string(r) + "\"><c r=\"A" + std::to_string(r) + "\"><v>1</v></c></row>";
+  for (int r = 1; r <= 2000; ++r)
+    manyCells +=
+        "<row r=\"" + std::to_string(r) + "\"><c r=\"A" + std::to_string(r) + "\"><v>1</v></c></row>";
   Limits few;
   few.maxCells = 1000;
   few.maxSheets = 3;
@@ -161,8 +169,12 @@ TEST(BadInput, SmallFilesThatAskForMuchAreRefusedBeforeTheyGetIt) {
     std::string expected;
   };
   const Case cases[] = {
-      {"200 sheets on one part holding the last row", manySheetsOnOnePart(200, lastRow), {}, "past 1310720 in all"},
-      {"more cells than the limit", testing::zipOf(testing::minimalPackage(manyCells)), few, "more than 1000 cells"},
+      {"200 sheets on one part holding the last row",
+       manySheetsOnOnePart(200, lastRow),
+       {},
+       "past 1310720 in all"},
+      {"more cells than the limit", testing::zipOf(testing::minimalPackage(manyCells)), few,
+       "more than 1000 cells"},
       {"more sheets than the limit", manySheetsOnOnePart(4, ""), few, "lists 4 sheets, more than the 3"},
   };
   for (const Case& c : cases) {

@@ -4,8 +4,8 @@
 // images, print settings, tab colours, row heights, breaks, filters, pivot tables.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <algorithm>
+#include <cstdio>
 #include <map>
 #include <set>
 #include <sstream>
@@ -71,7 +71,8 @@ TEST(Corpus, EverySavedWorkbookKeepsWhatItHeld) {
             << " formula cells kept\n";
 
   if (std::system("command -v soffice >/dev/null 2>&1") != 0) GTEST_SKIP() << "soffice is not installed";
-  if (std::system("/usr/bin/python3 -c 'import uno' >/dev/null 2>&1") != 0) GTEST_SKIP() << "python3-uno is missing";
+  if (std::system("/usr/bin/python3 -c 'import uno' >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "python3-uno is missing";
   std::string report = run("timeout 900 /usr/bin/python3 '" + (kCorpus / "check_corpus.py").string() + "' '" +
                            kCorpus.string() + "' '" + (dir / "saved").string() + "' 2>&1");
   // What the model is known not to keep yet, by file and feature; the load says so too.
@@ -83,7 +84,8 @@ TEST(Corpus, EverySavedWorkbookKeepsWhatItHeld) {
   for (std::string line; std::getline(lines, line);) {
     std::size_t t1 = line.find('\t'), t2 = line.find('\t', t1 + 1);
     if (t1 == std::string::npos || t2 == std::string::npos) continue;
-    std::string file = line.substr(0, t1), feature = line.substr(t1 + 1, t2 - t1 - 1), verdict = line.substr(t2 + 1);
+    std::string file = line.substr(0, t1), feature = line.substr(t1 + 1, t2 - t1 - 1),
+                verdict = line.substr(t2 + 1);
     auto& [intact, checked] = byFeature[feature];
     ++checked;
     if (verdict == "ok") ++intact;

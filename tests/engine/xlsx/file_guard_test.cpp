@@ -80,7 +80,8 @@ TEST_F(FileGuard, ASecondWriterWaitsThenRefusesNamingTheHolder) {
   const auto start = std::chrono::steady_clock::now();
   const std::string why = refusal({.wait = 300ms});
   EXPECT_GE(std::chrono::steady_clock::now() - start, 300ms);
-  EXPECT_NE(why.find("is being changed by papergen (pid " + std::to_string(holder) + ")"), std::string::npos) << why;
+  EXPECT_NE(why.find("is being changed by papergen (pid " + std::to_string(holder) + ")"), std::string::npos)
+      << why;
   EXPECT_NE(why.find("waited 0.3 s"), std::string::npos) << why;
 
   // Killed, it leaves its lock file behind; the next writer takes it over.
@@ -97,8 +98,9 @@ TEST_F(FileGuard, AWorkbookOpenInADesktopSpreadsheetIsRefusedUnlessForced) {
   const std::string desktop = ",ann,office-pc,13.12.2026 09:15,file:///home/ann/.config/office/4;";
   write(lockFile, desktop);
   const std::string why = refusal({.wait = 0ms});
-  EXPECT_NE(why.find("is open in a desktop spreadsheet of user ann on host office-pc, since 13.12.2026 09:15"),
-            std::string::npos)
+  EXPECT_NE(
+      why.find("is open in a desktop spreadsheet of user ann on host office-pc, since 13.12.2026 09:15"),
+      std::string::npos)
       << why;
   EXPECT_NE(why.find("--force"), std::string::npos) << why;
   EXPECT_EQ(read(lockFile), desktop);

@@ -12,8 +12,8 @@
 #include "engine/formula/formula.h"
 #include "engine/model/protection.h"
 #include "engine/xlsx/xlsx.h"
-#include "tests/engine/xlsx/sample_workbook.h"
 #include "tests/engine/formula/case_file.h"
+#include "tests/engine/xlsx/sample_workbook.h"
 #include "tests/engine/xlsx/test_files.h"
 #include "tests/support/libreoffice.h"
 
@@ -26,8 +26,8 @@ using test_support::haveSoffice;
 using test_support::readCsv;
 using test_support::runCommand;
 
-std::filesystem::path convert(const TempDir& dir, const std::filesystem::path& file, const std::string& filter,
-                              const std::string& extension) {
+std::filesystem::path convert(const TempDir& dir, const std::filesystem::path& file,
+                              const std::string& filter, const std::string& extension) {
   return test_support::convertWithLibreOffice(dir, file, filter, extension);
 }
 
@@ -41,16 +41,45 @@ TEST(LibreOffice, RecalculatesOurFormulasToOurValues) {
   const char* inputs[] = {"12.5", "-3", "0", "2020-1-5", "设备", "7", "TRUE"};
   for (int i = 0; i < 7; ++i) ws.enterText({i + 1, 1}, inputs[i]);
   const char* formulas[] = {
-      "=A1+A2*A6",           "=SUM(A1:A3)",           "=AVERAGE(A1,A2,A6)",   "=ROUND(A1/A6,3)",
-      "=ROUNDUP(-2.5,0)",    "=ROUNDDOWN(2.789,1)",   "=INT(-A1)",            "=ABS(A2)",
-      "=MAX(A1:A6)",         "=MIN(A1:A6)",           "=COUNT(A1:A6)",        "=COUNTA(A1:A7)",
-      "=IF(A1>10,\"big\",\"small\")", "=A5&\"-\"&A6",  "=LEN(A5&\"ab\")",      "=LEFT(\"abcdef\",2)",
-      "=MID(\"abcdef\",2,3)", "=RIGHT(\"abcdef\",2)",  "=YEAR(A4)*100+MONTH(A4)", "=DAY(A4)",
-      "=DATE(2021,13,1)-DATE(2021,1,1)",    "=A1/A3",                "=IFERROR(A1/A3,-1)",   "=AND(A7,A1>0)",
-      "=OR(A2>0,A3>0)",      "=NOT(A7)",              "=SUMIF(A1:A3,\">0\")", "=COUNTIF(A1:A6,\">=0\")",
-      "=SUMPRODUCT(A1:A2,A2:A3)", "=ISBLANK(A9)",     "=ISNUMBER(A5)",        "=A1>A6",
-      "=\"x\"=\"X\"",        "=CONCATENATE(\"a\",1,\"b\")", "=VALUE(\"12.5\")+1", "=2^10-1E3",
-      "=-A2^2",              "=(A1+A2)*(A6-A3)/4",    "=TEXT(A1,\"0.00\")",
+      "=A1+A2*A6",
+      "=SUM(A1:A3)",
+      "=AVERAGE(A1,A2,A6)",
+      "=ROUND(A1/A6,3)",
+      "=ROUNDUP(-2.5,0)",
+      "=ROUNDDOWN(2.789,1)",
+      "=INT(-A1)",
+      "=ABS(A2)",
+      "=MAX(A1:A6)",
+      "=MIN(A1:A6)",
+      "=COUNT(A1:A6)",
+      "=COUNTA(A1:A7)",
+      "=IF(A1>10,\"big\",\"small\")",
+      "=A5&\"-\"&A6",
+      "=LEN(A5&\"ab\")",
+      "=LEFT(\"abcdef\",2)",
+      "=MID(\"abcdef\",2,3)",
+      "=RIGHT(\"abcdef\",2)",
+      "=YEAR(A4)*100+MONTH(A4)",
+      "=DAY(A4)",
+      "=DATE(2021,13,1)-DATE(2021,1,1)",
+      "=A1/A3",
+      "=IFERROR(A1/A3,-1)",
+      "=AND(A7,A1>0)",
+      "=OR(A2>0,A3>0)",
+      "=NOT(A7)",
+      "=SUMIF(A1:A3,\">0\")",
+      "=COUNTIF(A1:A6,\">=0\")",
+      "=SUMPRODUCT(A1:A2,A2:A3)",
+      "=ISBLANK(A9)",
+      "=ISNUMBER(A5)",
+      "=A1>A6",
+      "=\"x\"=\"X\"",
+      "=CONCATENATE(\"a\",1,\"b\")",
+      "=VALUE(\"12.5\")+1",
+      "=2^10-1E3",
+      "=-A2^2",
+      "=(A1+A2)*(A6-A3)/4",
+      "=TEXT(A1,\"0.00\")",
   };
   int n = 0;
   for (const char* f : formulas) {
@@ -143,13 +172,15 @@ TEST(LibreOffice, WorkbookItSavesLoadsHereIntact) {
 TEST(LibreOffice, ProtectionWeWriteUnlocksThereWithItsPassword) {
   if (!haveSoffice()) GTEST_SKIP() << "soffice is not installed";
   // Debian's own interpreter: python3-uno installs its module there, not in other pythons.
-  if (std::system("/usr/bin/python3 -c 'import uno' >/dev/null 2>&1") != 0) GTEST_SKIP() << "python3-uno is missing";
+  if (std::system("/usr/bin/python3 -c 'import uno' >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "python3-uno is missing";
   TempDir dir;
   auto book = testing::sampleWorkbook();
   save(*book, dir / "protected.xlsx");
-  std::string out = runCommand("timeout 240 /usr/bin/python3 '" PAPERGEN_XLSX_TEST_DIR "/libreoffice_unprotect.py' '" +
-                        (dir / "uno-profile").string() + "' '" + (dir / "protected.xlsx").string() +
-                        "' '数据' '" + testing::kPassword + "' 2>&1");
+  std::string out =
+      runCommand("timeout 240 /usr/bin/python3 '" PAPERGEN_XLSX_TEST_DIR "/libreoffice_unprotect.py' '" +
+                 (dir / "uno-profile").string() + "' '" + (dir / "protected.xlsx").string() + "' '数据' '" +
+                 testing::kPassword + "' 2>&1");
   EXPECT_NE(out.find("sheet_protected True"), std::string::npos) << out;
   EXPECT_NE(out.find("sheet_after_wrong True"), std::string::npos) << out;
   EXPECT_NE(out.find("sheet_after_right False"), std::string::npos) << out;
@@ -157,13 +188,13 @@ TEST(LibreOffice, ProtectionWeWriteUnlocksThereWithItsPassword) {
   // none from any OOXML file (nor keeps its own through a save), so there is nothing to assert.
 }
 
-
 namespace cases = engine::formula::cases;
 
 // Numbers as a spreadsheet shows them (15 significant digits), the rest exactly.
 bool sameValue(const Value& ours, const Value& theirs) {
   if (ours.isNumber() && theirs.isNumber())
-    return std::fabs(ours.asNumber() - theirs.asNumber()) <= 1e-14 * std::max(1.0, std::fabs(ours.asNumber())) ||
+    return std::fabs(ours.asNumber() - theirs.asNumber()) <=
+               1e-14 * std::max(1.0, std::fabs(ours.asNumber())) ||
            ours.toDisplayText() == theirs.toDisplayText();
   if (ours.isText() && theirs.isEmpty()) return ours.asText().empty();
   return ours == theirs;
@@ -215,10 +246,10 @@ TEST(LibreOffice, ComputesTheFormulaCasesAsExpected) {
   }
   // Saved again by LibreOffice, each formula's cell holds the value it computed.
   const std::filesystem::path out = dir / "converted";
-  const std::string command = "cd '" + dir.path().string() + "' && timeout 600 soffice --headless --norestore " +
-                              "-env:UserInstallation=file://" + test_support::makeLibreOfficeProfile(dir).string() +
-                              " --convert-to 'xlsx:Calc MS Excel 2007 XML' --outdir '" + out.string() + "'" + inputs +
-                              " 2>&1";
+  const std::string command =
+      "cd '" + dir.path().string() + "' && timeout 600 soffice --headless --norestore " +
+      "-env:UserInstallation=file://" + test_support::makeLibreOfficeProfile(dir).string() +
+      " --convert-to 'xlsx:Calc MS Excel 2007 XML' --outdir '" + out.string() + "'" + inputs + " 2>&1";
   const std::string log = runCommand(command);
   std::map<std::string, LoadResult> books;
   int differences = 0, conventions = 0;
@@ -231,8 +262,8 @@ TEST(LibreOffice, ComputesTheFormulaCasesAsExpected) {
     }
     const Cell* cell = it->second.workbook->findSheet(ownSheet)->cellAt(k.cell->cell);
     const Value theirs = cell ? cell->value : Value();
-    const std::string where = k.group->file + ":" + std::to_string(k.cell->line) + " [" + k.group->title + "] " +
-                              k.cell->content + ": expected " + k.cell->expected->toDisplayText() +
+    const std::string where = k.group->file + ":" + std::to_string(k.cell->line) + " [" + k.group->title +
+                              "] " + k.cell->content + ": expected " + k.cell->expected->toDisplayText() +
                               ", LibreOffice " + theirs.toDisplayText();
     const bool same = sameValue(*k.cell->expected, theirs);
     if (!k.cell->libreOfficeDiffers.empty()) {

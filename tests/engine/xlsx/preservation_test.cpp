@@ -45,9 +45,14 @@ std::map<std::string, std::string> macroPackageWithDrawing() {
       "<Override PartName=\"/xl/theme/theme1.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.theme+xml\"/>"
       "</Types>";
   parts["xl/_rels/workbook.xml.rels"] =
-      "<Relationships xmlns=\"" + kPackageRels + "\">"
-      "<Relationship Id=\"rId1\" Type=\"" + kRel + "/worksheet\" Target=\"worksheets/sheet1.xml\"/>"
-      "<Relationship Id=\"rId2\" Type=\"" + kRel + "/theme\" Target=\"theme/theme1.xml\"/>"
+      "<Relationships xmlns=\"" + kPackageRels +
+      "\">"
+      "<Relationship Id=\"rId1\" Type=\"" +
+      kRel +
+      "/worksheet\" Target=\"worksheets/sheet1.xml\"/>"
+      "<Relationship Id=\"rId2\" Type=\"" +
+      kRel +
+      "/theme\" Target=\"theme/theme1.xml\"/>"
       "<Relationship Id=\"rId3\" Type=\"http://schemas.microsoft.com/office/2006/relationships/vbaProject\" "
       "Target=\"vbaProject.bin\"/></Relationships>";
   parts["xl/worksheets/sheet1.xml"] =
@@ -57,9 +62,9 @@ std::map<std::string, std::string> macroPackageWithDrawing() {
       "<Relationships xmlns=\"" + kPackageRels + "\"><Relationship Id=\"rId1\" Type=\"" + kRel +
       "/drawing\" Target=\"../drawings/drawing1.xml\"/></Relationships>";
   parts["xl/drawings/drawing1.xml"] = "<xdr:wsDr xmlns:xdr=\"urn:d\"><xdr:col>3</xdr:col></xdr:wsDr>";
-  parts["xl/drawings/_rels/drawing1.xml.rels"] =
-      "<Relationships xmlns=\"" + kPackageRels + "\"><Relationship Id=\"rId1\" Type=\"" + kRel +
-      "/chart\" Target=\"../charts/chart1.xml\"/></Relationships>";
+  parts["xl/drawings/_rels/drawing1.xml.rels"] = "<Relationships xmlns=\"" + kPackageRels +
+                                                 "\"><Relationship Id=\"rId1\" Type=\"" + kRel +
+                                                 "/chart\" Target=\"../charts/chart1.xml\"/></Relationships>";
   parts["xl/charts/chart1.xml"] = "<chartSpace/>";
   parts["xl/vbaProject.bin"] = std::string("binary\0bytes", 12);
   parts["xl/theme/theme1.xml"] = "<theme/>";
@@ -83,8 +88,9 @@ TEST(Preservation, PartsTheModelDoesNotHoldComeBackByteForByte) {
   for (const char* file : {"out.xlsm", "out2.xlsm"}) {
     SCOPED_TRACE(file);
     auto saved = partsOf(dir / file);
-    for (const char* kept : {"xl/drawings/drawing1.xml", "xl/drawings/_rels/drawing1.xml.rels",
-                             "xl/charts/chart1.xml", "xl/vbaProject.bin", "xl/theme/theme1.xml", "customXml/item1.xml"})
+    for (const char* kept :
+         {"xl/drawings/drawing1.xml", "xl/drawings/_rels/drawing1.xml.rels", "xl/charts/chart1.xml",
+          "xl/vbaProject.bin", "xl/theme/theme1.xml", "customXml/item1.xml"})
       EXPECT_EQ(saved[kept], original[kept]) << kept;
     at(saved["[Content_Types].xml"], "application/vnd.ms-excel.sheet.macroEnabled.main+xml");
     at(saved["[Content_Types].xml"], "PartName=\"/xl/charts/chart1.xml\"");
@@ -131,7 +137,8 @@ TEST(Preservation, SheetElementsComeBackInTheirSchemaPlace) {
   std::string sheet = partsOf(dir / "out.xlsx")["xl/worksheets/sheet1.xml"];
   at(sheet, "xmlns:mc=\"http://schemas.openxmlformats.org/markup-compatibility/2006\"");
   at(sheet, "mc:Ignorable=\"x14ac\"");
-  EXPECT_LT(at(sheet, "<sheetPr codeName=\"Sheet1\"><tabColor rgb=\"FFFF0000\"/>"), at(sheet, "<pageSetUpPr"));
+  EXPECT_LT(at(sheet, "<sheetPr codeName=\"Sheet1\"><tabColor rgb=\"FFFF0000\"/>"),
+            at(sheet, "<pageSetUpPr"));
   std::size_t data = at(sheet, "</sheetData>");
   std::size_t cf = at(sheet, "<conditionalFormatting sqref=\"A1:A2\">");
   std::size_t dv = at(sheet, "<dataValidation type=\"list\" sqref=\"A1\"><formula1>\"a,b\"</formula1>");
@@ -148,7 +155,9 @@ TEST(Preservation, SheetElementsComeBackInTheirSchemaPlace) {
   EXPECT_EQ(sheet.find("<hyperlinks>"), std::string::npos);
   EXPECT_NE(sheet.find("<pageMargins"), std::string::npos);
   ASSERT_EQ(lost.size(), 4u);  // conditional formats, validations, hyperlinks, the anchored control
-  EXPECT_EQ(lost[0], "<conditionalFormatting> elements (rows were deleted under them): 1 dropped, the first in sheet \"S\"");
+  EXPECT_EQ(
+      lost[0],
+      "<conditionalFormatting> elements (rows were deleted under them): 1 dropped, the first in sheet \"S\"");
 }
 
 // Page setup is held by the model and written by the writer; what it does not hold around it is
@@ -158,7 +167,8 @@ TEST(Preservation, PageSetupElementsComeOutOnceInSchemaOrder) {
   TempDir dir;
   auto parts = testing::minimalPackage();
   parts["xl/worksheets/sheet1.xml"] =
-      "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" xmlns:r=\"" + kRel + "\">"
+      "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" xmlns:r=\"" + kRel +
+      "\">"
       "<sheetPr><tabColor rgb=\"FF00B050\"/><pageSetUpPr fitToPage=\"1\"/></sheetPr>"
       "<sheetData><row r=\"1\"><c r=\"A1\"><v>1</v></c></row><row r=\"30\"><c r=\"F30\"><v>2</v></c></row></sheetData>"
       "<mergeCells count=\"1\"><mergeCell ref=\"A1:B1\"/></mergeCells>"
@@ -186,16 +196,17 @@ TEST(Preservation, PageSetupElementsComeOutOnceInSchemaOrder) {
   EXPECT_EQ(p.headerText, "&C&P / &N");
   EXPECT_EQ(second.workbook->sheet(0).rowBreaks(), (std::vector<int>{21}));
 
-  const std::vector<std::string> order = {"sheetPr", "tabColor", "pageSetUpPr", "sheetData", "mergeCells",
-                                          "hyperlinks", "printOptions", "pageMargins", "pageSetup",
-                                          "headerFooter", "rowBreaks", "colBreaks", "extLst"};
+  const std::vector<std::string> order = {
+      "sheetPr",     "tabColor",  "pageSetUpPr",  "sheetData", "mergeCells", "hyperlinks", "printOptions",
+      "pageMargins", "pageSetup", "headerFooter", "rowBreaks", "colBreaks",  "extLst"};
   for (const char* file : {"once.xlsx", "twice.xlsx"}) {
     SCOPED_TRACE(file);
     const std::string sheet = partsOf(dir / file)["xl/worksheets/sheet1.xml"];
     std::size_t previous = 0;
     for (const std::string& name : order) {
       std::vector<std::size_t> found;
-      for (std::size_t i = sheet.find("<" + name); i != std::string::npos; i = sheet.find("<" + name, i + 1)) {
+      for (std::size_t i = sheet.find("<" + name); i != std::string::npos;
+           i = sheet.find("<" + name, i + 1)) {
         const char next = sheet[i + 1 + name.size()];
         if (next == ' ' || next == '>' || next == '/') found.push_back(i);
       }
@@ -243,10 +254,13 @@ TEST(Preservation, FormulasNotUnderstoodKeepTheirTextAndCachedValue) {
 TEST(Preservation, ThemeColoursAndDifferentialFormatsStay) {
   TempDir dir;
   auto parts = testing::minimalPackage("<row r=\"1\"><c r=\"A1\" s=\"1\"><v>1</v></c></row>");
-  parts["xl/_rels/workbook.xml.rels"] =
-      "<Relationships xmlns=\"" + kPackageRels + "\">"
-      "<Relationship Id=\"rId1\" Type=\"" + kRel + "/worksheet\" Target=\"worksheets/sheet1.xml\"/>"
-      "<Relationship Id=\"rId2\" Type=\"" + kRel + "/styles\" Target=\"styles.xml\"/></Relationships>";
+  parts["xl/_rels/workbook.xml.rels"] = "<Relationships xmlns=\"" + kPackageRels +
+                                        "\">"
+                                        "<Relationship Id=\"rId1\" Type=\"" +
+                                        kRel +
+                                        "/worksheet\" Target=\"worksheets/sheet1.xml\"/>"
+                                        "<Relationship Id=\"rId2\" Type=\"" +
+                                        kRel + "/styles\" Target=\"styles.xml\"/></Relationships>";
   parts["xl/styles.xml"] =
       "<styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
       "<fonts count=\"2\"><font><sz val=\"11\"/><name val=\"Calibri\"/></font>"
@@ -273,7 +287,11 @@ TEST(Preservation, ThemeColoursAndDifferentialFormatsStay) {
 }
 
 TEST(Preservation, SharedFormulaTextMovesItsRelativeReferences) {
-  struct Case { const char* text; int rows, cols; const char* moved; };
+  struct Case {
+    const char* text;
+    int rows, cols;
+    const char* moved;
+  };
   const Case cases[] = {
       {"A1+$B$2+B$3+$C4", 1, 1, "B2+$B$2+C$3+$C5"},
       {"SUM(Prices)*LOG10(A1)", 2, 0, "SUM(Prices)*LOG10(A3)"},

@@ -31,7 +31,8 @@ int replayFolder(const std::filesystem::path& folder, bool mustLoad) {
 
 // An empty folder would pass unseen: the replay counts what it read.
 TEST(Regressions, KeptInputsAreRefusedOrLoadedNeverAnythingElse) {
-  EXPECT_GE(replayFolder(PAPERGEN_TEST_DATA_DIR "/regressions", false), 1) << "tests/data/regressions holds no input";
+  EXPECT_GE(replayFolder(PAPERGEN_TEST_DATA_DIR "/regressions", false), 1)
+      << "tests/data/regressions holds no input";
 }
 
 TEST(Regressions, FuzzSeedsLoad) { EXPECT_GE(replayFolder(PAPERGEN_TEST_DATA_DIR "/xlsx-seeds", true), 4); }

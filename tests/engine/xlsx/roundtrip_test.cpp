@@ -39,13 +39,18 @@ TEST(RoundTrip, LargeSheetRoundTrips) {
   TempDir dir;
   Workbook book;
   Worksheet& ws = book.addSheet("大");
-  StyleId bold = book.styles().intern([] { Style s; s.font.bold = true; return s; }());
+  StyleId bold = book.styles().intern([] {
+    Style s;
+    s.font.bold = true;
+    return s;
+  }());
   Value label = Value::text("标签");
   for (int r = 1; r <= 40000; ++r) {
     ws.setValue({r, 1}, label);
     for (int c = 2; c <= 5; ++c) ws.setValue({r, c}, Value::number(r * 10 + c + 0.5));
-    if (r % 100 == 0) ws.setFormula({r, 6}, formula::Formula::parse("=SUM(B" + std::to_string(r) + ":E" +
-                                                                      std::to_string(r) + ")", {r, 6}));
+    if (r % 100 == 0)
+      ws.setFormula({r, 6}, formula::Formula::parse(
+                                "=SUM(B" + std::to_string(r) + ":E" + std::to_string(r) + ")", {r, 6}));
     if (r % 7 == 0) ws.setCellStyle({r, 2}, bold);
     if (r % 26 == 1 && r > 1 && ws.rowBreaks().size() < 1000) ws.addRowBreak(r);
   }
@@ -110,9 +115,9 @@ TEST(RoundTrip, LongFlatFormulasKeepTheirFormulaAndTheLengthLimitHoldsAtTheDoor)
   Worksheet& ws = book.addSheet("S");
   std::string sum = "=1", concat = "=\"a\"", mixed = "=1";
   double mixedValue = 1;
-  while (sum.size() + 2 <= 8193) sum += "+1";                  // 4,096 terms, 8,191 characters
-  for (int i = 1; i < 2000; ++i) concat += "&\"a\"";           // 2,000 terms
-  for (int i = 0; i < 1000; ++i) {  // runs of ten of one operator, then ten of the other
+  while (sum.size() + 2 <= 8193) sum += "+1";         // 4,096 terms, 8,191 characters
+  for (int i = 1; i < 2000; ++i) concat += "&\"a\"";  // 2,000 terms
+  for (int i = 0; i < 1000; ++i) {                    // runs of ten of one operator, then ten of the other
     mixed += (i / 10) % 2 ? "-1" : "+2";
     mixedValue += (i / 10) % 2 ? -1 : 2;
   }
@@ -128,7 +133,7 @@ TEST(RoundTrip, LongFlatFormulasKeepTheirFormulaAndTheLengthLimitHoldsAtTheDoor)
   EXPECT_EQ(back.value({2, 1}), Value::text(std::string(2000, 'a')));
   EXPECT_EQ(back.formulaA1({3, 1}), mixed);
   EXPECT_EQ(back.value({3, 1}), Value::number(mixedValue));
-  EXPECT_NO_THROW(ws.enterText({5, 1}, sum + "1"));          // 8,192 characters
+  EXPECT_NO_THROW(ws.enterText({5, 1}, sum + "1"));         // 8,192 characters
   EXPECT_THROW(ws.enterText({4, 1}, sum + "+1"), Refused);  // 8,193 characters
   EXPECT_TRUE(ws.value({4, 1}).isEmpty());
 }

@@ -76,12 +76,24 @@ inline std::unique_ptr<Workbook> sampleWorkbook() {
   data.setColumnWidth(3, 5, 0.5);
   data.setColumnWidth(8, 8, 255);
   data.setColumnsHidden(4, 4, true);
-  data.setColumnStyle(6, 6, book->styles().intern([] { Style s; s.font.bold = true; return s; }()));
+  data.setColumnStyle(6, 6, book->styles().intern([] {
+    Style s;
+    s.font.bold = true;
+    return s;
+  }()));
   data.setRowHeight(1, 1, 30.75);
   data.setRowHeight(9, 9, 0);
   data.setRowsHidden(8, 8, true);
-  data.setRowStyle(10, 10, book->styles().intern([] { Style s; s.alignment.wrap = true; return s; }()));
-  data.setRowStyle(11, 11, book->styles().intern([] { Style s; s.alignment.shrinkToFit = true; return s; }()));
+  data.setRowStyle(10, 10, book->styles().intern([] {
+    Style s;
+    s.alignment.wrap = true;
+    return s;
+  }()));
+  data.setRowStyle(11, 11, book->styles().intern([] {
+    Style s;
+    s.alignment.shrinkToFit = true;
+    return s;
+  }()));
   data.setDefaultRowHeight(13.5);
   data.setDefaultColumnWidth(9);
   data.merge(RangeAddr{{12, 1}, {13, 3}});

@@ -13,7 +13,9 @@ namespace engine::xlsx::testing {
 // A folder removed with everything in it when the test ends.
 using TempDir = test_support::TempFolder;
 
-inline void writeBytes(const std::filesystem::path& file, const std::string& bytes) { test_support::writeFile(file, bytes); }
+inline void writeBytes(const std::filesystem::path& file, const std::string& bytes) {
+  test_support::writeFile(file, bytes);
+}
 inline std::string readBytes(const std::filesystem::path& file) { return test_support::readFile(file); }
 
 // The smallest package of one sheet; tests replace or add parts to break it in one place.
@@ -30,16 +32,21 @@ inline std::map<std::string, std::string> minimalPackage(const std::string& shee
        "</Types>"},
       {"_rels/.rels",
        "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-       "<Relationship Id=\"rId1\" Type=\"" + rel + "/officeDocument\" Target=\"xl/workbook.xml\"/>"
-       "</Relationships>"},
-      {"xl/workbook.xml", "<workbook xmlns=\"" + main + "\" xmlns:r=\"" + rel +
-                              "\"><sheets><sheet name=\"S\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>"},
+       "<Relationship Id=\"rId1\" Type=\"" +
+           rel +
+           "/officeDocument\" Target=\"xl/workbook.xml\"/>"
+           "</Relationships>"},
+      {"xl/workbook.xml",
+       "<workbook xmlns=\"" + main + "\" xmlns:r=\"" + rel +
+           "\"><sheets><sheet name=\"S\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>"},
       {"xl/_rels/workbook.xml.rels",
        "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-       "<Relationship Id=\"rId1\" Type=\"" + rel + "/worksheet\" Target=\"worksheets/sheet1.xml\"/>"
-       "</Relationships>"},
-      {"xl/worksheets/sheet1.xml", "<worksheet xmlns=\"" + main + "\">\n<sheetData>\n" + sheetData +
-                                       "\n</sheetData>\n</worksheet>"},
+       "<Relationship Id=\"rId1\" Type=\"" +
+           rel +
+           "/worksheet\" Target=\"worksheets/sheet1.xml\"/>"
+           "</Relationships>"},
+      {"xl/worksheets/sheet1.xml",
+       "<worksheet xmlns=\"" + main + "\">\n<sheetData>\n" + sheetData + "\n</sheetData>\n</worksheet>"},
   };
 }
 

@@ -19,22 +19,29 @@ using testing::TempDir;
 // the two noncharacters XML forbids, characters beyond the BMP, and the underscore forms of
 // the format's own escapes.
 std::string randomText(std::mt19937& random) {
-  static const char32_t awkward[] = {0x0, 0x1, 0x9, 0xA, 0xD, 0x1B, 0x7F, 0x85, 0xFFFD, 0xFFFE, 0xFFFF,
-                                     0xD7FF, 0xE000, 0x1F600, 0x10FFFF, '_', 'x', '<', '&', '"', 0x4E2D};
-  static const char* const pieces[] = {"_x0041_", "_xD83D_", "_xD83D__xDE00_", "_x005F_", "_X000d_", "_x", "_xFFFF_"};
+  static const char32_t awkward[] = {0x0,      0x1,    0x9,    0xA,    0xD,    0x1B,   0x7F,
+                                     0x85,     0xFFFD, 0xFFFE, 0xFFFF, 0xD7FF, 0xE000, 0x1F600,
+                                     0x10FFFF, '_',    'x',    '<',    '&',    '"',    0x4E2D};
+  static const char* const pieces[] = {"_x0041_", "_xD83D_", "_xD83D__xDE00_", "_x005F_",
+                                       "_X000d_", "_x",      "_xFFFF_"};
   std::string s;
   const int n = std::uniform_int_distribution<int>(1, 12)(random);
   for (int i = 0; i < n; ++i) {
     switch (std::uniform_int_distribution<int>(0, 3)(random)) {
-      case 0: appendUtf8(s, awkward[random() % std::size(awkward)]); break;
-      case 1: s += pieces[random() % std::size(pieces)]; break;
+      case 0:
+        appendUtf8(s, awkward[random() % std::size(awkward)]);
+        break;
+      case 1:
+        s += pieces[random() % std::size(pieces)];
+        break;
       case 2: {
         char32_t c = std::uniform_int_distribution<unsigned>(0, 0x10FFFF)(random);
         if (c >= 0xD800 && c <= 0xDFFF) c = 0xFFFD;
         appendUtf8(s, c);
         break;
       }
-      default: s += static_cast<char>('a' + random() % 26);
+      default:
+        s += static_cast<char>('a' + random() % 26);
     }
   }
   return s;
@@ -90,7 +97,8 @@ TEST(Text, EscapesOfTheFormatReadBack) {
 TEST(Text, BytesThatAreNoUnicodeNeverEnterTheModel) {
   Workbook book;
   Worksheet& ws = book.addSheet("S");
-  const char* const invalid[] = {"\xED\xA0\x80", "\xC0\xAF", "\xE0\x80\xAF", "\xF4\x90\x80\x80", "a\xFF", "\x80", "\xE4\xB8"};
+  const char* const invalid[] = {"\xED\xA0\x80", "\xC0\xAF", "\xE0\x80\xAF", "\xF4\x90\x80\x80",
+                                 "a\xFF",        "\x80",     "\xE4\xB8"};
   for (const char* s : invalid) {
     SCOPED_TRACE(s);
     EXPECT_THROW(ws.enterText({1, 1}, s), Refused);

@@ -11,10 +11,14 @@ namespace engine::xlsx::testing {
 
 inline std::string describe(const Color& c) {
   switch (c.kind) {
-    case Color::Kind::Auto: return "auto";
-    case Color::Kind::Indexed: return "idx" + std::to_string(c.index);
-    case Color::Kind::Theme: return "theme" + std::to_string(c.index) + "/" + std::to_string(c.tint);
-    case Color::Kind::Rgb: return "rgb" + std::to_string(c.rgb);
+    case Color::Kind::Auto:
+      return "auto";
+    case Color::Kind::Indexed:
+      return "idx" + std::to_string(c.index);
+    case Color::Kind::Theme:
+      return "theme" + std::to_string(c.index) + "/" + std::to_string(c.tint);
+    case Color::Kind::Rgb:
+      return "rgb" + std::to_string(c.rgb);
   }
   return "?";
 }
@@ -39,11 +43,16 @@ inline std::string describe(const PasswordHash& h) {
 
 inline std::string describe(const Value& v) {
   switch (v.type()) {
-    case Value::Type::Empty: return "empty";
-    case Value::Type::Number: return "n:" + formatGeneralNumber(v.asNumber());
-    case Value::Type::Text: return "s:" + v.asText();
-    case Value::Type::Boolean: return v.asBoolean() ? "b:TRUE" : "b:FALSE";
-    case Value::Type::Error: return "e:" + std::string(errorText(v.asError()));
+    case Value::Type::Empty:
+      return "empty";
+    case Value::Type::Number:
+      return "n:" + formatGeneralNumber(v.asNumber());
+    case Value::Type::Text:
+      return "s:" + v.asText();
+    case Value::Type::Boolean:
+      return v.asBoolean() ? "b:TRUE" : "b:FALSE";
+    case Value::Type::Error:
+      return "e:" + std::string(errorText(v.asError()));
   }
   return "?";
 }
@@ -62,14 +71,16 @@ inline std::string dump(const Workbook& book) {
     o << "sheet " << ws.name() << " visibility " << int(ws.visibility()) << "\n";
     const SheetProtection& sp = ws.protection();
     const ProtectionOptions& po = sp.options;
-    o << " protection " << sp.enabled << " " << describe(sp.password) << " " << po.drawingObjects << po.contents
-      << po.scenarios << po.allowFormattingCells << po.allowFormattingColumns << po.allowFormattingRows
-      << po.allowInsertingColumns << po.allowInsertingRows << po.allowInsertingHyperlinks
-      << po.allowDeletingColumns << po.allowDeletingRows << po.allowSorting << po.allowFiltering
-      << po.allowUsingPivotTables << po.selectLockedCells << po.selectUnlockedCells << "\n";
+    o << " protection " << sp.enabled << " " << describe(sp.password) << " " << po.drawingObjects
+      << po.contents << po.scenarios << po.allowFormattingCells << po.allowFormattingColumns
+      << po.allowFormattingRows << po.allowInsertingColumns << po.allowInsertingRows
+      << po.allowInsertingHyperlinks << po.allowDeletingColumns << po.allowDeletingRows << po.allowSorting
+      << po.allowFiltering << po.allowUsingPivotTables << po.selectLockedCells << po.selectUnlockedCells
+      << "\n";
     const SheetView& v = ws.view();
-    o << " view " << toA1(v.activeCell) << " " << toA1(v.selection) << " " << v.showHeadings << v.showGridLines
-      << " frozen " << v.frozenRows << "," << v.frozenColumns << " zoom " << v.zoomPercent << "\n";
+    o << " view " << toA1(v.activeCell) << " " << toA1(v.selection) << " " << v.showHeadings
+      << v.showGridLines << " frozen " << v.frozenRows << "," << v.frozenColumns << " zoom " << v.zoomPercent
+      << "\n";
     const PageSetup& ps = ws.pageSetup();
     o << " page " << ps.marginLeft << " " << ps.marginRight << " " << ps.marginTop << " " << ps.marginBottom
       << " " << ps.marginHeader << " " << ps.marginFooter << " paper " << ps.paperSize << " land "
@@ -86,8 +97,8 @@ inline std::string dump(const Workbook& book) {
     for (int r = 1; r <= ws.maxRow(); ++r) {
       const RowInfo& ri = ws.rowInfo(r);
       if (!(ri == RowInfo{}))
-        o << " row " << r << " h " << (ri.height ? std::to_string(*ri.height) : "-") << " hidden " << ri.hidden
-          << " style " << (ri.style ? describe(book.styles().get(*ri.style)) : "-") << "\n";
+        o << " row " << r << " h " << (ri.height ? std::to_string(*ri.height) : "-") << " hidden "
+          << ri.hidden << " style " << (ri.style ? describe(book.styles().get(*ri.style)) : "-") << "\n";
       for (const CellEntry& e : ws.rowCells(r)) {
         CellAddr a{r, e.col};
         o << " cell " << toA1(a) << " " << describe(e.cell.value);

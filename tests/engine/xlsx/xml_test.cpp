@@ -5,9 +5,9 @@
 #include <string>
 
 #include "engine/xlsx/package.h"
+#include "engine/xlsx/xlsx.h"
 #include "engine/xlsx/xml_reader.h"
 #include "engine/xlsx/xml_writer.h"
-#include "engine/xlsx/xlsx.h"
 
 namespace engine::xlsx {
 namespace {
@@ -25,8 +25,9 @@ public:
 
 TEST(Xml, EscapedTextAndAttributesReadBack) {
   const std::string samples[] = {
-      "plain", "a < b & c > d", "quote \" and ' apostrophe", "tab\tand\nnewline", "cr\rhere",
-      "control \x01\x1f chars", "literal _x0041_ stays", "中文 名称 √", " padded "};
+      "plain",    "a < b & c > d",          "quote \" and ' apostrophe", "tab\tand\nnewline",
+      "cr\rhere", "control \x01\x1f chars", "literal _x0041_ stays",     "中文 名称 √",
+      " padded "};
   for (const std::string& s : samples) {
     SCOPED_TRACE(s);
     XmlOut out;
@@ -43,15 +44,28 @@ TEST(Xml, EscapedTextAndAttributesReadBack) {
 }
 
 TEST(Xml, NumbersAreShortestExactText) {
-  struct Case { double value; const char* text; };
-  const Case cases[] = {{0, "0"}, {-0.0, "0"}, {1, "1"}, {0.1, "0.1"}, {-2.5, "-2.5"},
-                        {1e20, "1E+20"}, {123456789012345.0, "123456789012345"},
+  struct Case {
+    double value;
+    const char* text;
+  };
+  const Case cases[] = {{0, "0"},
+                        {-0.0, "0"},
+                        {1, "1"},
+                        {0.1, "0.1"},
+                        {-2.5, "-2.5"},
+                        {1e20, "1E+20"},
+                        {123456789012345.0, "123456789012345"},
                         {1.0 / 3, "0.3333333333333333"}};
   for (const Case& c : cases) EXPECT_EQ(formatXmlNumber(c.value), c.text);
 }
 
 TEST(Xml, BadXmlIsRefusedWithItsLine) {
-  struct Case { const char* label; std::string xml; int line; const char* expected; };
+  struct Case {
+    const char* label;
+    std::string xml;
+    int line;
+    const char* expected;
+  };
   std::string deep;
   for (int i = 0; i < 40; ++i) deep += "<a>";
   const Case cases[] = {
@@ -92,7 +106,11 @@ TEST(Xml, HandlerRefusalCarriesLine) {
 }
 
 TEST(Package, PartNamesResolveAgainstTheirSource) {
-  struct Case { const char* source; const char* target; const char* part; };
+  struct Case {
+    const char* source;
+    const char* target;
+    const char* part;
+  };
   const Case cases[] = {
       {"xl/workbook.xml", "worksheets/sheet1.xml", "xl/worksheets/sheet1.xml"},
       {"xl/workbook.xml", "/xl/styles.xml", "xl/styles.xml"},

@@ -61,7 +61,11 @@ TEST(Zip, DamagedArchivesAreRefusedWithAReason) {
   std::string encrypted = zip;
   encrypted[dirOffset + 8] |= 1;
 
-  struct Case { const char* label; std::string bytes; const char* expected; };
+  struct Case {
+    const char* label;
+    std::string bytes;
+    const char* expected;
+  };
   const Case cases[] = {
       {"text file", "hello, this is not a workbook", "not a zip package"},
       {"empty file", "", "not a zip package"},
@@ -84,7 +88,8 @@ TEST(Zip, DamagedArchivesAreRefusedWithAReason) {
 
 TEST(Zip, LargeEntryReadsTheSameInPieces) {
   std::string big;
-  for (int i = 0; big.size() < (5u << 20); ++i) big += "<c r=\"A" + std::to_string(i) + "\"><v>" + std::to_string(i * 7) + "</v></c>";
+  for (int i = 0; big.size() < (5u << 20); ++i)
+    big += "<c r=\"A" + std::to_string(i) + "\"><v>" + std::to_string(i * 7) + "</v></c>";
   ZipWriter w;
   w.add("big.xml", big);
   std::string zip = w.finish();

@@ -35,8 +35,9 @@ TEST_F(LauncherTest, TheAboutBoxOpensFromTheMenuAndClosesWithEnterAndEsc) {
     EXPECT_EQ(box->size(), QSize(391, 246)) << "client area 5865 x 3690 twips";
     EXPECT_EQ(labelOf(*box, "lblTitle")->text(), "鹿岗机器设备资产评估工作底稿系统");
     EXPECT_EQ(labelOf(*box, "lblVersion")->text(), "版本:6.01");
-    EXPECT_EQ(labelOf(*box, "lblDescription")->text(),
-              "快速批量制作机器设备评估工作底稿： 即每台设备将自动生成独立的评估底稿，规范底稿规避评估风险。");
+    EXPECT_EQ(
+        labelOf(*box, "lblDescription")->text(),
+        "快速批量制作机器设备评估工作底稿： 即每台设备将自动生成独立的评估底稿，规范底稿规避评估风险。");
     EXPECT_FALSE(labelOf(*box, "lblDisclaimer")->text().isEmpty());
     EXPECT_EQ(box->findChild<QPushButton*>("cmdOK")->text(), "确定");
     EXPECT_EQ(box->findChild<QPushButton*>("cmdSysInfo")->text(), "系统信息(&S)...");
@@ -72,7 +73,9 @@ TEST_F(LauncherTest, SystemInformationRunsTheRecordedProgramOrSaysItIsUnavailabl
        },
        true},
       {"a path that cannot be started",
-       [&](com::RegistryKey& r) { r.create(launcher::kSystemInformationKey).values["PATH"] = (folder / "gone").string(); },
+       [&](com::RegistryKey& r) {
+         r.create(launcher::kSystemInformationKey).values["PATH"] = (folder / "gone").string();
+       },
        true},
       {"a folder holding the program",
        [&](com::RegistryKey& r) {
@@ -82,7 +85,8 @@ TEST_F(LauncherTest, SystemInformationRunsTheRecordedProgramOrSaysItIsUnavailabl
          r.create(launcher::kSystemInformationFolderKey).values["MSINFO"] = folder.string();
        },
        false},
-      {"a path that starts", [](com::RegistryKey& r) { r.create(launcher::kSystemInformationKey).values["PATH"] = "/bin/true"; },
+      {"a path that starts",
+       [](com::RegistryKey& r) { r.create(launcher::kSystemInformationKey).values["PATH"] = "/bin/true"; },
        false},
   };
   for (const Case& c : cases) {

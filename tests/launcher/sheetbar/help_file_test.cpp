@@ -28,8 +28,8 @@ TEST(HelpFile, HoldsEveryPageAndItsIndexOpens) {
   const fs::path chm = PAPERGEN_HELP_FILE;
   ASSERT_TRUE(fs::is_regular_file(chm)) << chm;
   const std::string listing = run("chmls list '" + chm.string() + "'");
-  for (const char* page : {"index", "parameters", "select", "generate", "survey", "clear", "navigate", "protect",
-                           "print"})
+  for (const char* page :
+       {"index", "parameters", "select", "generate", "survey", "clear", "navigate", "protect", "print"})
     EXPECT_NE(listing.find(std::string("/") + page + ".html"), std::string::npos) << page;
   EXPECT_NE(listing.find("/toc.hhc"), std::string::npos);
 

@@ -34,7 +34,8 @@ protected:
   }
   com::RegistryStore store() { return com::RegistryStore(dir_ / "registry"); }
   std::optional<std::string> recorded() {
-    return launcher::readRegistryValue(store(), launcher::kSystemInformationKey, launcher::kSystemInformationPath);
+    return launcher::readRegistryValue(store(), launcher::kSystemInformationKey,
+                                       launcher::kSystemInformationPath);
   }
 
   fs::path dir_;
@@ -53,7 +54,9 @@ TEST_F(SystemInformation, RegistrationRecordsTheDesktopsProgramAndForgetsOneGone
 
   // A program someone recorded stays while it is installed, even when another is found.
   const fs::path chosen = program("my-sysinfo");
-  s.update([&](com::RegistryKey& r) { r.create(launcher::kSystemInformationKey).values["PATH"] = chosen.string(); });
+  s.update([&](com::RegistryKey& r) {
+    r.create(launcher::kSystemInformationKey).values["PATH"] = chosen.string();
+  });
   launcher::recordSystemInformation(s);
   EXPECT_EQ(recorded(), chosen.string());
 

@@ -65,9 +65,15 @@ TEST_F(LauncherTest, TheToolbarHoldsItsKeysTipsAndIconsInOrder) {
   EXPECT_EQ(bar->objectName(), "tbToolBar");
   EXPECT_EQ(bar->iconSize(), QSize(16, 16));
   const std::vector<std::pair<std::string, std::string>> expected = {
-      {"xj", "新建设备底稿"}, {"dk", "多项隐藏或显示设备底稿表格"}, {"-", ""},
-      {"xzdg", "选中底稿"},   {"xzm", "生成底稿"},                 {"dcm", "生成调查表"},
-      {"Cut", "清空底稿"},    {"-", ""},                           {"zhuyaogongneng", "主菜单(单击打开)"},
+      {"xj", "新建设备底稿"},
+      {"dk", "多项隐藏或显示设备底稿表格"},
+      {"-", ""},
+      {"xzdg", "选中底稿"},
+      {"xzm", "生成底稿"},
+      {"dcm", "生成调查表"},
+      {"Cut", "清空底稿"},
+      {"-", ""},
+      {"zhuyaogongneng", "主菜单(单击打开)"},
       {"kstz", "首页和各个底稿之间快速跳转"},
   };
   std::vector<std::pair<std::string, std::string>> actual;
@@ -91,11 +97,30 @@ TEST_F(LauncherTest, TheToolbarHoldsItsKeysTipsAndIconsInOrder) {
 
 TEST_F(LauncherTest, TheMainMenuHasItsCaptionsAndSeparators) {
   const std::vector<std::string> expected = {
-      "项目", "  新建项目", "  -", "  选择底稿", "-",
-      "批量编制底稿", "  国产设备底稿", "  进口设备底稿", "  -", "  运输车辆底稿", "-",
-      "调整列宽", "-",
-      "保护", "  撤销工作表保护", "  撤销工作簿保护", "-",
-      "打印", "-", "帮助            ", "-", "关于......", "-", "退出",
+      "项目",
+      "  新建项目",
+      "  -",
+      "  选择底稿",
+      "-",
+      "批量编制底稿",
+      "  国产设备底稿",
+      "  进口设备底稿",
+      "  -",
+      "  运输车辆底稿",
+      "-",
+      "调整列宽",
+      "-",
+      "保护",
+      "  撤销工作表保护",
+      "  撤销工作簿保护",
+      "-",
+      "打印",
+      "-",
+      "帮助            ",
+      "-",
+      "关于......",
+      "-",
+      "退出",
   };
   EXPECT_EQ(window_->menu()->objectName(), "AADD");
   EXPECT_EQ(menuLines(*window_->menu()), expected);
@@ -151,7 +176,8 @@ TEST_F(LauncherTest, ACommandThatCannotRunSaysSo) {
   ::setenv("PAPERGEN_REGISTRY", (dir_ / "empty-registry").c_str(), 1);
   window_->buttonClicked("kstz");
   ASSERT_EQ(boxes_.shown().size(), 1u);
-  EXPECT_EQ(boxes_.shown()[0].text.rfind("“首页和各个底稿之间快速跳转”无法执行", 0), 0u) << boxes_.shown()[0].text;
+  EXPECT_EQ(boxes_.shown()[0].text.rfind("“首页和各个底稿之间快速跳转”无法执行", 0), 0u)
+      << boxes_.shown()[0].text;
   EXPECT_NE(boxes_.shown()[0].text.find("papergen.Class1"), std::string::npos) << boxes_.shown()[0].text;
   boxes_.clear();
   boxes_.problems.clear();

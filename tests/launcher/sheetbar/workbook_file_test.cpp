@@ -53,7 +53,9 @@ TEST_F(WorkbookFile, RefusedWithWhatAndWhereAndLeftAsItWas) {
   } cases[] = {
       {"read-only", [](const fs::path& f) { ::chmod(f.c_str(), 0444); }, "is read-only"},
       {"open in a desktop spreadsheet",
-       [&](const fs::path&) { std::ofstream(lockFile) << ",ann,office-pc,13.12.2026 09:15,file:///home/ann/.config/office/4;"; },
+       [&](const fs::path&) {
+         std::ofstream(lockFile) << ",ann,office-pc,13.12.2026 09:15,file:///home/ann/.config/office/4;";
+       },
        "is open in a desktop spreadsheet of user ann"},
   };
   for (const auto& c : cases) {

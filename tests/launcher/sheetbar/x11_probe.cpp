@@ -30,7 +30,8 @@ bool ctrlDIsFree() {
 OtherClientHoldingCtrlD::OtherClientHoldingCtrlD() : display_(XOpenDisplay(nullptr)) {
   auto* d = static_cast<Display*>(display_);
   if (!d) return;
-  XGrabKey(d, XKeysymToKeycode(d, 'd'), ControlMask, DefaultRootWindow(d), True, GrabModeAsync, GrabModeAsync);
+  XGrabKey(d, XKeysymToKeycode(d, 'd'), ControlMask, DefaultRootWindow(d), True, GrabModeAsync,
+           GrabModeAsync);
   XSync(d, False);
 }
 

@@ -5,14 +5,14 @@
 #include <filesystem>
 
 #include "library/commands/class1.h"
-#include "tests/support/files.h"
-#include "library/core/commands.h"
 #include "library/commands/exports.h"
-#include "library/core/library_files.h"
 #include "library/commands/method_table.h"
+#include "library/core/commands.h"
+#include "library/core/library_files.h"
 #include "platform/com/create_object.h"
 #include "platform/com/error_info.h"
 #include "tests/library/fixtures.h"
+#include "tests/support/files.h"
 
 namespace fs = std::filesystem;
 using core::Marker;
@@ -120,8 +120,8 @@ TEST_F(Class1, EachPositionReachesItsMethodThroughCreateObject) {
     if (!built) {
       EXPECT_EQ(byPosition, com::kNotImplemented);
       ASSERT_TRUE(error);
-      EXPECT_EQ(error->description, std::string(row.name) + " (position " +
-                                        std::to_string(row.position) + ") is a command not available yet");
+      EXPECT_EQ(error->description, std::string(row.name) + " (position " + std::to_string(row.position) +
+                                        ") is a command not available yet");
       EXPECT_EQ(shownByPosition, 0u);
     } else if (effect == Effect::Fails) {
       EXPECT_EQ(byPosition, com::kFail);

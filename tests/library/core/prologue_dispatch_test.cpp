@@ -3,8 +3,8 @@
 #include <functional>
 
 #include "library/commands/class1.h"
-#include "library/core/prologue.h"
 #include "library/commands/type_dispatch.h"
+#include "library/core/prologue.h"
 #include "platform/com/error_info.h"
 #include "tests/library/fixtures.h"
 
@@ -101,11 +101,13 @@ TEST(TypeDispatch, ReachesTheRoutineOfTheTypeOrDoesNothing) {
     }
     for (const auto& code : {engine::Value::text("1"), engine::Value::number(1), engine::Value::text("3")}) {
       fixtures::processHostWith(fixtures::systemWorkbook(code));
-      const int target = *commands::dispatchTarget(position, Variant(code.isText() ? Variant(code.asText()) : Variant(code.asNumber())));
+      const int target = *commands::dispatchTarget(
+          position, Variant(code.isText() ? Variant(code.asText()) : Variant(code.asNumber())));
       const com::Status dispatched = commands::callPosition(position);
       const auto why = com::takeErrorInfo();
       fixtures::processHostWith(fixtures::systemWorkbook(code));
-      EXPECT_EQ(dispatched, commands::callPosition(target)) << "dispatching runs what position " << target << " runs";
+      EXPECT_EQ(dispatched, commands::callPosition(target))
+          << "dispatching runs what position " << target << " runs";
       com::takeErrorInfo();
       if (dispatched == com::kNotImplemented) {
         ASSERT_TRUE(why);

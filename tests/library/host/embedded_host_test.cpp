@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
-#include <unistd.h>
 
 #include "engine/xlsx/xlsx.h"
 #include "library/host/embedded/embedded_host.h"
@@ -82,12 +82,15 @@ TEST_F(EmbeddedHost, EveryRefusalArrivesAsHostErrorSayingWhatAndWhere) {
        "工作表“数据”的第2至3行含有锁定的单元格，且该工作表受保护，无法写入"},
       {"deleting rows", [&] { data.rows("2:3").remove(host::Shift::Up); }, "protected",
        "工作表“数据”受保护，不能更改其格式、行或列"},
-      {"wrong sheet password", [&] { data.unprotect("nope"); }, "password", "保护密码不正确，工作表“数据”仍受保护"},
-      {"wrong workbook password", [&] { book.unprotect("nope"); }, "password", "保护密码不正确，工作簿仍受保护"},
+      {"wrong sheet password", [&] { data.unprotect("nope"); }, "password",
+       "保护密码不正确，工作表“数据”仍受保护"},
+      {"wrong workbook password", [&] { book.unprotect("nope"); }, "password",
+       "保护密码不正确，工作簿仍受保护"},
       {"hidden sheet", [&] { book.worksheet("其他").select(); }, "hidden", "工作表“其他”已隐藏，不能选中"},
       {"structure", [&] { book.worksheet("数据").setVisible(false); }, "structure",
        "工作簿结构受保护，不能显示或隐藏工作表“数据”"},
-      {"no such sheet", [&] { book.worksheet("缺少"); }, "no sheet named '缺少'", "工作簿中没有名为“缺少”的工作表"},
+      {"no such sheet", [&] { book.worksheet("缺少"); }, "no sheet named '缺少'",
+       "工作簿中没有名为“缺少”的工作表"},
       {"bad address", [&] { data.range("A0"); }, "\"A0\" is not a cell or range address",
        "“A0”不是工作表“数据”上的单元格或区域"},
       {"missing file", [&] { app_.open(dir_ / "missing.xlsx"); }, "missing.xlsx", "表格程序拒绝了这一步操作"},

@@ -32,15 +32,15 @@ struct Asset {
   std::string model = "DMU 65 monoBLOCK";
   double quantity = 2;
   std::optional<double> startOfUse = kTenYearsBefore;
-  double price = 1000;     // M, in the foreign currency
-  double freight = 0;      // N, percent
-  double insurance = 0;    // O, percent
-  double exchangeRate = 7; // P
-  double duty = 10;        // Q, percent
-  double vat = 17;         // R, percent
-  double interest = 0;     // X, percent
-  double period = 0;       // Y, years
-  double preliminary = 0;  // AA
+  double price = 1000;           // M, in the foreign currency
+  double freight = 0;            // N, percent
+  double insurance = 0;          // O, percent
+  double exchangeRate = 7;       // P
+  double duty = 10;              // Q, percent
+  double vat = 17;               // R, percent
+  double interest = 0;           // X, percent
+  double period = 0;             // Y, years
+  double preliminary = 0;        // AA
   std::optional<double> rating;  // AC, percent
   double remainingLife = 10;     // AD
 };
@@ -65,8 +65,12 @@ protected:
 
   host::embedded::EmbeddedApplication& app() { return *app_; }
   host::Worksheet& sheet(const char* name) { return app_->activeWorkbook().worksheet(name); }
-  host::Range cell(const char* sheetName, const std::string& address) { return sheet(sheetName).range(address); }
-  host::Variant value(const char* sheetName, const std::string& address) { return cell(sheetName, address).value(); }
+  host::Range cell(const char* sheetName, const std::string& address) {
+    return sheet(sheetName).range(address);
+  }
+  host::Variant value(const char* sheetName, const std::string& address) {
+    return cell(sheetName, address).value();
+  }
   static std::string at(const char* column, int row) { return column + std::to_string(row); }
 
   // Writes a cell of the parameter sheet as the template leaves it: unprotected for the write,
@@ -136,7 +140,9 @@ protected:
 
   bool fullyProtected(const char* name) { return sheet(name).protectContents(); }
 
-  const std::vector<int>& breaks() { return app().model(app().activeWorkbook()).findSheet(kPapers)->rowBreaks(); }
+  const std::vector<int>& breaks() {
+    return app().model(app().activeWorkbook()).findSheet(kPapers)->rowBreaks();
+  }
   std::optional<engine::RangeAddr> usedRange(const char* name) {
     return app().model(app().activeWorkbook()).findSheet(name)->usedRange();
   }

@@ -23,15 +23,45 @@ double number(const std::string& text) {
 TEST_F(LibreOffice, ComputesTheFiguresEveryPageShows) {
   if (!test_support::haveSoffice()) GTEST_SKIP() << "soffice is not installed";
   // Three machines with every cost term in use, priced in euro, yen and Swiss francs.
-  putAsset(5, {.name = "五轴联动加工中心", .quantity = 1, .price = 385000, .freight = 3, .insurance = 0.3,
-               .exchangeRate = 7.8592, .duty = 5, .vat = 13, .interest = 3.45, .period = 1,
-               .preliminary = 18000, .rating = 75, .remainingLife = 9});
-  putAsset(6, {.name = "数控车铣复合机床", .quantity = 2, .startOfUse = kBaseDate - 2500, .price = 58500000,
-               .freight = 2.5, .insurance = 0.3, .exchangeRate = 0.050213, .duty = 5, .vat = 13,
-               .interest = 3.45, .period = 1, .preliminary = 15000, .remainingLife = 8});
-  putAsset(7, {.name = "齿轮测量中心", .startOfUse = kBaseDate - 9000, .price = 420000, .freight = 3.5,
-               .insurance = 0.3, .exchangeRate = 8.4184, .duty = 0, .vat = 17, .interest = 4.35,
-               .period = 0.5, .preliminary = 7000, .rating = 10, .remainingLife = 2});
+  putAsset(5, {.name = "五轴联动加工中心",
+               .quantity = 1,
+               .price = 385000,
+               .freight = 3,
+               .insurance = 0.3,
+               .exchangeRate = 7.8592,
+               .duty = 5,
+               .vat = 13,
+               .interest = 3.45,
+               .period = 1,
+               .preliminary = 18000,
+               .rating = 75,
+               .remainingLife = 9});
+  putAsset(6, {.name = "数控车铣复合机床",
+               .quantity = 2,
+               .startOfUse = kBaseDate - 2500,
+               .price = 58500000,
+               .freight = 2.5,
+               .insurance = 0.3,
+               .exchangeRate = 0.050213,
+               .duty = 5,
+               .vat = 13,
+               .interest = 3.45,
+               .period = 1,
+               .preliminary = 15000,
+               .remainingLife = 8});
+  putAsset(7, {.name = "齿轮测量中心",
+               .startOfUse = kBaseDate - 9000,
+               .price = 420000,
+               .freight = 3.5,
+               .insurance = 0.3,
+               .exchangeRate = 8.4184,
+               .duty = 0,
+               .vat = 17,
+               .interest = 4.35,
+               .period = 0.5,
+               .preliminary = 7000,
+               .rating = 10,
+               .remainingLife = 2});
   for (int row = 5; row <= 7; ++row) {
     setFixed(at("S", row), 1.5);
     setFixed(at("T", row), 0.3);
@@ -56,7 +86,8 @@ TEST_F(LibreOffice, ComputesTheFiguresEveryPageShows) {
     int pageRow;
     int column;
   };
-  const Figure figures[] = {{"J4", 4, 10}, {"D8", 8, 4}, {"G8", 8, 7}, {"J8", 8, 10}, {"H31", 31, 8}, {"H37", 37, 8}};
+  const Figure figures[] = {{"J4", 4, 10}, {"D8", 8, 4},   {"G8", 8, 7},
+                            {"J8", 8, 10}, {"H31", 31, 8}, {"H37", 37, 8}};
   for (int page = 0; page < 3; ++page) {
     for (const Figure& f : figures) {
       SCOPED_TRACE(std::string(f.name) + " of page " + std::to_string(page + 1));

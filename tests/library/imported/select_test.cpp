@@ -101,7 +101,8 @@ TEST_F(Select, NumbersFilledRowsOverAGapAndWritesTheFourFormulas) {
     before.push_back(value(kParameters, at("A", row)).toText() + value(kParameters, at("B", row)).toText());
   select("7");
   for (int row = 5; row <= 9; ++row)
-    EXPECT_EQ(value(kParameters, at("A", row)).toText() + value(kParameters, at("B", row)).toText(), before[row - 5])
+    EXPECT_EQ(value(kParameters, at("A", row)).toText() + value(kParameters, at("B", row)).toText(),
+              before[row - 5])
         << row;
 }
 
@@ -150,7 +151,8 @@ TEST_F(Select, RefusesAStartNumberThatIsNotAWholeNumberBeforeWritingAnything) {
     ASSERT_EQ(shown().size(), 2u);
     EXPECT_EQ(shown()[1].title, "提示");
     EXPECT_EQ(shown()[1].style, 48);
-    EXPECT_NE(shown()[1].text.find(std::string("“") + typed + "”不是整数"), std::string::npos) << shown()[1].text;
+    EXPECT_NE(shown()[1].text.find(std::string("“") + typed + "”不是整数"), std::string::npos)
+        << shown()[1].text;
     EXPECT_EQ(value(kParameters, "A1"), host::Variant(3));
     EXPECT_EQ(value(kParameters, "A5"), host::Variant(3));
     EXPECT_EQ(value(kParameters, "A6"), host::Variant(4));
@@ -176,7 +178,8 @@ TEST_F(Select, WarnsOfAMissingStartOfUseDateAndStopsOnCancel) {
       EXPECT_EQ(cell(kParameters, "AG6").formulaR1C1(), kAgFormula);
       EXPECT_EQ(value(kParameters, "A7"), host::Variant(3));
     } else {
-      for (const char* c : {"AH6", "AE6", "AF6", "AG6"}) EXPECT_TRUE(cell(kParameters, c).formula().empty()) << c;
+      for (const char* c : {"AH6", "AE6", "AF6", "AG6"})
+        EXPECT_TRUE(cell(kParameters, c).formula().empty()) << c;
       EXPECT_TRUE(value(kParameters, "A7").isEmpty());
       EXPECT_TRUE(value(kParameters, "B7").isEmpty());
     }
@@ -233,7 +236,8 @@ TEST_F(Select, TheTypeDispatchRunsTheImportedCommands) {
     int position;
     const char* firstTitle;  // nullptr: nothing shown
   };
-  for (const Case c : {Case{23, "底稿编号设置"}, Case{24, "设备底稿统计"}, Case{25, nullptr}, Case{26, "清空底稿"}}) {
+  for (const Case c :
+       {Case{23, "底稿编号设置"}, Case{24, "设备底稿统计"}, Case{25, nullptr}, Case{26, "清空底稿"}}) {
     SCOPED_TRACE(c.position);
     boxes_->clear();
     if (c.position == 23) boxes_->cancel();

@@ -25,9 +25,10 @@ TEST_F(WorkingPapers, StacksOnePagePerSelectedRowWithItsNumberHeightsAndBreak) {
   app().onStatusBar({});
 
   ASSERT_EQ(shown().size(), 2u);
-  EXPECT_EQ(shown()[0], (Box{value(kParameters, "AJ3").toText() +
-                                 "\n\n所有基本参数录入完毕了吗？ 点“确定”生成设备底稿，点“取消”返回继续录入。 \n",
-                             "设备底稿统计", 289}));
+  EXPECT_EQ(shown()[0],
+            (Box{value(kParameters, "AJ3").toText() +
+                     "\n\n所有基本参数录入完毕了吗？ 点“确定”生成设备底稿，点“取消”返回继续录入。 \n",
+                 "设备底稿统计", 289}));
   EXPECT_EQ(closing, (Box{std::string("   恭喜！本系统已按您的要求生成了3") + kPapersDone, "鹿岗评估", 0}));
 
   // Paper k takes rows 39k+1 to 39k+39, with a break above the row after it.
@@ -37,10 +38,13 @@ TEST_F(WorkingPapers, StacksOnePagePerSelectedRowWithItsNumberHeightsAndBreak) {
     const char* number;
     double preliminary;
   };
-  for (const Page& p : {Page{1, "五轴加工中心", "  底稿编号：007", 1200}, Page{40, "三坐标测量机", "  底稿编号：008", 800},
-                        Page{79, "激光切割机", "  底稿编号：009", 0}}) {
+  for (const Page& p :
+       {Page{1, "五轴加工中心", "  底稿编号：007", 1200}, Page{40, "三坐标测量机", "  底稿编号：008", 800},
+        Page{79, "激光切割机", "  底稿编号：009", 0}}) {
     SCOPED_TRACE(p.firstRow);
-    auto on = [&](const char* column, int pageRow) { return value(kPapers, at(column, p.firstRow + pageRow - 1)); };
+    auto on = [&](const char* column, int pageRow) {
+      return value(kPapers, at(column, p.firstRow + pageRow - 1));
+    };
     EXPECT_EQ(on("C", 4), host::Variant(p.name));
     EXPECT_EQ(on("I", 3), host::Variant(p.number));
     EXPECT_EQ(on("F", 4), host::Variant(2));
@@ -50,8 +54,18 @@ TEST_F(WorkingPapers, StacksOnePagePerSelectedRowWithItsNumberHeightsAndBreak) {
     // Column AA shows twice, in D6 and H27.
     EXPECT_EQ(on("D", 6), host::Variant(p.preliminary));
     EXPECT_EQ(on("H", 27), host::Variant(p.preliminary));
-    for (auto [offset, height] : {std::pair{0, 33.0}, {1, 15.0}, {2, 15.0}, {3, 25.0}, {4, 25.0}, {5, 23.0},
-                                  {6, 23.0}, {7, 25.0}, {8, 15.0}, {9, 17.0}, {22, 25.5}, {38, 17.0}})
+    for (auto [offset, height] : {std::pair{0, 33.0},
+                                  {1, 15.0},
+                                  {2, 15.0},
+                                  {3, 25.0},
+                                  {4, 25.0},
+                                  {5, 23.0},
+                                  {6, 23.0},
+                                  {7, 25.0},
+                                  {8, 15.0},
+                                  {9, 17.0},
+                                  {22, 25.5},
+                                  {38, 17.0}})
       EXPECT_EQ(cell(kPapers, at("A", p.firstRow + offset)).rowHeight(), height) << offset;
   }
   EXPECT_EQ(breaks(), (std::vector<int>{40, 79, 118}));
@@ -76,14 +90,20 @@ TEST_F(WorkingPapers, StacksOnePagePerSelectedRowWithItsNumberHeightsAndBreak) {
   EXPECT_FALSE(sheet(kPageTemplate).visible());
   EXPECT_TRUE(app().activeWorkbook().protectStructure());
   EXPECT_TRUE(app().screenUpdating());
-  EXPECT_EQ(status, (std::vector<std::optional<std::string>>{"系统正在为您创建3份进口设备评估工作底稿！ 请稍候......",
-                                                             std::nullopt}));
+  EXPECT_EQ(status, (std::vector<std::optional<std::string>>{
+                        "系统正在为您创建3份进口设备评估工作底稿！ 请稍候......", std::nullopt}));
 }
 
 // The page computes its figures from the values copied into it: they agree with the row's.
 TEST_F(WorkingPapers, APageShowsTheFiguresOfItsRow) {
-  putAsset(5, {.freight = 5, .insurance = 0.3, .exchangeRate = 7.1, .interest = 4.35, .period = 1,
-               .preliminary = 1200, .rating = 70, .remainingLife = 6});
+  putAsset(5, {.freight = 5,
+               .insurance = 0.3,
+               .exchangeRate = 7.1,
+               .interest = 4.35,
+               .period = 1,
+               .preliminary = 1200,
+               .rating = 70,
+               .remainingLife = 6});
   select("1");
   generate();
   EXPECT_EQ(value(kPapers, "J4"), value(kParameters, "AH5")) << "unit cost";
@@ -249,7 +269,8 @@ TEST_F(WorkingPapers, PastTheLastPageBreakTheClosingMessageSuggestsBatches) {
   ASSERT_EQ(shown().size(), 3u);
   const Box closing = shown()[2];
   EXPECT_EQ(closing.style, 48);
-  EXPECT_NE(closing.text.find("本次为选中的1025行生成了1025份进口设备底稿"), std::string::npos) << closing.text;
+  EXPECT_NE(closing.text.find("本次为选中的1025行生成了1025份进口设备底稿"), std::string::npos)
+      << closing.text;
   EXPECT_NE(closing.text.find("从第1024页起共1页之后没有插入分页符"), std::string::npos) << closing.text;
   EXPECT_NE(closing.text.find("建议您分2批生成，每批不超过1024份。"), std::string::npos) << closing.text;
   EXPECT_EQ(breaks().size(), 1023u);
@@ -266,7 +287,8 @@ TEST_F(WorkingPapers, EveryPageHasTheSizesOfItsPageTemplate) {
     EXPECT_EQ(sheet(kPapers).cells(1, c).columnWidth(), sheet(kPageTemplate).cells(1, c).columnWidth()) << c;
   for (int page = 0; page < 2; ++page)
     for (int r = 1; r <= 39; ++r)
-      EXPECT_EQ(sheet(kPapers).cells(page * 39 + r, 1).rowHeight(), sheet(kPageTemplate).cells(r, 1).rowHeight())
+      EXPECT_EQ(sheet(kPapers).cells(page * 39 + r, 1).rowHeight(),
+                sheet(kPageTemplate).cells(r, 1).rowHeight())
           << "page " << page << ", row " << r;
 }
 

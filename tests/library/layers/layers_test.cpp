@@ -36,9 +36,9 @@ std::string withoutSlash(std::string path) {
 }
 
 struct Row {
-  std::string folder;              // "library/core"
-  std::vector<std::string> deps;   // folders or files, "engine/model", "library/core/workbook_model.h"
-  bool everything = false;         // the row allows every module of the library
+  std::string folder;             // "library/core"
+  std::vector<std::string> deps;  // folders or files, "engine/model", "library/core/workbook_model.h"
+  bool everything = false;        // the row allows every module of the library
 };
 
 // The folders the library is made of, which "libpapergen.so" and the benchmarks may reach.
@@ -110,7 +110,8 @@ TEST(Layers, TheReadmeTableNamesFoldersThatExist) {
   ASSERT_GE(rows.size(), 15u) << "the table of folders was not found in README.md";
   for (const Row& r : rows) {
     EXPECT_TRUE(fs::exists(kRoot / r.folder)) << r.folder;
-    for (const std::string& dep : r.deps) EXPECT_TRUE(fs::exists(kRoot / dep)) << r.folder << " names " << dep;
+    for (const std::string& dep : r.deps)
+      EXPECT_TRUE(fs::exists(kRoot / dep)) << r.folder << " names " << dep;
   }
 }
 
@@ -158,7 +159,8 @@ TEST(Layers, NoToolkitBelowTheFrontEnds) {
       std::string line;
       for (int n = 1; std::getline(in, line); ++n) {
         if (line.rfind("#include", 0) != 0) continue;
-        EXPECT_EQ(line.find("<Q"), std::string::npos) << fs::relative(file, kRoot).generic_string() << ":" << n;
+        EXPECT_EQ(line.find("<Q"), std::string::npos)
+            << fs::relative(file, kRoot).generic_string() << ":" << n;
       }
     }
   }

@@ -59,8 +59,10 @@ TEST_F(Clearing, EmptiesTheRowsAndBothGeneratedSheetsAndResetsTheDirectory) {
 
     EXPECT_FALSE(sheet(kPapers).visible());
     EXPECT_FALSE(sheet(kSurveys).visible());
-    EXPECT_EQ(value(kPapers, "A3"), host::Variant("您目前尚未生成设备底稿，请返回“机器设备参数表”页录入基本信息后制作此底稿"));
-    EXPECT_EQ(value(kSurveys, "B1"), host::Variant("您目前尚未生成设备调查表，请返回“机器设备参数表”页录入基本信息后制作此底稿"));
+    EXPECT_EQ(value(kPapers, "A3"),
+              host::Variant("您目前尚未生成设备底稿，请返回“机器设备参数表”页录入基本信息后制作此底稿"));
+    EXPECT_EQ(value(kSurveys, "B1"),
+              host::Variant("您目前尚未生成设备调查表，请返回“机器设备参数表”页录入基本信息后制作此底稿"));
     EXPECT_EQ(usedRange(kPapers), engine::RangeAddr::cell({3, 1}));
     EXPECT_EQ(usedRange(kSurveys), engine::RangeAddr::cell({1, 2}));
     EXPECT_EQ(cell(kPapers, "A3").fontColorIndex(), 0);
@@ -102,7 +104,8 @@ TEST_F(Clearing, LeavesNothingOfABatchOfAnySize) {
   EXPECT_EQ(shown().back(), kCleared);
   EXPECT_EQ(usedRange(kPapers), engine::RangeAddr::cell({3, 1}));
   EXPECT_EQ(usedRange(kSurveys), engine::RangeAddr::cell({1, 2}));
-  EXPECT_EQ(value(kPapers, "A3"), host::Variant("您目前尚未生成设备底稿，请返回“机器设备参数表”页录入基本信息后制作此底稿"));
+  EXPECT_EQ(value(kPapers, "A3"),
+            host::Variant("您目前尚未生成设备底稿，请返回“机器设备参数表”页录入基本信息后制作此底稿"));
 }
 
 TEST_F(Clearing, CancelErasesNothingAndLeavesTheParameterSheetOpen) {

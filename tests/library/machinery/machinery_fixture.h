@@ -52,9 +52,15 @@ protected:
 
   host::embedded::EmbeddedApplication& app() { return *app_; }
   host::Worksheet& sheet(const char* name) { return app_->activeWorkbook().worksheet(name); }
-  host::Range cell(const char* sheetName, const std::string& address) { return sheet(sheetName).range(address); }
-  host::Variant value(const char* sheetName, const std::string& address) { return cell(sheetName, address).value(); }
-  std::string text(const char* sheetName, const std::string& address) { return value(sheetName, address).toText(); }
+  host::Range cell(const char* sheetName, const std::string& address) {
+    return sheet(sheetName).range(address);
+  }
+  host::Variant value(const char* sheetName, const std::string& address) {
+    return cell(sheetName, address).value();
+  }
+  std::string text(const char* sheetName, const std::string& address) {
+    return value(sheetName, address).toText();
+  }
   static std::string at(const char* column, int row) { return column + std::to_string(row); }
 
   // Writes a cell of the parameter sheet as the template leaves it: unprotected for the write,

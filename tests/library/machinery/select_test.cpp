@@ -84,7 +84,8 @@ TEST_F(Select, NumbersFilledRowsOverAGapAndWritesTheirFormulas) {
 
   // Selecting again with the same start number changes nothing.
   std::vector<std::string> before;
-  for (int row = 5; row <= 9; ++row) before.push_back(text(kParameters, at("A", row)) + text(kParameters, at("B", row)));
+  for (int row = 5; row <= 9; ++row)
+    before.push_back(text(kParameters, at("A", row)) + text(kParameters, at("B", row)));
   select("7");
   for (int row = 5; row <= 9; ++row)
     EXPECT_EQ(text(kParameters, at("A", row)) + text(kParameters, at("B", row)), before[row - 5]) << row;
@@ -110,7 +111,8 @@ TEST_F(Select, RefusesAStartNumberThatIsNotAWholeNumberBeforeWritingAnything) {
     ASSERT_EQ(shown().size(), 2u);
     EXPECT_EQ(shown()[1].title, "提示");
     EXPECT_EQ(shown()[1].style, 48);
-    EXPECT_NE(shown()[1].text.find(std::string("“") + typed + "”不是整数"), std::string::npos) << shown()[1].text;
+    EXPECT_NE(shown()[1].text.find(std::string("“") + typed + "”不是整数"), std::string::npos)
+        << shown()[1].text;
     EXPECT_EQ(value(kParameters, "A1"), host::Variant(3));
     EXPECT_EQ(value(kParameters, "A5"), host::Variant(3));
     EXPECT_EQ(value(kParameters, "A6"), host::Variant(4));
@@ -172,8 +174,8 @@ TEST_F(Select, KeepsTheNewnessRateAtFifteenOrAbove) {
   };
   const Case cases[] = {{88, 12, true, 15}, {85, 15, true, 15}, {84, 16, false, 16}};
   int row = 5;
-  for (const Case& c : cases) putAsset(row++, {.startOfUse = kBaseDate - 360 * c.years, .basePrice = 2000,
-                                               .remainingLife = c.life});
+  for (const Case& c : cases)
+    putAsset(row++, {.startOfUse = kBaseDate - 360 * c.years, .basePrice = 2000, .remainingLife = c.life});
   select("1");
   row = 5;
   for (const Case& c : cases) {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <functional>
-#include <unistd.h>
 
 #include "tests/library/machinery/machinery_fixture.h"
 #include "tests/support/files.h"
@@ -65,8 +65,15 @@ TEST_F(Surveys, RenumbersFromTheirOwnStartAndStacksOneFormPerMarkedRow) {
   EXPECT_EQ(value(kSurveys, "G34"), host::Variant(10));
   EXPECT_EQ(model(kSurveys).rowBreaks(), (std::vector<int>{28, 55}));
   for (int first : {1, 28})
-    for (auto [offset, height] : {std::pair{0, 12.0}, {1, 30.0}, {2, 16.5}, {3, 17.0}, {4, 28.0},
-                                  {11, 51.0}, {24, 112.5}, {25, 22.0}, {26, 22.0}})
+    for (auto [offset, height] : {std::pair{0, 12.0},
+                                  {1, 30.0},
+                                  {2, 16.5},
+                                  {3, 17.0},
+                                  {4, 28.0},
+                                  {11, 51.0},
+                                  {24, 112.5},
+                                  {25, 22.0},
+                                  {26, 22.0}})
       EXPECT_EQ(cell(kSurveys, at("A", first + offset)).rowHeight(), height) << first + offset;
   EXPECT_EQ(sheet(kSurveys).cells(1, 9).columnWidth(), 12);
   EXPECT_EQ(cell(kSurveys, "L1").interiorColorIndex(), 15);
@@ -200,7 +207,8 @@ TEST_F(MachineryTest, ABatchAsksTwiceAboveFiveHundredAndCancelWritesNothing) {
     boxes_->answer(ui::Answer::Ok);
     ASSERT_EQ(c.run(), core::Outcome::Done);
     ASSERT_FALSE(shown().empty());
-    EXPECT_NE(shown().back().text.find("恭喜！本系统已按您的要求生成了"), std::string::npos) << shown().back();
+    EXPECT_NE(shown().back().text.find("恭喜！本系统已按您的要求生成了"), std::string::npos)
+        << shown().back();
     for (const auto& box : shown()) EXPECT_NE(box.title, c.secondTitle);
   }
 }
@@ -217,7 +225,8 @@ TEST_F(Surveys, EveryPageHasTheSizesOfItsPageTemplate) {
     EXPECT_EQ(sheet(kSurveys).cells(1, c).columnWidth(), sheet(pageTemplate).cells(1, c).columnWidth()) << c;
   for (int page = 0; page < 2; ++page)
     for (int r = 1; r <= 27; ++r)
-      EXPECT_EQ(sheet(kSurveys).cells(page * 27 + r, 1).rowHeight(), sheet(pageTemplate).cells(r, 1).rowHeight())
+      EXPECT_EQ(sheet(kSurveys).cells(page * 27 + r, 1).rowHeight(),
+                sheet(pageTemplate).cells(r, 1).rowHeight())
           << "page " << page << ", row " << r;
 }
 

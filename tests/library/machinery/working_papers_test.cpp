@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <regex>
-#include <unistd.h>
 
 #include "library/core/unfinished.h"
 #include "tests/library/machinery/machinery_fixture.h"
@@ -15,7 +15,8 @@ const char* const kPapersDone =
     "份设备底稿，没有任何的遗漏和错误！\n\n"
     "为了底稿数据的安全，我们已将本页保护，您可以根据需要取消对本页的保护后进行修改，但应注意内设的公式，"
     "一旦破坏将影响整个底稿的评估结果。";
-const char* const kTip = "                    知道吗？本系统不仅可以用于归档底稿，在评定估算阶段批量计算同样出色...... ";
+const char* const kTip =
+    "                    知道吗？本系统不仅可以用于归档底稿，在评定估算阶段批量计算同样出色...... ";
 
 class WorkingPapers : public MachineryTest {
 protected:
@@ -65,8 +66,14 @@ TEST_F(WorkingPapers, StacksOnePagePerSelectedRowWithItsNumberHeightsAndBreak) {
     EXPECT_EQ(value(kPapers, at("C", p.firstRow + 4)), host::Variant(p.name));
     EXPECT_EQ(value(kPapers, at("J", p.firstRow)), host::Variant(p.number));
     EXPECT_EQ(value(kPapers, at("G", p.firstRow + 22)), host::Variant(50));
-    for (auto [offset, height] : {std::pair{0, 20.0}, {1, 35.0}, {2, 20.0}, {9, 66.0}, {13, 11.25},
-                                  {23, 25.0}, {24, 137.25}, {25, 20.0}})
+    for (auto [offset, height] : {std::pair{0, 20.0},
+                                  {1, 35.0},
+                                  {2, 20.0},
+                                  {9, 66.0},
+                                  {13, 11.25},
+                                  {23, 25.0},
+                                  {24, 137.25},
+                                  {25, 20.0}})
       EXPECT_EQ(cell(kPapers, at("A", p.firstRow + offset)).rowHeight(), height) << offset;
   }
   EXPECT_EQ(breaks(), (std::vector<int>{27, 53, 79}));
@@ -90,14 +97,15 @@ TEST_F(WorkingPapers, StacksOnePagePerSelectedRowWithItsNumberHeightsAndBreak) {
   EXPECT_FALSE(sheet("设备").visible());
   EXPECT_TRUE(app().activeWorkbook().protectStructure());
   EXPECT_TRUE(app().screenUpdating());
-  EXPECT_EQ(status, (std::vector<std::optional<std::string>>{
-                        kTip, "                    恭喜！本系统已按您的要求生成了3份设备底稿。 ", std::nullopt}));
+  EXPECT_EQ(status,
+            (std::vector<std::optional<std::string>>{
+                kTip, "                    恭喜！本系统已按您的要求生成了3份设备底稿。 ", std::nullopt}));
 }
 
 TEST_F(WorkingPapers, TheNumberTextKeepsItsTwoZerosWhateverTheNumber) {
   putAsset(5);
-  for (auto [start, expected] : {std::pair{"7", "设备底稿编号：007"}, {"12", "设备底稿编号：0012"},
-                                 {"105", "设备底稿编号：00105"}}) {
+  for (auto [start, expected] :
+       {std::pair{"7", "设备底稿编号：007"}, {"12", "设备底稿编号：0012"}, {"105", "设备底稿编号：00105"}}) {
     SCOPED_TRACE(start);
     select(start);
     generate();
@@ -205,12 +213,14 @@ TEST_F(WorkingPapers, ARefusalUnderAProtectionItCannotLiftIsToldInChinese) {
   sheet(kPapers).protect("another password");
   const Box closing = generate();
   EXPECT_EQ(closing.style, 48);
-  EXPECT_NE(closing.text.find("第5行：工作表“机器设备评估工作底稿”的A1:L9含有锁定的单元格"), std::string::npos)
+  EXPECT_NE(closing.text.find("第5行：工作表“机器设备评估工作底稿”的A1:L9含有锁定的单元格"),
+            std::string::npos)
       << closing.text;
   EXPECT_NE(closing.text.find("保护密码不正确，工作表“机器设备评估工作底稿”仍受保护"), std::string::npos)
       << closing.text;
   // Cell names are the only Latin letters left.
-  const std::string rest = std::regex_replace(closing.text, std::regex("[A-Z]{1,3}[0-9]+(:[A-Z]{1,3}[0-9]+)?"), "");
+  const std::string rest =
+      std::regex_replace(closing.text, std::regex("[A-Z]{1,3}[0-9]+(:[A-Z]{1,3}[0-9]+)?"), "");
   EXPECT_FALSE(std::regex_search(rest, std::regex("[A-Za-z]"))) << closing.text;
 }
 
@@ -261,7 +271,8 @@ TEST_F(WorkingPapers, EveryPageHasTheSizesOfItsPageTemplate) {
     EXPECT_EQ(sheet(kPapers).cells(1, c).columnWidth(), sheet(pageTemplate).cells(1, c).columnWidth()) << c;
   for (int page = 0; page < 2; ++page)
     for (int r = 1; r <= 26; ++r)
-      EXPECT_EQ(sheet(kPapers).cells(page * 26 + r, 1).rowHeight(), sheet(pageTemplate).cells(r, 1).rowHeight())
+      EXPECT_EQ(sheet(kPapers).cells(page * 26 + r, 1).rowHeight(),
+                sheet(pageTemplate).cells(r, 1).rowHeight())
           << "page " << page << ", row " << r;
 }
 

@@ -40,7 +40,7 @@ protected:
 
 TEST_F(PaperChooserTest, ListsTheDirectoryWithTheShownPapersTicked) {
   write(kHome, "D10", host::Variant("x"));  // any mark counts as shown
-  sheet(paperOf(6)).select();              // the chooser goes home first
+  sheet(paperOf(6)).select();               // the chooser goes home first
   navigation::PaperChooser& chooser = open();
 
   EXPECT_EQ(app().activeSheet().name(), kHome);
@@ -70,9 +70,9 @@ TEST_F(PaperChooserTest, ShowingAgainKeepsTheOpenChooser) {
   navigation::PaperChooser& again = open();
   EXPECT_TRUE(again.items()[0].ticked);
   EXPECT_TRUE(again.items()[4].ticked);
-  EXPECT_EQ(views_.calls, (std::vector<std::string>{"选择底稿表 show", "选择底稿表 refresh",
-                                                    "选择底稿表 show", "选择底稿表 unload",
-                                                    "选择底稿表 show"}));
+  EXPECT_EQ(views_.calls,
+            (std::vector<std::string>{"选择底稿表 show", "选择底稿表 refresh", "选择底稿表 show",
+                                      "选择底稿表 unload", "选择底稿表 show"}));
 }
 
 TEST_F(PaperChooserTest, TheLibraryStaysLoadedWhileTheChooserIsOpen) {

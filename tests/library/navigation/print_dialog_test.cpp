@@ -42,8 +42,9 @@ protected:
     app().onPrint([this, refused](const host::embedded::PrintJob& job, engine::Worksheet&) {
       if (std::find(refused.begin(), refused.end(), job.sheet) != refused.end())
         throw host::Error("the printer refused '" + job.sheet + "'");
-      jobs_.push_back((job.preview ? "preview " : "print ") + job.sheet +
-                      (job.preview ? "" : " x" + std::to_string(job.copies) + (job.collate ? " collated" : "")));
+      jobs_.push_back(
+          (job.preview ? "preview " : "print ") + job.sheet +
+          (job.preview ? "" : " x" + std::to_string(job.copies) + (job.collate ? " collated" : "")));
       views_.calls.push_back("job");
     });
   }
@@ -71,7 +72,8 @@ TEST_F(PrintDialogTest, OffersTheShownPapersInDirectoryOrder) {
   write(kHome, "C9", host::Variant(""));
   write(kHome, "D12", host::Variant("x"));
   navigation::PrintDialog& dialog = open();
-  EXPECT_EQ(dialog.items(List::Offered), (std::vector<std::string>{paperOf(7), "", paperOf(12), paperOf(30)}));
+  EXPECT_EQ(dialog.items(List::Offered),
+            (std::vector<std::string>{paperOf(7), "", paperOf(12), paperOf(30)}));
   EXPECT_TRUE(dialog.items(List::ToPrint).empty());
   EXPECT_EQ(dialog.selected(List::Offered), 0u);
 }
@@ -130,7 +132,8 @@ TEST_F(PrintDialogTest, PreviewGoesThroughTheListInOrder) {
   dialog.select(List::ToPrint, 0);
   dialog.pressMoveLeft();  // paper 6 goes to the end of the right-hand list
   dialog.pressMoveAllRight();
-  ASSERT_EQ(dialog.items(List::ToPrint), (std::vector<std::string>{"不存在的底稿", paperOf(8), paperOf(11), paperOf(6)}));
+  ASSERT_EQ(dialog.items(List::ToPrint),
+            (std::vector<std::string>{"不存在的底稿", paperOf(8), paperOf(11), paperOf(6)}));
   sheet(paperOf(11)).select();
   views_.calls.clear();
   boxes_->answer(ui::Answer::Ok);

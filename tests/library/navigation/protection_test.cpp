@@ -53,9 +53,9 @@ TEST_F(ProtectAll, OkProtectsEveryVisiblePaperAndNamesTheMissingOne) {
   boxes_->answer(ui::Answer::Ok).answer(ui::Answer::Ok);
   ASSERT_EQ(call(kProtectAll), com::kOk);
 
-  EXPECT_EQ(shown(), (std::vector<Box>{
-                         kQuestion,
-                         {"目录中的下列底稿在本工作簿中不存在，未能保护：\n不存在的底稿", "工作表保护向导", 48}}));
+  EXPECT_EQ(shown(), (std::vector<Box>{kQuestion,
+                                       {"目录中的下列底稿在本工作簿中不存在，未能保护：\n不存在的底稿",
+                                        "工作表保护向导", 48}}));
   EXPECT_EQ(protectionOf(paperOf(6)), Protection::Full);
   EXPECT_EQ(protectionOf(paperOf(7)), Protection::Full);
   EXPECT_EQ(protectionOf(paperOf(9)), Protection::None);  // hidden: not reached
@@ -69,9 +69,9 @@ TEST_F(ProtectAll, CancelUnprotectsEveryVisiblePaperAndTheWorkbook) {
   boxes_->answer(ui::Answer::Cancel).answer(ui::Answer::Ok);
   ASSERT_EQ(call(kProtectAll), com::kOk);
 
-  EXPECT_EQ(shown(), (std::vector<Box>{
-                         kQuestion,
-                         {"目录中的下列底稿在本工作簿中不存在，未能取消保护：\n不存在的底稿", "工作表保护向导", 48}}));
+  EXPECT_EQ(shown(), (std::vector<Box>{kQuestion,
+                                       {"目录中的下列底稿在本工作簿中不存在，未能取消保护：\n不存在的底稿",
+                                        "工作表保护向导", 48}}));
   EXPECT_EQ(protectionOf(paperOf(6)), Protection::None);
   EXPECT_EQ(protectionOf(paperOf(7)), Protection::None);
   EXPECT_EQ(protectionOf(paperOf(10)), Protection::Full);  // hidden: keeps its protection

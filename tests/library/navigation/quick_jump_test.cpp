@@ -78,7 +78,9 @@ TEST_F(QuickJump, NamesTheDirectoryRowsWhenTheCursorIsOutside) {
   cursorOnHome("C48");
   boxes_->answer(ui::Answer::Ok);
   ASSERT_EQ(call(kQuickJump), com::kOk);
-  EXPECT_EQ(shown(), (std::vector<Box>{{"超出选择范围！请将鼠标定位在行号6至行号47之间，在使用本功能。", "提示", 48}}));
+  EXPECT_EQ(
+      shown(),
+      (std::vector<Box>{{"超出选择范围！请将鼠标定位在行号6至行号47之间，在使用本功能。", "提示", 48}}));
 }
 
 }  // namespace

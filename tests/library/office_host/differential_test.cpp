@@ -39,16 +39,20 @@ int paletteIndexOf(const engine::Color& c) {
 
 std::string show(const engine::Value& v) {
   switch (v.type()) {
-    case engine::Value::Type::Empty: return "(empty)";
+    case engine::Value::Type::Empty:
+      return "(empty)";
     case engine::Value::Type::Number: {
       std::ostringstream s;
       s.precision(15);
       s << v.asNumber();
       return s.str();
     }
-    case engine::Value::Type::Text: return "\"" + v.asText() + "\"";
-    case engine::Value::Type::Boolean: return v.asBoolean() ? "TRUE" : "FALSE";
-    case engine::Value::Type::Error: return std::string(engine::errorText(v.asError()));
+    case engine::Value::Type::Text:
+      return "\"" + v.asText() + "\"";
+    case engine::Value::Type::Boolean:
+      return v.asBoolean() ? "TRUE" : "FALSE";
+    case engine::Value::Type::Error:
+      return std::string(engine::errorText(v.asError()));
   }
   return "?";
 }
@@ -57,8 +61,10 @@ bool sameValue(const engine::Value& a, const engine::Value& b) {
   const bool aBlank = a.isEmpty() || (a.isText() && a.asText().empty());
   const bool bBlank = b.isEmpty() || (b.isText() && b.asText().empty());
   if (aBlank || bBlank) return aBlank && bBlank;
-  if (a.isNumber() && b.isNumber()) return std::fabs(a.asNumber() - b.asNumber()) <= 1e-9 * std::max(1.0, std::fabs(a.asNumber()));
-  if (a.isBoolean() && b.isNumber()) return (a.asBoolean() ? 1.0 : 0.0) == b.asNumber();  // the office has no booleans
+  if (a.isNumber() && b.isNumber())
+    return std::fabs(a.asNumber() - b.asNumber()) <= 1e-9 * std::max(1.0, std::fabs(a.asNumber()));
+  if (a.isBoolean() && b.isNumber())
+    return (a.asBoolean() ? 1.0 : 0.0) == b.asNumber();  // the office has no booleans
   return show(a) == show(b);
 }
 
@@ -105,7 +111,8 @@ std::vector<std::string> differences(const fs::path& embeddedFile, const fs::pat
       const auto& sb = o->styles().get(b.effectiveStyle(at));
       differ(where + " font colour", std::to_string(paletteIndexOf(sa.font.color)),
              std::to_string(paletteIndexOf(sb.font.color)));
-      const bool fillA = sa.fill.pattern != engine::Pattern::None, fillB = sb.fill.pattern != engine::Pattern::None;
+      const bool fillA = sa.fill.pattern != engine::Pattern::None,
+                 fillB = sb.fill.pattern != engine::Pattern::None;
       differ(where + " fill colour", fillA ? std::to_string(paletteIndexOf(sa.fill.foreground)) : "none",
              fillB ? std::to_string(paletteIndexOf(sb.fill.foreground)) : "none");
     }
@@ -150,15 +157,17 @@ protected:
 
   // Runs papergen on the given host, with no terminal and a registry of the test's own.
   static Result papergen(const std::string& hostName, const std::vector<std::string>& args) {
-    return runPapergen(*dir_, args, "", {{"PAPERGEN_HOST", hostName},
-                                         {"PAPERGEN_OFFICE_PIPE", settings_->pipe},
-                                         {"PAPERGEN_OFFICE_PROFILE", settings_->profile},
-                                         {"PAPERGEN_OFFICE_HEADLESS", "1"}});
+    return runPapergen(*dir_, args, "",
+                       {{"PAPERGEN_HOST", hostName},
+                        {"PAPERGEN_OFFICE_PIPE", settings_->pipe},
+                        {"PAPERGEN_OFFICE_PROFILE", settings_->profile},
+                        {"PAPERGEN_OFFICE_HEADLESS", "1"}});
   }
 
   // Runs one step on a copy of the workbook per host and expects the same answer from both;
   // the copies then go on separately.
-  void onBoth(const std::vector<std::string>& argsWithBook, const fs::path& embeddedBook, const fs::path& officeBook) {
+  void onBoth(const std::vector<std::string>& argsWithBook, const fs::path& embeddedBook,
+              const fs::path& officeBook) {
     auto with = [&](const fs::path& book) {
       std::vector<std::string> args = argsWithBook;
       for (auto& a : args)
@@ -173,13 +182,15 @@ protected:
   }
 
   // Widths through the hosts: the office's file counts characters of its own default font.
-  static void expectSameColumnWidths(const fs::path& embeddedBook, const fs::path& officeBook, const std::string& sheet) {
+  static void expectSameColumnWidths(const fs::path& embeddedBook, const fs::path& officeBook,
+                                     const std::string& sheet) {
     auto e = engine::xlsx::load(embeddedBook).workbook;
     host::office::OfficeApplication app(*settings_);
     host::Workbook& book = app.open(officeBook);
     host::Worksheet& o = book.worksheet(sheet);
     for (int c = 1; c <= 12; ++c)
-      EXPECT_NEAR(o.cells(1, c).columnWidth(), e->findSheet(sheet)->columnWidth(c), 0.011) << sheet << " column " << c;
+      EXPECT_NEAR(o.cells(1, c).columnWidth(), e->findSheet(sheet)->columnWidth(c), 0.011)
+          << sheet << " column " << c;
     book.close();
     app.disconnect();
   }
@@ -203,8 +214,14 @@ TEST_F(Differential, MachineryScenarioGivesTheSameWorkbookOnBothHosts) {
   std::getline(sample, line3);
   std::ofstream(*dir_ / "rows5-6.csv") << line1 << "\n" << line2 << "\n";
   std::ofstream(*dir_ / "row9.csv") << line3 << "\n";
-  ASSERT_EQ(papergen("embedded", {"fill", start.string(), "机器设备参数表", (*dir_ / "rows5-6.csv").string(), "--at", "C5"}).status, 0);
-  ASSERT_EQ(papergen("embedded", {"fill", start.string(), "机器设备参数表", (*dir_ / "row9.csv").string(), "--at", "C9"}).status, 0);
+  ASSERT_EQ(papergen("embedded", {"fill", start.string(), "机器设备参数表", (*dir_ / "rows5-6.csv").string(),
+                                  "--at", "C5"})
+                .status,
+            0);
+  ASSERT_EQ(papergen("embedded",
+                     {"fill", start.string(), "机器设备参数表", (*dir_ / "row9.csv").string(), "--at", "C9"})
+                .status,
+            0);
   ASSERT_EQ(papergen("embedded", {"set", start.string(), "'首页'!E3", "2023-12-31"}).status, 0);
 
   const fs::path embeddedBook = *dir_ / "embedded.xlsx", officeBook = *dir_ / "office.xlsx";
@@ -218,7 +235,8 @@ TEST_F(Differential, MachineryScenarioGivesTheSameWorkbookOnBothHosts) {
   };
   for (const auto& step : steps) {
     onBoth(step, embeddedBook, officeBook);
-    if (step[2] == "shengchengjiqishebeidigao") expectSameColumnWidths(embeddedBook, officeBook, "机器设备评估工作底稿");
+    if (step[2] == "shengchengjiqishebeidigao")
+      expectSameColumnWidths(embeddedBook, officeBook, "机器设备评估工作底稿");
     const auto diffs = differences(embeddedBook, officeBook);
     std::string all;
     for (const auto& d : diffs) all += "  " + d + "\n";
@@ -256,7 +274,9 @@ TEST_F(Differential, ForeignWorkbookAndRefusalsUnderProtectionAreTheSame) {
   const Result o = papergen("office", {"set", bookO.string(), "'cs'!A1", "changed"});
   EXPECT_EQ(e.status, 1);
   EXPECT_EQ(o.status, 1);
-  EXPECT_NE(o.err.find("cannot write to 'cs'!A1: the cell is locked and the sheet is protected"), std::string::npos) << o.err;
+  EXPECT_NE(o.err.find("cannot write to 'cs'!A1: the cell is locked and the sheet is protected"),
+            std::string::npos)
+      << o.err;
   EXPECT_EQ(e.err, o.err);
   EXPECT_EQ(read(bookO), before);
   const Result badE = papergen("embedded", {"set", bookE.string(), "'open'!B2", "=1+"});

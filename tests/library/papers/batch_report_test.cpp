@@ -56,12 +56,16 @@ TEST(PassStopped, SaysWhatTheStoppedRowGotAndThatTheRowsBelowKeepTheirContents) 
 }
 
 TEST(PassStopped, TellsAPassThatNeverStartedFromOneThatFailedAfterItsRows) {
-  const host::Error refusal(host::Refusal::WrongPassword, {"机器设备参数表", {}}, "the password is not correct");
+  const host::Error refusal(host::Refusal::WrongPassword, {"机器设备参数表", {}},
+                            "the password is not correct");
   const std::string before = papers::passStopped(papers::failedBeforeRows(refusal), kSelection);
-  EXPECT_EQ(before, "“选中底稿”未能开始：保护密码不正确，工作表“机器设备参数表”仍受保护\n\n"
-                    "参数表各行的编号、选中标记和计算公式都没有更新。");
+  EXPECT_EQ(before,
+            "“选中底稿”未能开始：保护密码不正确，工作表“机器设备参数表”仍受保护\n\n"
+            "参数表各行的编号、选中标记和计算公式都没有更新。");
   const std::string after = papers::passStopped(papers::failedAfterRows(refusal), kSelection);
-  EXPECT_EQ(after, "“选中底稿”已处理完参数表各行，但未能重新保护参数表：保护密码不正确，工作表“机器设备参数表”仍受保护");
+  EXPECT_EQ(
+      after,
+      "“选中底稿”已处理完参数表各行，但未能重新保护参数表：保护密码不正确，工作表“机器设备参数表”仍受保护");
 }
 
 // The page after the last page needs no break: a batch whose only missing break is that one is
@@ -83,7 +87,8 @@ TEST(BatchTally, CountsOnlyTheBreaksBetweenPages) {
     }
     ASSERT_FALSE(tally.complete(steps));
     const std::string text = tally.report(steps, "份设备底稿");
-    EXPECT_NE(text.find("从第1024页起共" + std::to_string(pages - 1024) + "页之后没有插入分页符"), std::string::npos)
+    EXPECT_NE(text.find("从第1024页起共" + std::to_string(pages - 1024) + "页之后没有插入分页符"),
+              std::string::npos)
         << text;
     EXPECT_NE(text.find("建议您分2批生成，每批不超过1024份。"), std::string::npos) << text;
   }
@@ -98,12 +103,14 @@ TEST(BatchTally, ReportsARowInChineseAndTheLogInTheHostsWords) {
     throw host::Error(host::Refusal::LockedCells, {"机器设备评估工作底稿", "A1:L9"},
                       "cannot paste into '机器设备评估工作底稿'!A1:L9: it holds locked cells");
   });
-  EXPECT_NE(tally.report(steps, "份设备底稿")
-                .find("第5行：工作表“机器设备评估工作底稿”的A1:L9含有锁定的单元格，且该工作表受保护，无法写入"),
-            std::string::npos);
-  EXPECT_EQ(tally.shortfall(steps),
-            "0 of 1 selected rows were made; row 5 failed: cannot paste into '机器设备评估工作底稿'!A1:L9: it holds "
-            "locked cells");
+  EXPECT_NE(
+      tally.report(steps, "份设备底稿")
+          .find("第5行：工作表“机器设备评估工作底稿”的A1:L9含有锁定的单元格，且该工作表受保护，无法写入"),
+      std::string::npos);
+  EXPECT_EQ(
+      tally.shortfall(steps),
+      "0 of 1 selected rows were made; row 5 failed: cannot paste into '机器设备评估工作底稿'!A1:L9: it holds "
+      "locked cells");
 }
 
 }  // namespace

@@ -7,9 +7,10 @@
 namespace vehicles_test {
 namespace {
 
-const Box kClearQuestion{"本操作将删除过去录入的全部交通车辆参数及底稿和调查表，以\n"
-                         "便重新录入新的信息。但一经删除，将无法恢复！确定删除吗？\n\n点“确定”删除，点“取消”返回。 \n",
-                         "清空底稿", 289};
+const Box kClearQuestion{
+    "本操作将删除过去录入的全部交通车辆参数及底稿和调查表，以\n"
+    "便重新录入新的信息。但一经删除，将无法恢复！确定删除吗？\n\n点“确定”删除，点“取消”返回。 \n",
+    "清空底稿", 289};
 const Box kCleared{"恭喜！已全部清空过去录入的交通车辆参数表！您可以重新录入啦......", "鹿岗评估", 0};
 
 class Clearing : public VehiclesTest {
@@ -54,8 +55,10 @@ TEST_F(Clearing, EmptiesTheRowsAndBothGeneratedSheetsAndResetsTheDirectory) {
 
     EXPECT_FALSE(sheet(kPapers).visible());
     EXPECT_FALSE(sheet(kSurveys).visible());
-    EXPECT_EQ(value(kPapers, "B1"), host::Variant("您目前尚未生成此底稿，请返回“交通车辆参数表”页录入基本信息后制作此底稿"));
-    EXPECT_EQ(value(kSurveys, "B1"), host::Variant("您目前尚未生成调查表，请返回“交通车辆参数表”页录入基本信息后制作此底稿"));
+    EXPECT_EQ(value(kPapers, "B1"),
+              host::Variant("您目前尚未生成此底稿，请返回“交通车辆参数表”页录入基本信息后制作此底稿"));
+    EXPECT_EQ(value(kSurveys, "B1"),
+              host::Variant("您目前尚未生成调查表，请返回“交通车辆参数表”页录入基本信息后制作此底稿"));
     EXPECT_EQ(usedRange(kPapers), engine::RangeAddr::cell({1, 2}));
     EXPECT_EQ(usedRange(kSurveys), engine::RangeAddr::cell({1, 2}));
     EXPECT_TRUE(breaks(kPapers).empty());

@@ -20,8 +20,8 @@ int tabIndex(host::Workbook& book, const char* name) {
 }
 
 // Compares cell `address` of `sheetName` here with the same cell in LibreOffice's CSV.
-void expectSame(const std::vector<std::vector<std::string>>& theirs, int row, int column, const host::Variant& ours,
-                const std::string& where) {
+void expectSame(const std::vector<std::vector<std::string>>& theirs, int row, int column,
+                const host::Variant& ours, const std::string& where) {
   SCOPED_TRACE(where);
   ASSERT_GE(theirs.size(), static_cast<std::size_t>(row));
   ASSERT_GE(theirs[row - 1].size(), static_cast<std::size_t>(column));
@@ -60,7 +60,8 @@ TEST_F(Interop, PagesAndValuationsAgreeWithLibreOffice) {
   std::string log;
   const auto papersCsv = test_support::libreOfficeCsv(folder, file, tabIndex(book, kPapers), "papers", log);
   ASSERT_FALSE(papersCsv.empty()) << log;
-  const auto paramsCsv = test_support::libreOfficeCsv(folder, file, tabIndex(book, kParameters), "parameters", log);
+  const auto paramsCsv =
+      test_support::libreOfficeCsv(folder, file, tabIndex(book, kParameters), "parameters", log);
   ASSERT_FALSE(paramsCsv.empty()) << log;
   const auto papers = test_support::readCsv(papersCsv);
   const auto params = test_support::readCsv(paramsCsv);

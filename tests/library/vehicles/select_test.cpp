@@ -88,8 +88,8 @@ TEST_F(Select, WeighsTheNewnessTermsThatArePresent) {
   putVehicle(6, noScores);
   putVehicle(7, two);
   select("1");
-  EXPECT_EQ(value(kParameters, "AE5"), host::Variant(68));  // 80 x 0.6 + 50 x 0.4
-  EXPECT_EQ(value(kParameters, "AE6"), host::Variant(62));  // 50 x 0.6 + 80 x 0.4
+  EXPECT_EQ(value(kParameters, "AE5"), host::Variant(68));   // 80 x 0.6 + 50 x 0.4
+  EXPECT_EQ(value(kParameters, "AE6"), host::Variant(62));   // 50 x 0.6 + 80 x 0.4
   EXPECT_EQ(value(kParameters, "AD7"), host::Variant(440));  // (200 + 20) x 2
 }
 

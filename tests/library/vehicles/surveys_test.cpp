@@ -35,8 +35,9 @@ TEST_F(Surveys, NumbersFromTheirOwnStartAndStackOneFormOfTwentySevenRowsPerVehic
   app().onStatusBar({});
 
   ASSERT_EQ(shown().size(), 3u);
-  EXPECT_EQ(shown()[0], (Box{value(kParameters, "AJ3").toText() + "\n\n点“确定”生成设备调查表，点“取消”返回。 \n",
-                             "状况调查表统计", 289}));
+  EXPECT_EQ(shown()[0],
+            (Box{value(kParameters, "AJ3").toText() + "\n\n点“确定”生成设备调查表，点“取消”返回。 \n",
+                 "状况调查表统计", 289}));
   EXPECT_EQ(shown()[1].title, "底稿编号设置");
   EXPECT_EQ(closing, (Box{std::string(kDone1) + "3" + kDone2, "鹿岗评估", 0}));
 
@@ -52,8 +53,9 @@ TEST_F(Surveys, NumbersFromTheirOwnStartAndStackOneFormOfTwentySevenRowsPerVehic
     int number;
     const char* numberText;
   };
-  for (const Form& f : {Form{1, "轻型客车", 7, "车辆调查表编号：007"}, Form{28, "小型轿车", 8, "车辆调查表编号：008"},
-                        Form{55, "重型货车", 9, "车辆调查表编号：009"}}) {
+  for (const Form& f :
+       {Form{1, "轻型客车", 7, "车辆调查表编号：007"}, Form{28, "小型轿车", 8, "车辆调查表编号：008"},
+        Form{55, "重型货车", 9, "车辆调查表编号：009"}}) {
     SCOPED_TRACE(f.firstRow);
     EXPECT_EQ(value(kSurveys, at("I", f.firstRow)), host::Variant(f.numberText));
     EXPECT_EQ(value(kSurveys, at("D", f.firstRow + 4)), host::Variant(f.number));
@@ -61,7 +63,8 @@ TEST_F(Surveys, NumbersFromTheirOwnStartAndStackOneFormOfTwentySevenRowsPerVehic
     EXPECT_EQ(value(kSurveys, at("D", f.firstRow + 5)), host::Variant("赣A·12345"));
     EXPECT_EQ(value(kSurveys, at("G", f.firstRow + 5)), host::Variant(100000));
     EXPECT_EQ(value(kSurveys, at("F", f.firstRow + 6)), host::Variant::date(kTenYearsBefore));
-    for (auto [offset, height] : {std::pair{0, 12.0}, {1, 21.0}, {4, 32.25}, {6, 25.5}, {17, 36.75}, {26, 15.75}})
+    for (auto [offset, height] :
+         {std::pair{0, 12.0}, {1, 21.0}, {4, 32.25}, {6, 25.5}, {17, 36.75}, {26, 15.75}})
       EXPECT_EQ(cell(kSurveys, at("A", f.firstRow + offset)).rowHeight(), height) << offset;
   }
   EXPECT_EQ(breaks(kSurveys), (std::vector<int>{28, 55, 82}));
@@ -78,8 +81,8 @@ TEST_F(Surveys, NumbersFromTheirOwnStartAndStackOneFormOfTwentySevenRowsPerVehic
   EXPECT_TRUE(sheet(kParameters).protectContents());
   EXPECT_FALSE(sheet("车辆调查").visible());
   EXPECT_TRUE(app().activeWorkbook().protectStructure());
-  EXPECT_EQ(status, (std::vector<std::optional<std::string>>{"系统正在为您创建3份运输设备调查表！ 请稍候......",
-                                                             std::nullopt}));
+  EXPECT_EQ(status, (std::vector<std::optional<std::string>>{
+                        "系统正在为您创建3份运输设备调查表！ 请稍候......", std::nullopt}));
 }
 
 // Nothing selected ends before the directory is touched; Cancel and a start number that is not

@@ -31,7 +31,7 @@ struct Vehicle {
   std::string model = "JX6543";
   std::string plate = "赣A·12345";
   double quantity = 1;
-  std::optional<double> registered = kTenYearsBefore;       // I
+  std::optional<double> registered = kTenYearsBefore;         // I
   std::optional<double> manufactured = kTenYearsBefore - 60;  // J
   double price = 200000, taxFactor = 1, fees = 2000, feeRate = 0.01;
   double ratedKm = 500000, drivenKm = 100000, lifeYears = 20;
@@ -53,8 +53,12 @@ protected:
 
   host::embedded::EmbeddedApplication& app() { return *app_; }
   host::Worksheet& sheet(const char* name) { return app_->activeWorkbook().worksheet(name); }
-  host::Range cell(const char* sheetName, const std::string& address) { return sheet(sheetName).range(address); }
-  host::Variant value(const char* sheetName, const std::string& address) { return cell(sheetName, address).value(); }
+  host::Range cell(const char* sheetName, const std::string& address) {
+    return sheet(sheetName).range(address);
+  }
+  host::Variant value(const char* sheetName, const std::string& address) {
+    return cell(sheetName, address).value();
+  }
   static std::string at(const char* column, int row) { return column + std::to_string(row); }
 
   // Writes a cell of the parameter sheet with its protection lifted for the write.
@@ -75,7 +79,9 @@ protected:
     host::Worksheet& p = sheet(kParameters);
     const bool wasProtected = p.protectContents();
     p.unprotect(core::protectionPassword());
-    auto put = [&](const char* column, const host::Variant& value) { p.range(at(column, row)).setValue(value); };
+    auto put = [&](const char* column, const host::Variant& value) {
+      p.range(at(column, row)).setValue(value);
+    };
     put("C", host::Variant(v.name));
     put("D", host::Variant(v.model));
     put("E", host::Variant(v.plate));

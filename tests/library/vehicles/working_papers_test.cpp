@@ -36,9 +36,11 @@ TEST_F(WorkingPapers, StacksOnePaperOfThirtyFourRowsPerSelectedVehicle) {
   app().onStatusBar({});
 
   ASSERT_EQ(shown().size(), 2u);
-  EXPECT_EQ(shown()[0], (Box{value(kParameters, "AI3").toText() +
-                                 "\n\n在本参表中您将全部参数录入完毕了吗？点“确定”生成设备底稿，点“取消”返回继续录入。 \n",
-                             "设备底稿统计", 289}));
+  EXPECT_EQ(
+      shown()[0],
+      (Box{value(kParameters, "AI3").toText() +
+               "\n\n在本参表中您将全部参数录入完毕了吗？点“确定”生成设备底稿，点“取消”返回继续录入。 \n",
+           "设备底稿统计", 289}));
   EXPECT_EQ(closing, (Box{std::string(kDone1) + "3" + kDone2, "鹿岗评估", 0}));
 
   struct Paper {
@@ -55,9 +57,11 @@ TEST_F(WorkingPapers, StacksOnePaperOfThirtyFourRowsPerSelectedVehicle) {
     EXPECT_EQ(value(kPapers, at("K", p.firstRow + 13)), host::Variant(14)) << "the engine score";
     EXPECT_EQ(value(kPapers, at("K", p.firstRow + 23)), host::Variant(67)) << "the newness rate";
     EXPECT_EQ(value(kPapers, at("D", p.firstRow + 25)), host::Variant(200000));
-    EXPECT_EQ(value(kPapers, at("J", p.firstRow + 29)), host::Variant(224000)) << "the page's replacement cost";
+    EXPECT_EQ(value(kPapers, at("J", p.firstRow + 29)), host::Variant(224000))
+        << "the page's replacement cost";
     EXPECT_EQ(value(kPapers, at("J", p.firstRow + 30)), host::Variant(150080)) << "the page's value";
-    for (auto [offset, height] : {std::pair{0, 33.0}, {1, 16.5}, {2, 16.5}, {3, 21.0}, {31, 43.5}, {33, 21.0}})
+    for (auto [offset, height] :
+         {std::pair{0, 33.0}, {1, 16.5}, {2, 16.5}, {3, 21.0}, {31, 43.5}, {33, 21.0}})
       EXPECT_EQ(cell(kPapers, at("A", p.firstRow + offset)).rowHeight(), height) << offset;
   }
   EXPECT_EQ(breaks(kPapers), (std::vector<int>{35, 69, 103}));
@@ -128,10 +132,11 @@ TEST_F(WorkingPapers, FiveHundredAskOnceAndFiveHundredAndOneTwice) {
     ASSERT_EQ(vehicles::generateWorkingPapers(), core::Outcome::Done);
     ASSERT_EQ(shown().size(), rows == 500 ? 1u : 2u);
     if (rows == 501) {
-      EXPECT_EQ(shown()[1], (Box{"    您已确定生成501份设备底稿。一次性生成这么多设备底稿，将占有大量内存，"
-                                 "如果您的电脑内存较少的话，可能会在中途死机。建议您分2批来生成设备底稿。确定生成吗？\n\n"
-                                 "    点“确定”生成设备底稿，点“取消”返回。 \n",
-                                 "确定生成设备底稿吗？", 289}));
+      EXPECT_EQ(shown()[1],
+                (Box{"    您已确定生成501份设备底稿。一次性生成这么多设备底稿，将占有大量内存，"
+                     "如果您的电脑内存较少的话，可能会在中途死机。建议您分2批来生成设备底稿。确定生成吗？\n\n"
+                     "    点“确定”生成设备底稿，点“取消”返回。 \n",
+                     "确定生成设备底稿吗？", 289}));
     }
   }
 }

@@ -10,7 +10,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-com::Status createStatus(const com::RegistryStore& registry, std::string_view progId, std::string* message = nullptr) {
+com::Status createStatus(const com::RegistryStore& registry, std::string_view progId,
+                         std::string* message = nullptr) {
   try {
     com::createObject(progId, registry);
     return com::kOk;

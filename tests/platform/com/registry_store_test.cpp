@@ -30,7 +30,8 @@ TEST_F(Registry, KeepsKeysAndValuesAcrossWritesWithoutRegardToCase) {
     root.create("HKEY_CLASSES_ROOT\\Empty");
     root.create("HKEY_CLASSES_ROOT\\Odd").values["quote\"and\\slash"] = "line\nbreak\t\"x\"";
   });
-  EXPECT_EQ(store.value("hkey_classes_root\\PAPERGEN.CLASS1\\clsid"), "{31C04369-805A-404C-9C08-D1E4B2E47375}");
+  EXPECT_EQ(store.value("hkey_classes_root\\PAPERGEN.CLASS1\\clsid"),
+            "{31C04369-805A-404C-9C08-D1E4B2E47375}");
   const RegistryKey root = store.read();
   ASSERT_TRUE(root.find("HKEY_CLASSES_ROOT\\Empty"));
   EXPECT_EQ(root.find("HKEY_CLASSES_ROOT\\Odd")->values.at("quote\"and\\slash"), "line\nbreak\t\"x\"");
@@ -71,9 +72,9 @@ TEST_F(Registry, NamesTheLineOfADamagedFile) {
   RegistryStore store(dir_ / "registry");
   store.update([](RegistryKey& r) { r.create("K").values["v"] = "1"; });
   EXPECT_THROW(store.update([](RegistryKey& r) {
-                 r.create("K").values["v"] = "2";
-                 throw RegistryError("stop");
-               }),
+    r.create("K").values["v"] = "2";
+    throw RegistryError("stop");
+  }),
                RegistryError);
   EXPECT_EQ(store.value("K", "v"), "1");
 }

@@ -1,7 +1,7 @@
 // Our PDF of an appraisal workbook against LibreOffice's PDF export of the same saved file:
 // the machinery, imported and vehicle working papers and the condition surveys made from the
-// shipped samples (with the sheets the jobs leave shown), and every sheet of the template shown at once, page templates
-// included. Both PDFs must have the same number of pages, the same text on each page, and pages
+// shipped samples (with the sheets the jobs leave shown), and every sheet of the template shown at once, page
+// templates included. Both PDFs must have the same number of pages, the same text on each page, and pages
 // that look alike.
 //
 // Text: pdftotext of the page with all white space taken out, compared as a multiset of
@@ -22,15 +22,15 @@
 // Needs soffice, pdftotext and pdftoppm; skipped without them. Label: slow.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <algorithm>
 #include <array>
-#include <iterator>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "engine/model/workbook.h"
@@ -86,7 +86,8 @@ struct Picture {
 Picture render(const fs::path& pdf, int page, const fs::path& dir) {
   const fs::path stem = dir / "page";
   const std::string n = std::to_string(page);
-  run("pdftoppm -r 36 -gray -singlefile -f " + n + " -l " + n + " '" + pdf.string() + "' '" + stem.string() + "'");
+  run("pdftoppm -r 36 -gray -singlefile -f " + n + " -l " + n + " '" + pdf.string() + "' '" + stem.string() +
+      "'");
   std::ifstream in(stem.string() + ".pgm", std::ios::binary);
   std::string magic;
   int maxValue = 0;
@@ -176,7 +177,8 @@ protected:
     auto loaded = engine::xlsx::load(dir_ / "papers.xlsx");
     engine::Workbook& all = *loaded.workbook;
     all.unprotectStructure(core::protectionPassword());
-    for (std::size_t i = 0; i < all.sheetCount(); ++i) all.setSheetVisibility(all.sheet(i), engine::Visibility::Visible);
+    for (std::size_t i = 0; i < all.sheetCount(); ++i)
+      all.setSheetVisibility(all.sheet(i), engine::Visibility::Visible);
     engine::xlsx::save(all, dir_ / "template.xlsx");
   }
 

@@ -1,9 +1,9 @@
 // The page painter on its devices. PDF files are read back with pdfinfo and pdftotext.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 #include "engine/model/workbook.h"
 #include "platform/print/devices.h"
@@ -83,7 +83,8 @@ TEST_F(Print, PrinterPathMakesCopiesCollatedOrNot) {
     std::vector<std::string> pages;
   };
   const std::string one = "机器设备评估工作底稿185,000.00第1页，共2页", two = "secondpage第2页，共2页";
-  const Case cases[] = {{1, true, {one, two}}, {2, true, {one, two, one, two}}, {2, false, {one, one, two, two}}};
+  const Case cases[] = {
+      {1, true, {one, two}}, {2, true, {one, two, one, two}}, {2, false, {one, one, two, two}}};
   for (const Case& c : cases) {
     const fs::path pdf = dir_ / ("printed-" + std::to_string(c.copies) + (c.collate ? "c" : "u") + ".pdf");
     print::PrinterOptions options;

@@ -28,7 +28,7 @@ TEST(BoxStyle, DecodesButtonsIconAndDefaultButton) {
       {3, {Answer::Yes, Answer::No, Answer::Cancel}, Icon::None, Answer::Yes},
       {4 + 256, {Answer::Yes, Answer::No}, Icon::None, Answer::No},
       {4 + 512, {Answer::Yes, Answer::No}, Icon::None, Answer::No},  // past the last: the last
-      {43, {Answer::Ok}, Icon::Question, Answer::Ok},  // button code 11 is no set: shown as OK
+      {43, {Answer::Ok}, Icon::Question, Answer::Ok},                // button code 11 is no set: shown as OK
   };
   for (const auto& c : cases) {
     const BoxStyle s = BoxStyle::decode(c.value);

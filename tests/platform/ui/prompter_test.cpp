@@ -92,13 +92,20 @@ TEST(ConsolePrompter, RefusesAnAnswerThatDoesNotFitTheBox) {
 TEST(ConsolePrompter, AnswersInputBoxes) {
   std::ostringstream out;
   std::istringstream none;
-  EXPECT_EQ(ConsolePrompter(none, out, {false, {"7"}, ConsolePrompter::Policy::No}).inputBox({"起始号", "编号", "1"}), "7");
+  EXPECT_EQ(ConsolePrompter(none, out, {false, {"7"}, ConsolePrompter::Policy::No})
+                .inputBox({"起始号", "编号", "1"}),
+            "7");
   EXPECT_EQ(ConsolePrompter(none, out, {}).inputBox({"起始号", "编号", "1"}), "1");
-  EXPECT_EQ(ConsolePrompter(none, out, {false, {}, ConsolePrompter::Policy::No}).inputBox({"p", "t", "1"}), "");
+  EXPECT_EQ(ConsolePrompter(none, out, {false, {}, ConsolePrompter::Policy::No}).inputBox({"p", "t", "1"}),
+            "");
   std::istringstream typed("12\n");
-  EXPECT_EQ(ConsolePrompter(typed, out, {true, {}, ConsolePrompter::Policy::Default}).inputBox({"p", "t", "1"}), "12");
+  EXPECT_EQ(
+      ConsolePrompter(typed, out, {true, {}, ConsolePrompter::Policy::Default}).inputBox({"p", "t", "1"}),
+      "12");
   std::istringstream ended;  // end of input at the terminal: Cancel
-  EXPECT_EQ(ConsolePrompter(ended, out, {true, {}, ConsolePrompter::Policy::Default}).inputBox({"p", "t", "1"}), "");
+  EXPECT_EQ(
+      ConsolePrompter(ended, out, {true, {}, ConsolePrompter::Policy::Default}).inputBox({"p", "t", "1"}),
+      "");
 }
 
 }  // namespace

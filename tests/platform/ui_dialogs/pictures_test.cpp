@@ -67,8 +67,12 @@ TEST_F(DialogsTest, PicturesOfTheDialogsBoxes) {
     const char* file;
   };
   const Shot shots[] = {
-      {{std::string(texts::kNothingShown) + "\n", std::string(texts::kNothingShownTitle), 305}, "取消", "box-nothing-shown"},
-      {{std::string(texts::kWidthRefused), std::string(texts::kWidthRefusedTitle), 0}, "确定", "box-width-refused"},
+      {{std::string(texts::kNothingShown) + "\n", std::string(texts::kNothingShownTitle), 305},
+       "取消",
+       "box-nothing-shown"},
+      {{std::string(texts::kWidthRefused), std::string(texts::kWidthRefusedTitle), 0},
+       "确定",
+       "box-width-refused"},
       {{std::string(texts::kNotOnHome), std::string(texts::kNoticeTitle), 64}, "确定", "box-not-on-home"},
   };
   for (const Shot& shot : shots) {

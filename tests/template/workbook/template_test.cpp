@@ -107,8 +107,7 @@ TEST(Template, HoldsEverySheetOfTheWorkbookModelWithItsVisibilityAndProtection) 
     EXPECT_EQ(ws->isProtected(), e.guard != Guard::None);
     if (e.guard == Guard::None) continue;
     EXPECT_TRUE(engine::verifyPassword(ws->protection().password, password));
-    EXPECT_EQ(ws->protection().options,
-              e.guard == Guard::Full ? full : engine::ProtectionOptions{});
+    EXPECT_EQ(ws->protection().options, e.guard == Guard::Full ? full : engine::ProtectionOptions{});
   }
   EXPECT_TRUE(book->isStructureProtected());
   EXPECT_TRUE(engine::verifyPassword(book->protection().password, password));
@@ -132,7 +131,7 @@ struct FixedCell {
   std::string_view sheet;
   std::string_view cell;
   Holds holds;
-  bool typed = false;        // a person types here: unlocked on the protected sheet
+  bool typed = false;  // a person types here: unlocked on the protected sheet
   std::string_view text = {};
   double number = 0;
 };
@@ -221,8 +220,7 @@ TEST(Template, FixedCellsHoldWhatTheCommandsRead) {
   for (auto name : model::kParameterSheets) {
     Worksheet& ws = sheetOf(*book, name);
     EXPECT_EQ(ws.value(at("C1")).asNumber(), *engine::dateSerial(2024, 6, 30)) << name;
-    EXPECT_NE(book->styles().get(ws.effectiveStyle(at("C1"))).numberFormat.find("yyyy"),
-              std::string::npos);
+    EXPECT_NE(book->styles().get(ws.effectiveStyle(at("C1"))).numberFormat.find("yyyy"), std::string::npos);
   }
 }
 
@@ -235,17 +233,22 @@ TEST(Template, DirectoryListsEveryPaperSheetWithItsShownState) {
   const int last = static_cast<int>(cs.value(at(model::kLastDirectoryRowCell)).asNumber());
   ASSERT_GE(last, model::kVehicleSurveysRow);
 
-  const std::set<std::string_view> unlisted = {
-      model::kHomeSheet,           model::kSettingsSheet,         model::kInstructionsSheet,
-      model::kMachineryParameters, model::kImportedParameters,    model::kVehicleParameters,
-      model::kMachineryPageTemplate, model::kDomesticSurveyTemplate, model::kImportedPageTemplate,
-      model::kVehiclePageTemplate, model::kVehicleSurveyTemplate};
-  const std::pair<int, std::string_view> generated[] = {
-      {model::kMachineryPapersRow, model::kMachineryPapers},
-      {model::kDomesticSurveysRow, model::kDomesticSurveys},
-      {model::kImportedPapersRow, model::kImportedPapers},
-      {model::kVehiclePapersRow, model::kVehiclePapers},
-      {model::kVehicleSurveysRow, model::kVehicleSurveys}};
+  const std::set<std::string_view> unlisted = {model::kHomeSheet,
+                                               model::kSettingsSheet,
+                                               model::kInstructionsSheet,
+                                               model::kMachineryParameters,
+                                               model::kImportedParameters,
+                                               model::kVehicleParameters,
+                                               model::kMachineryPageTemplate,
+                                               model::kDomesticSurveyTemplate,
+                                               model::kImportedPageTemplate,
+                                               model::kVehiclePageTemplate,
+                                               model::kVehicleSurveyTemplate};
+  const std::pair<int, std::string_view> generated[] = {{model::kMachineryPapersRow, model::kMachineryPapers},
+                                                        {model::kDomesticSurveysRow, model::kDomesticSurveys},
+                                                        {model::kImportedPapersRow, model::kImportedPapers},
+                                                        {model::kVehiclePapersRow, model::kVehiclePapers},
+                                                        {model::kVehicleSurveysRow, model::kVehicleSurveys}};
 
   std::set<std::string> names;
   int shown = 0;
@@ -294,16 +297,16 @@ TEST(Template, ParameterSheetsHoldOnlyFormatsFromRowFiveAndLetPeopleType) {
   auto book = loadTemplate();
   const ParameterLayout layouts[] = {
       {model::kMachineryParameters,
-       {"C", "D", "E", "F", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q", "R", "S", "T", "U",
-        "V", "W", "X", "AH"},
+       {"C", "D", "E", "F", "H", "I", "J", "K", "L", "M", "N",
+        "O", "P", "Q", "R", "S", "T", "U", "V", "W", "X", "AH"},
        {"A", "B", "AI", "AJ", "AK"}},
       {model::kImportedParameters,
-       {"C", "D", "E", "F", "H", "I", "J", "K", "M", "N", "O", "P", "Q", "R", "S", "T", "U", "V",
-        "W", "X", "Y", "Z", "AA", "AC", "AD"},
+       {"C", "D", "E", "F", "H", "I", "J", "K", "M", "N",  "O",  "P", "Q",
+        "R", "S", "T", "U", "V", "W", "X", "Y", "Z", "AA", "AC", "AD"},
        {"A", "B", "AE", "AF", "AG", "AH"}},
       {model::kVehicleParameters,
-       {"C", "D", "E", "F", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q", "R", "S", "T", "U",
-        "V", "W", "X", "Y", "Z", "AA", "AB", "AC"},
+       {"C", "D", "E", "F", "H", "I", "J", "K", "L", "M", "N",  "O",  "P",
+        "Q", "R", "S", "T", "U", "V", "W", "X", "Y", "Z", "AA", "AB", "AC"},
        {"A", "B", "AD", "AE", "AF", "AG"}},
   };
   for (const auto& l : layouts) {
@@ -428,19 +431,22 @@ struct PageMap {
 };
 
 const PageMap kPageMaps[] = {
-    {model::kMachineryPageTemplate, "A1:L9", "A10:L26",
-     {"C5", "G5", "K5", "C6", "C7", "D8", "K8", "G6", "G7", "K6", "A10", "D11", "D12", "D13",
-      "D14", "J11", "J12", "J13", "J14", "D22", "D23", "G23", "C26", "J1"}},
-    {model::kDomesticSurveyTemplate, "A1:K11", "A12:K27",
-     {"C5", "G5", "C6", "G6", "J6", "C7", "G7", "I1"}},
-    {model::kImportedPageTemplate, "A1:J8", "A9:J39",
-     {"C4", "F4", "C5", "G5", "G7", "D7", "J6", "J7", "D6", "H11", "G12", "G13", "G14", "G15",
-      "G16", "G17", "G18", "H19", "G21", "G22", "F24", "F25", "H26", "H27", "E36", "H35", "H36",
-      "I3"}},
-    {model::kVehiclePageTemplate, "A1:K8", "A9:K34",
-     {"B4", "B5", "B6", "B7", "F4", "F5", "F6", "F7", "J4", "J5", "K11", "K12", "K13", "K14",
-      "K15", "K16", "K17", "K18", "K19", "K24", "D26", "D27", "D28", "D29", "B32", "J3"}},
-    {model::kVehicleSurveyTemplate, "A1:J11", "A12:J27",
+    {model::kMachineryPageTemplate, "A1:L9", "A10:L26", {"C5",  "G5",  "K5",  "C6",  "C7",  "D8",
+                                                         "K8",  "G6",  "G7",  "K6",  "A10", "D11",
+                                                         "D12", "D13", "D14", "J11", "J12", "J13",
+                                                         "J14", "D22", "D23", "G23", "C26", "J1"}},
+    {model::kDomesticSurveyTemplate, "A1:K11", "A12:K27", {"C5", "G5", "C6", "G6", "J6", "C7", "G7", "I1"}},
+    {model::kImportedPageTemplate, "A1:J8", "A9:J39", {"C4",  "F4",  "C5",  "G5",  "G7",  "D7",  "J6",
+                                                       "J7",  "D6",  "H11", "G12", "G13", "G14", "G15",
+                                                       "G16", "G17", "G18", "H19", "G21", "G22", "F24",
+                                                       "F25", "H26", "H27", "E36", "H35", "H36", "I3"}},
+    {model::kVehiclePageTemplate, "A1:K8", "A9:K34", {"B4",  "B5",  "B6",  "B7",  "F4",  "F5",  "F6",
+                                                      "F7",  "J4",  "J5",  "K11", "K12", "K13", "K14",
+                                                      "K15", "K16", "K17", "K18", "K19", "K24", "D26",
+                                                      "D27", "D28", "D29", "B32", "J3"}},
+    {model::kVehicleSurveyTemplate,
+     "A1:J11",
+     "A12:J27",
      {"D5", "F5", "I5", "D6", "G6", "I6", "D7", "F7", "I7", "I1"}},
 };
 
@@ -479,13 +485,12 @@ TEST(Template, PageTemplatesLeaveTheirCellMapsFreeInsideTheirBlocks) {
 void type(Worksheet& ws, std::string_view a1, std::string_view text) { ws.enterText(at(a1), text); }
 
 // Pastes the page's two blocks at `row` of `target`, as the generators build page k.
-void pastePage(const Worksheet& page, std::string_view block1, std::string_view block2,
-               Worksheet& target, int row) {
+void pastePage(const Worksheet& page, std::string_view block1, std::string_view block2, Worksheet& target,
+               int row) {
   const auto b1 = *engine::parseA1Range(block1);
   target.paste(page.copy(b1), {row, 1});
   target.paste(page.copy(*engine::parseA1Range(block2)), {row + b1.rows(), 1});
 }
-
 
 // The row pass's formulas, as it writes them into row 5: the one source the generators use.
 // The worked examples below are the independent expectation.
@@ -523,9 +528,9 @@ TEST(Template, MachineryPageComputesTheParameterSheetsFiguresFromItsOwnCells) {
     params.setValue(at("C1"), Value::number(base));
     const std::string start = engine::formatGeneralNumber(base - c.daysInUse);
     const std::pair<const char*, std::string> row[] = {
-        {"C5", "数控车床"}, {"F5", c.quantity}, {"I5", start}, {"O5", c.price},
+        {"C5", "数控车床"}, {"F5", c.quantity}, {"I5", start},      {"O5", c.price},
         {"P5", c.rates[0]}, {"Q5", c.rates[1]}, {"R5", c.rates[2]}, {"S5", c.rates[3]},
-        {"T5", c.rates[4]}, {"U5", c.rates[5]}, {"V5", c.rating}, {"W5", c.remainingLife}};
+        {"T5", c.rates[4]}, {"U5", c.rates[5]}, {"V5", c.rating},   {"W5", c.remainingLife}};
     for (const auto& [a1, text] : row) type(params, a1, text);
     type(params, "AI5", kMachineryCost);
     type(params, "AJ5", kMachineryNewness);
@@ -538,9 +543,9 @@ TEST(Template, MachineryPageComputesTheParameterSheetsFiguresFromItsOwnCells) {
 
     // The generator's value copy: the text of each value, read back as typed input.
     const std::pair<const char*, const char*> map[] = {
-        {"C5", "C5"},   {"F5", "C7"},   {"I5", "K6"},   {"O5", "D12"}, {"P5", "D13"},
-        {"Q5", "D14"},  {"R5", "J11"},  {"S5", "J12"},  {"T5", "J13"}, {"U5", "J14"},
-        {"V5", "D22"},  {"W5", "D23"},  {"AJ5", "G23"}};
+        {"C5", "C5"},  {"F5", "C7"},  {"I5", "K6"},  {"O5", "D12"}, {"P5", "D13"},
+        {"Q5", "D14"}, {"R5", "J11"}, {"S5", "J12"}, {"T5", "J13"}, {"U5", "J14"},
+        {"V5", "D22"}, {"W5", "D23"}, {"AJ5", "G23"}};
     for (const auto& [from, to] : map) {
       const Value v = params.value(at(from));
       type(page, to, v.isNumber() ? engine::formatGeneralNumber(v.asNumber()) : v.toDisplayText());
@@ -551,12 +556,12 @@ TEST(Template, MachineryPageComputesTheParameterSheetsFiguresFromItsOwnCells) {
     pastePage(page, layout::kMachineryPaper.block1.range, layout::kMachineryPaper.block2.range, papers, 27);
     for (auto [ws, top] : {std::pair<Worksheet*, int>{&page, 0}, {&papers, 26}}) {
       auto cell = [top](const char* col, int r) { return std::string(col) + std::to_string(r + top); };
-      EXPECT_EQ(num(*ws, cell("J", 18)), num(params, "AI5"));    // 重置全价
-      EXPECT_EQ(num(*ws, cell("D", 24)), num(params, "AK5"));    // 评估值
-      EXPECT_EQ(num(*ws, cell("J", 22)), num(params, "AJ5"));    // 加权成新率
+      EXPECT_EQ(num(*ws, cell("J", 18)), num(params, "AI5"));           // 重置全价
+      EXPECT_EQ(num(*ws, cell("D", 24)), num(params, "AK5"));           // 评估值
+      EXPECT_EQ(num(*ws, cell("J", 22)), num(params, "AJ5"));           // 加权成新率
       EXPECT_NEAR(num(*ws, cell("D", 20)), c.daysInUse / 360.0, 1e-9);  // 已使用年限
-      EXPECT_NEAR(num(*ws, cell("J", 16)) + num(*ws, cell("L", 13)),
-                  num(params, "AI5") / num(params, "F5"), 0.5);  // 含费价格 + 资金成本
+      EXPECT_NEAR(num(*ws, cell("J", 16)) + num(*ws, cell("L", 13)), num(params, "AI5") / num(params, "F5"),
+                  0.5);  // 含费价格 + 资金成本
     }
   }
 }
@@ -572,14 +577,13 @@ TEST(Template, ImportedPageComputesTheParameterSheetsFiguresFromItsOwnCells) {
   };
   const Case cases[] = {
       // 7000 x 1.1 x 1.17 = 9009, plus 1000 x 7 / 100 = 70; two of them.
-      {{"1000", "0", "0", "7", "10", "17", "0", "0", "0", "0", "0", "0", "0", "0", "0", "2"},
-       9079, 18158},
-      {{"23456.7", "5", "0.3", "7.1234", "8", "13", "1.5", "0.3", "1200", "2", "3", "4.35", "1.5",
-        "3000", "5000", "3"},
-       0, 0},
+      {{"1000", "0", "0", "7", "10", "17", "0", "0", "0", "0", "0", "0", "0", "0", "0", "2"}, 9079, 18158},
+      {{"23456.7", "5", "0.3", "7.1234", "8", "13", "1.5", "0.3", "1200", "2", "3", "4.35", "1.5", "3000",
+        "5000", "3"},
+       0,
+       0},
   };
-  const char* columns[] = {"M", "N", "O", "P", "Q", "R", "S", "T", "U",
-                           "V", "W", "X", "Y", "Z", "AA", "F"};
+  const char* columns[] = {"M", "N", "O", "P", "Q", "R", "S", "T", "U", "V", "W", "X", "Y", "Z", "AA", "F"};
   const char* pageCells[] = {"H11", "G12", "G13", "G14", "G15", "G16", "G17", "G18",
                              "H19", "G21", "G22", "F24", "F25", "H26", "H27", "F4"};
   for (const auto& c : cases) {
@@ -616,7 +620,11 @@ TEST(Template, ImportedPageComputesTheParameterSheetsFiguresFromItsOwnCells) {
 
 TEST(Template, VehiclePageComputesTheParameterSheetsFiguresAndAddsUpTheScores) {
   struct Case {
-    const char* m; const char* n; const char* o; const char* p; const char* f;
+    const char* m;
+    const char* n;
+    const char* o;
+    const char* p;
+    const char* f;
     double cost;  // 0: compare with the sheet only
   };
   const Case cases[] = {
