@@ -494,7 +494,7 @@ TEST_F(Cli, DrivesADialogAndSavesWhatItsButtonsDid) {
     const char* says;
   };
   const std::vector<Case> refused = {
-      {{"tddg", "--dialog", "press >; press 预览"}, 1, "no printer is set up"},
+      {{"tddg", "--dialog", "press >; press 预览"}, 1, "cannot preview '产权核查记录表': there is no screen"},
       {{"sdlk", "--sheet", fifth, "--dialog", "type 256", "--dialog", "press 确定"},
        1,
        "列宽范围为0-255个字符.请输入正确的列宽！"},
