@@ -700,6 +700,13 @@ void OfficeWorksheet::remove(const Area& a, Shift shift) {
     r.EndRow = a.lastRow - 1;
     Reference<css::sheet::XCellRangeMovement>(sheet_, UNO_QUERY_THROW)
         ->removeRange(r, a.isWholeRows() ? css::sheet::CellDeleteMode_ROWS : css::sheet::CellDeleteMode_UP);
+    // Deleting every row leaves the office's sheet object standing for no cells, and it refuses
+    // every later call (hiding the sheet, say): take the sheet afresh from the document.
+    if (a.firstRow == 1 && a.lastRow == kMaxRows)
+      sheet_.set(Reference<css::sheet::XSpreadsheetDocument>(book_.model(), UNO_QUERY_THROW)
+                     ->getSheets()
+                     ->getByName(ou(name_)),
+                 UNO_QUERY_THROW);
   });
   book_.flushWrites();
 }
