@@ -1,6 +1,7 @@
 // Leaks the leak checker of the sanitizer build should not report for tests of Qt front ends:
-// memory that the system's D-Bus library, which Qt talks to the desktop through, keeps until
-// the process ends. Only libraries not our own are named here.
+// memory that the system's D-Bus library, which Qt talks to the desktop through, and fontconfig,
+// which Qt finds fonts through, keep until the process ends. Only libraries not our own are
+// named here.
 
 extern "C" const char* __lsan_default_suppressions();
-extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\nleak:libfontconfig.so\n"; }
