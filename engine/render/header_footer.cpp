@@ -66,13 +66,13 @@ HeaderFooterLine expandHeaderFooter(std::string_view codes, const PageFields& fi
       case '"': {
         flush();
         const std::size_t end = codes.find('"', i + 1);
-        std::string_view spec =
+        std::string_view fontAndFace =
             codes.substr(i + 1, end == std::string_view::npos ? std::string_view::npos : end - i - 1);
-        const std::size_t comma = spec.find(',');
-        const std::string_view name = spec.substr(0, comma);
+        const std::size_t comma = fontAndFace.find(',');
+        const std::string_view name = fontAndFace.substr(0, comma);
         if (name != "-") style.font = std::string(name);
         if (comma != std::string_view::npos) {
-          const std::string_view face = spec.substr(comma + 1);
+          const std::string_view face = fontAndFace.substr(comma + 1);
           style.bold = face.find("Bold") != std::string_view::npos;
           style.italic = face.find("Italic") != std::string_view::npos;
         }
