@@ -1,5 +1,3 @@
-#include "library/core/prologue.h"
-#include "library/core/steps.h"
 #include "library/core/unfinished.h"
 #include "library/host/attach.h"
 #include "library/layout/pages.h"
@@ -10,11 +8,9 @@
 #include "library/papers/batch_report.h"
 #include "library/papers/confirmations.h"
 #include "library/papers/message.h"
-#include "library/papers/named_sheet.h"
 #include "library/papers/page_stack.h"
 #include "library/papers/protection.h"
 #include "library/papers/row_pass.h"
-#include "library/papers/skipped_steps.h"
 #include "library/papers/start_number.h"
 #include "platform/ui/prompter.h"
 
@@ -32,38 +28,20 @@ using papers::LF;
 // Every failing step is skipped and remembered; the closing message says what was built.
 core::Outcome generateSurveys() {
   host::Application& app = host::attach();
-  papers::SkippedSteps steps;
-  papers::BatchTally tally;
-  papers::NamedSheet parameters(app, kParameterSheet);
-  papers::NamedSheet formTemplate(app, kForm.pageTemplate);
-  papers::NamedSheet surveySheet(app, kForm.generatedSheet);
-  papers::NamedSheet home(app, core::model::kHomeSheet);
-
-  papers::PageStack forms(app, surveySheet, kForm);
-  int lastRow = 0;
-  steps.skipFailure([&] { lastRow = papers::lastRowWithValue(parameters()); });
-  if (!core::passesMarkerCheck(app, core::Marker::Silent)) return core::Outcome::Done;
-
-  if (papers::startedAwayFrom(app, kTypeCode, kParameterSheet))
-    ui::messageBox(
-        compose({texts::kNeedsParameterSheet, LF, LF, texts::kJumpToGenerate, LF, LF, texts::kReadHelp}),
-        papers::kInformationStyle, texts::kNoticeTitle);
-  steps.skipFailure([&] { parameters().select(); });
+  papers::PageBatch batch(app, kParameterSheet, kForm);
+  if (!papers::openBatch(batch, kTypeCode, texts::kNeedsParameterSheet, texts::kJumpToGenerate))
+    return core::Outcome::Done;
 
   host::Variant count, batches;
-  steps.skipFailure([&] { count = parameters().range(kCountCell).value(); });
-  if (papers::nothingToMake(count)) {
-    ui::messageBox(compose({texts::kNoSurveys, LF}), papers::kQuestionStyle43, texts::kNoSurveysTitle);
+  if (!papers::somethingToMake(batch, kCountCell, count, texts::kNoSurveys, texts::kNoSurveysTitle))
     return core::Outcome::Done;
-  }
-  steps.skipFailure([&] { batches = parameters().range(kBatchesCell).value(); });
-  if (!papers::confirmBatch(count,
+  batch.readParameter(kBatchesCell, batches);
+  if (!papers::confirmBatch(count, batches,
                             {compose({texts::kSurveysSummary1, count, texts::kSurveysSummary2, LF, LF,
                                       texts::kSurveysCheckFirst, LF, LF, texts::kOkToGenerateSurveys, LF}),
                              texts::kSurveysSummaryTitle},
-                            {compose({texts::kManySurveys1, count, texts::kManySurveys2, batches,
-                                      texts::kManySurveys3, LF, LF, texts::kOkToGenerateSurveys, LF}),
-                             texts::kManySurveysTitle})) {
+                            {texts::kManySurveys1, texts::kManySurveys2, texts::kManySurveys3,
+                             texts::kOkToGenerateSurveys, texts::kManySurveysTitle})) {
     core::reportUnfinished("cancelled at the confirmation; nothing was made");
     return core::Outcome::Done;
   }
@@ -76,72 +54,51 @@ core::Outcome generateSurveys() {
     return core::Outcome::Done;
   }
   papers::RowPassEnd numbering;
-  steps.skipFailure([&] { numbering = numberSurveys(app, *startNumber); });
-  if (numbering.failed()) tally.passFailed(numbering, papers::kSurveyNumbering);
+  batch.skipFailure([&] { numbering = numberSurveys(app, *startNumber); });
+  if (numbering.failed()) batch.tally.passFailed(numbering, papers::kSurveyNumbering);
 
-  steps.skipFailure([&] { app.setScreenUpdating(false); });
-  steps.skipFailure([&] { papers::unprotectStructure(app.activeWorkbook()); });
-  steps.skipFailure([&] { formTemplate().setVisible(true); });
+  batch.skipFailure([&] { app.setScreenUpdating(false); });
+  batch.skipFailure([&] { papers::unprotectStructure(app.activeWorkbook()); });
+  batch.skipFailure([&] { batch.pageTemplate().setVisible(true); });
 
   // The directory lists the survey sheet as shown.
-  papers::listGeneratedSheetAsShown(steps, home, kForm);
-  steps.skipFailure([&] { surveySheet().setVisible(true); });
+  papers::listGeneratedSheetAsShown(batch);
+  batch.skipFailure([&] { batch.sheet().setVisible(true); });
 
   host::Variant progress;
-  steps.skipFailure([&] { progress = parameters().range(kSurveyCountCell).value(); });
-  steps.skipFailure([&] {
+  batch.readParameter(kSurveyCountCell, progress);
+  batch.skipFailure([&] {
     app.setStatusBar(compose({texts::kSurveysProgress1, progress, texts::kSurveysProgress2}));
   });
 
   // The forms of the last run go, every cell with them.
-  steps.skipFailure([&] { surveySheet().select(); });
-  steps.skipFailure([&] { papers::unprotect(surveySheet()); });
-  papers::clearPages(steps, surveySheet, kForm);
-  steps.skipFailure([&] { surveySheet().range(kForm.restCell).select(); });
-  steps.skipFailure([&] { app.setScreenUpdating(false); });
-  papers::setSheetFormats(steps, surveySheet, kForm);
-  steps.skipFailure([&] { app.setScreenUpdating(true); });
-  steps.skipFailure([&] { surveySheet().select(); });
-  steps.skipFailure([&] { app.setScreenUpdating(false); });
+  batch.skipFailure([&] { batch.sheet().select(); });
+  batch.skipFailure([&] { papers::unprotect(batch.sheet()); });
+  papers::clearPages(batch);
+  batch.skipFailure([&] { batch.sheet().range(kForm.restCell).select(); });
+  batch.skipFailure([&] { app.setScreenUpdating(false); });
+  papers::setSheetFormats(batch);
+  batch.skipFailure([&] { app.setScreenUpdating(true); });
+  batch.skipFailure([&] { batch.sheet().select(); });
+  batch.skipFailure([&] { app.setScreenUpdating(false); });
 
-  for (int i = core::model::kFirstAssetRow; i <= lastRow; ++i) {
-    papers::reportRowReached(i, lastRow);
-    host::Variant mark;
-    if (!steps.skipFailure(i, [&] { mark = parameters().cells(i, kMarkColumn).value(); })) continue;
-    if (!(mark == host::Variant(kSelectedMark))) continue;
-    tally.rowSelected();
+  // Each block is copied through a selection on the form template.
+  papers::forEachTickedRow(batch, kMarkColumn, kSelectedMark, [&](int i) {
+    papers::fillPageTemplate(batch, i);
+    batch.skipFailure(i, [&] { app.setScreenUpdating(true); });
+    papers::writeNumberText(batch, i, kNumberColumn);
+    papers::putPage(batch, i, papers::BlockCopy::ThroughSelection);
+  });
 
-    papers::fillPageTemplate(steps, i, parameters, formTemplate, kForm);
-    steps.skipFailure(i, [&] { app.setScreenUpdating(true); });
-    papers::writeNumberText(steps, i, parameters, kNumberColumn, formTemplate, kForm);
+  batch.skipFailure([&] { batch.pageTemplate().setVisible(false); });
+  batch.skipFailure([&] { app.setScreenUpdating(true); });
+  batch.skipFailure([&] { papers::protectFull(batch.parameters()); });
+  papers::selectRestCell(batch);
+  batch.skipFailure([&] { papers::protectFull(app.activeSheet()); });
 
-    // Each block is copied through a selection on the form template.
-    steps.skipFailure(i, [&] { app.setScreenUpdating(false); });
-    const bool firstBlock =
-        forms.putBlock(steps, i, formTemplate, kForm.block1, papers::BlockCopy::ThroughSelection);
-    forms.setPageHeights(steps, i);
-    steps.skipFailure(i, [&] { app.setScreenUpdating(true); });
-    steps.skipFailure(i, [&] {
-      surveySheet().select();
-      surveySheet().cells(forms.pageRow(), 1).select();
-    });
-
-    steps.skipFailure(i, [&] { app.setScreenUpdating(false); });
-    const bool secondBlock =
-        forms.putBlock(steps, i, formTemplate, kForm.block2, papers::BlockCopy::ThroughSelection);
-    forms.endPage(tally, firstBlock && secondBlock);
-  }
-
-  steps.skipFailure([&] { formTemplate().setVisible(false); });
-  steps.skipFailure([&] { app.setScreenUpdating(true); });
-  steps.skipFailure([&] { papers::protectFull(parameters()); });
-  steps.skipFailure([&] { surveySheet().select(); });
-  steps.skipFailure([&] { surveySheet().range(kForm.restCell).select(); });
-  steps.skipFailure([&] { papers::protectFull(app.activeSheet()); });
-
-  steps.skipFailure([&] { count = parameters().range(kCountCell).value(); });
+  batch.readParameter(kCountCell, count);
   papers::closeBatch(
-      app, tally, steps,
+      batch,
       {compose({texts::kGenerated, count, texts::kSurveysGenerated, LF, LF, texts::kSurveysLocked}),
        papers::kInformationStyle, texts::kNoticeTitle},
       texts::kSurveysUnit);

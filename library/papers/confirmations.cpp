@@ -1,5 +1,6 @@
 #include "library/papers/confirmations.h"
 
+#include "library/papers/message.h"
 #include "platform/ui/prompter.h"
 
 namespace papers {
@@ -8,10 +9,15 @@ bool confirmed(std::string_view text, std::string_view title) {
   return ui::messageBox(text, kConfirmationStyle, title) == ui::Answer::Ok;
 }
 
-bool confirmBatch(const host::Variant& count, const Confirmation& first, const Confirmation& second) {
+bool confirmBatch(const host::Variant& count, const host::Variant& batches, const Confirmation& first,
+                  const ManyPagesQuestion& many) {
   if (!confirmed(first.text, first.title)) return false;
   const auto n = count.toNumber();
-  if (n && *n > kSecondConfirmationAbove && !confirmed(second.text, second.title)) return false;
+  if (n && *n > kSecondConfirmationAbove &&
+      !confirmed(compose({many.beforeCount, count, many.beforeBatches, batches, many.afterBatches, LF, LF,
+                          many.okLine, LF}),
+                 many.title))
+    return false;
   return true;
 }
 

@@ -31,9 +31,20 @@ struct Confirmation {
   std::string_view title;
 };
 
-// Asks `first`, then, when `count` is above 500, `second`. True when every box shown was
-// answered with OK.
-bool confirmBatch(const host::Variant& count, const Confirmation& first, const Confirmation& second);
+// The second question, in parts: the count and the number of batches stand between the first
+// three, then two line feeds, `okLine` and a line feed.
+struct ManyPagesQuestion {
+  std::string_view beforeCount;
+  std::string_view beforeBatches;
+  std::string_view afterBatches;
+  std::string_view okLine;
+  std::string_view title;
+};
+
+// Asks `first`, then, when `count` is above 500, `many` with the count and `batches`. True when
+// every box shown was answered with OK.
+bool confirmBatch(const host::Variant& count, const host::Variant& batches, const Confirmation& first,
+                  const ManyPagesQuestion& many);
 
 // The count cell says there is nothing to make: 0 or less, or no number at all.
 bool nothingToMake(const host::Variant& count);

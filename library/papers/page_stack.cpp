@@ -1,7 +1,9 @@
 #include "library/papers/page_stack.h"
 
+#include <optional>
 #include <string>
 
+#include "library/core/prologue.h"
 #include "library/core/steps.h"
 #include "library/core/unfinished.h"
 #include "library/core/workbook_model.h"
@@ -10,46 +12,12 @@
 #include "library/papers/message.h"
 #include "library/papers/page_blocks.h"
 #include "library/papers/protection.h"
+#include "library/papers/row_pass.h"
+#include "library/papers/texts.h"
 #include "library/papers/value_copy.h"
 #include "platform/ui/prompter.h"
 
 namespace papers {
-
-void listGeneratedSheetAsShown(SkippedSteps& steps, NamedSheet& home, const layout::PageLayout& page) {
-  steps.skipFailure([&] { unprotect(home()); });
-  steps.skipFailure([&] { listAsShown(home(), page.directoryRow); });
-  steps.skipFailure([&] { protectPlain(home()); });
-}
-
-void clearPages(SkippedSteps& steps, NamedSheet& sheet, const layout::PageLayout& page) {
-  steps.skipFailure([&] { sheet().cells().select(); });
-  steps.skipFailure([&] { sheet().cells().remove(host::Shift::Up); });
-  steps.skipFailure([&] { sheet().cells().setInteriorColorIndex(host::kColorIndexNone); });
-  steps.skipFailure([&] {
-    sheet().columns(page.marginColumns).setInteriorColorIndex(core::model::kColorMarginGrey);
-    sheet().columns(page.marginColumns).setInteriorPattern(host::kPatternSolid);
-  });
-}
-
-void setSheetFormats(SkippedSteps& steps, NamedSheet& sheet, const layout::PageLayout& page) {
-  steps.skipFailure([&] { sheet().cells().select(); });
-  steps.skipFailure([&] { sheet().cells().setRowHeight(page.rowHeight); });
-  steps.skipFailure([&] { setColumnWidths(sheet(), page.columnWidths); });
-}
-
-void fillPageTemplate(SkippedSteps& steps, int row, NamedSheet& parameters, NamedSheet& pageTemplate,
-                      const layout::PageLayout& page) {
-  steps.skipFailure(row, [&] { copyRowValues(parameters(), row, pageTemplate(), page.cellMap, steps); });
-}
-
-void writeNumberText(SkippedSteps& steps, int row, NamedSheet& parameters, int numberColumn,
-                     NamedSheet& pageTemplate, const layout::PageLayout& page) {
-  steps.skipFailure(row, [&] {
-    pageTemplate()
-        .range(page.numberCell)
-        .setFormula(compose({page.numberPrefix, parameters().cells(row, numberColumn).value()}));
-  });
-}
 
 bool PageStack::putBlock(SkippedSteps& steps, int row, NamedSheet& pageTemplate, const layout::Block& block,
                          BlockCopy how) {
@@ -80,19 +48,131 @@ void PageStack::endPage(BatchTally& tally, bool built) {
   pageRow_ = nextRow_;
 }
 
-void showClosing(const BatchTally& tally, const SkippedSteps& steps, const Closing& done,
-                 std::string_view unit) {
-  if (tally.complete(steps)) ui::messageBox(done.text, done.style, done.title);
-  else {
-    ui::messageBox(tally.report(steps, unit), kExclamationStyle, kShortfallTitle);
-    core::reportUnfinished(tally.shortfall(steps));
+void PageBatch::readParameter(std::string_view cell, host::Variant& value) {
+  steps.skipFailure([&] { value = parameters().range(cell).value(); });
+}
+
+bool openBatch(PageBatch& batch, std::string_view typeCode, std::string_view needsParameterSheet,
+               std::string_view jumpLine) {
+  batch.skipFailure([&] { batch.lastRow = lastRowWithValue(batch.parameters()); });
+  if (!core::passesMarkerCheck(batch.app, core::Marker::Silent)) return false;
+  if (startedAwayFrom(batch.app, typeCode, batch.parameters.name()))
+    ui::messageBox(compose({needsParameterSheet, LF, LF, jumpLine, LF, LF, texts::kReadHelp}),
+                   kInformationStyle, texts::kNoticeTitle);
+  batch.skipFailure([&] { batch.parameters().select(); });
+  return true;
+}
+
+bool somethingToMake(PageBatch& batch, std::string_view countCell, host::Variant& count,
+                     std::string_view nothingText, std::string_view nothingTitle) {
+  batch.readParameter(countCell, count);
+  if (!nothingToMake(count)) return true;
+  ui::messageBox(compose({nothingText, LF}), kQuestionStyle43, nothingTitle);
+  return false;
+}
+
+void listGeneratedSheetAsShown(PageBatch& batch) {
+  NamedSheet home(batch.app, core::model::kHomeSheet);
+  batch.skipFailure([&] { unprotect(home()); });
+  batch.skipFailure([&] { listAsShown(home(), batch.page.directoryRow); });
+  batch.skipFailure([&] { protectPlain(home()); });
+}
+
+void clearPages(PageBatch& batch) {
+  NamedSheet& sheet = batch.sheet;
+  batch.skipFailure([&] { sheet().cells().select(); });
+  batch.skipFailure([&] { sheet().cells().remove(host::Shift::Up); });
+  batch.skipFailure([&] { sheet().cells().setInteriorColorIndex(host::kColorIndexNone); });
+  batch.skipFailure([&] {
+    sheet().columns(batch.page.marginColumns).setInteriorColorIndex(core::model::kColorMarginGrey);
+    sheet().columns(batch.page.marginColumns).setInteriorPattern(host::kPatternSolid);
+  });
+}
+
+void setSheetFormats(PageBatch& batch) {
+  NamedSheet& sheet = batch.sheet;
+  batch.skipFailure([&] { sheet().cells().select(); });
+  batch.skipFailure([&] { sheet().cells().setRowHeight(batch.page.rowHeight); });
+  batch.skipFailure([&] { setColumnWidths(sheet(), batch.page.columnWidths); });
+}
+
+namespace {
+
+// The mark of parameter row `row`, or nullopt when it cannot be read (noted against the row).
+std::optional<host::Variant> markOf(PageBatch& batch, int row, int markColumn) {
+  host::Variant mark;
+  if (!batch.skipFailure(row, [&] { mark = batch.parameters().cells(row, markColumn).value(); }))
+    return std::nullopt;
+  return mark;
+}
+
+}  // namespace
+
+bool rowMarked(PageBatch& batch, int row, int markColumn) {
+  const auto mark = markOf(batch, row, markColumn);
+  if (!mark || isBlank(*mark)) return false;
+  batch.tally.rowSelected();
+  return true;
+}
+
+void forEachTickedRow(PageBatch& batch, int markColumn, std::string_view tick,
+                      const std::function<void(int row)>& pageSteps) {
+  const host::Variant ticked(tick);
+  for (int row = core::model::kFirstAssetRow; row <= batch.lastRow; ++row) {
+    reportRowReached(row, batch.lastRow);
+    const auto mark = markOf(batch, row, markColumn);
+    if (!mark || !(*mark == ticked)) continue;
+    batch.tally.rowSelected();
+    pageSteps(row);
   }
 }
 
-void closeBatch(host::Application& app, const BatchTally& tally, const SkippedSteps& steps,
-                const Closing& done, std::string_view unit) {
-  showClosing(tally, steps, done, unit);
-  core::ignoreFailure([&] { app.resetStatusBar(); });
+void fillPageTemplate(PageBatch& batch, int row) {
+  batch.skipFailure(row, [&] {
+    copyRowValues(batch.parameters(), row, batch.pageTemplate(), batch.page.cellMap, batch.steps);
+  });
+}
+
+void writeNumberText(PageBatch& batch, int row, int numberColumn) {
+  batch.skipFailure(row, [&] {
+    batch.pageTemplate()
+        .range(batch.page.numberCell)
+        .setFormula(compose({batch.page.numberPrefix, batch.parameters().cells(row, numberColumn).value()}));
+  });
+}
+
+void putPage(PageBatch& batch, int row, BlockCopy how, int shownBelowTop) {
+  host::Application& app = batch.app;
+  PageStack& pages = batch.pages;
+  batch.skipFailure(row, [&] { app.setScreenUpdating(false); });
+  const bool firstBlock = pages.putBlock(batch.steps, row, batch.pageTemplate, batch.page.block1, how);
+  pages.setPageHeights(batch.steps, row);
+  batch.skipFailure(row, [&] { app.setScreenUpdating(true); });
+  batch.skipFailure(row, [&] {
+    batch.sheet().select();
+    batch.sheet().cells(pages.pageRow() + shownBelowTop, 1).select();
+  });
+  batch.skipFailure(row, [&] { app.setScreenUpdating(false); });
+  const bool secondBlock = pages.putBlock(batch.steps, row, batch.pageTemplate, batch.page.block2, how);
+  pages.endPage(batch.tally, firstBlock && secondBlock);
+}
+
+void selectRestCell(PageBatch& batch) {
+  batch.skipFailure([&] { batch.sheet().select(); });
+  batch.skipFailure([&] { batch.sheet().range(batch.page.restCell).select(); });
+}
+
+void showClosing(const PageBatch& batch, const Closing& done, std::string_view unit) {
+  if (batch.tally.complete(batch.steps)) ui::messageBox(done.text, done.style, done.title);
+  else {
+    ui::messageBox(batch.tally.report(batch.steps, unit), kExclamationStyle, kShortfallTitle);
+    core::reportUnfinished(batch.tally.shortfall(batch.steps));
+  }
+}
+
+void closeBatch(PageBatch& batch, const Closing& done, std::string_view unit) {
+  showClosing(batch, done, unit);
+  core::ignoreFailure([&] { batch.app.resetStatusBar(); });
 }
 
 }  // namespace papers

@@ -7,11 +7,9 @@
 #include "library/papers/batch_report.h"
 #include "library/papers/confirmations.h"
 #include "library/papers/message.h"
-#include "library/papers/named_sheet.h"
 #include "library/papers/page_stack.h"
 #include "library/papers/protection.h"
 #include "library/papers/row_pass.h"
-#include "library/papers/skipped_steps.h"
 #include "library/papers/start_number.h"
 #include "library/vehicles/page_templates.h"
 #include "library/vehicles/parameter_sheet.h"
@@ -66,36 +64,19 @@ core::Outcome numberSurveys() {
 // remembered; the closing message says what was built.
 core::Outcome generateSurveys() {
   host::Application& app = host::attach();
-  papers::SkippedSteps steps;
-  papers::BatchTally tally;
-  papers::NamedSheet parameters(app, kParameterSheet);
-  papers::NamedSheet formTemplate(app, kForm.pageTemplate);
-  papers::NamedSheet surveySheet(app, kForm.generatedSheet);
-  papers::NamedSheet home(app, core::model::kHomeSheet);
-
-  papers::PageStack forms(app, surveySheet, kForm);
-  int lastRow = 0;
-  steps.skipFailure([&] { lastRow = papers::lastRowWithValue(parameters()); });
-  if (!core::passesMarkerCheck(app, core::Marker::Silent)) return core::Outcome::Done;
-
-  if (papers::startedAwayFrom(app, kTypeCode, kParameterSheet))
-    ui::messageBox(
-        compose({texts::kNeedsParameterSheet, LF, LF, texts::kJumpToSurveys, LF, LF, texts::kReadHelp}),
-        papers::kInformationStyle, texts::kNoticeTitle);
-  steps.skipFailure([&] { parameters().select(); });
+  papers::PageBatch batch(app, kParameterSheet, kForm);
+  if (!papers::openBatch(batch, kTypeCode, texts::kNeedsParameterSheet, texts::kJumpToSurveys))
+    return core::Outcome::Done;
 
   host::Variant count, summary, batches;
-  steps.skipFailure([&] { count = parameters().range(kCountCell).value(); });
-  if (papers::nothingToMake(count)) {
-    ui::messageBox(compose({texts::kNoSurveys, LF}), papers::kQuestionStyle43, texts::kNoSurveysTitle);
+  if (!papers::somethingToMake(batch, kCountCell, count, texts::kNoSurveys, texts::kNoSurveysTitle))
     return core::Outcome::Done;
-  }
-  steps.skipFailure([&] { summary = parameters().range(kSurveySummaryCell).value(); });
-  steps.skipFailure([&] { batches = parameters().range(kBatchesCell).value(); });
+  batch.readParameter(kSurveySummaryCell, summary);
+  batch.readParameter(kBatchesCell, batches);
   if (!papers::confirmBatch(
-          count, {compose({summary, LF, LF, texts::kOkToGenerateSurveys, LF}), texts::kSurveysSummaryTitle},
-          {compose({texts::kManySurveys1, count, texts::kManySurveys2, batches, texts::kManySurveys3, LF, LF,
-                    texts::kOkToGenerateManySurveys, LF}),
+          count, batches,
+          {compose({summary, LF, LF, texts::kOkToGenerateSurveys, LF}), texts::kSurveysSummaryTitle},
+          {texts::kManySurveys1, texts::kManySurveys2, texts::kManySurveys3, texts::kOkToGenerateManySurveys,
            texts::kManySurveysTitle}))
     return core::Outcome::Done;
 
@@ -103,76 +84,55 @@ core::Outcome generateSurveys() {
   // command before anything is written.
   const auto numbering = runSurveyNumbering(app);
   if (!numbering) return core::Outcome::Done;
-  if (numbering->failed()) tally.passFailed(*numbering, papers::kSurveyNumbering);
+  if (numbering->failed()) batch.tally.passFailed(*numbering, papers::kSurveyNumbering);
 
-  steps.skipFailure([&] { showPageTemplate(app, formTemplate); });
+  batch.skipFailure([&] { showPageTemplate(app, batch.pageTemplate); });
 
   // The directory lists the survey sheet as shown, and the sheet is shown.
-  steps.skipFailure([&] { app.setScreenUpdating(false); });
-  steps.skipFailure([&] { papers::unprotectStructure(app.activeWorkbook()); });
-  papers::listGeneratedSheetAsShown(steps, home, kForm);
-  steps.skipFailure([&] { surveySheet().setVisible(true); });
-  steps.skipFailure([&] { app.setScreenUpdating(true); });
+  batch.skipFailure([&] { app.setScreenUpdating(false); });
+  batch.skipFailure([&] { papers::unprotectStructure(app.activeWorkbook()); });
+  papers::listGeneratedSheetAsShown(batch);
+  batch.skipFailure([&] { batch.sheet().setVisible(true); });
+  batch.skipFailure([&] { app.setScreenUpdating(true); });
 
-  steps.skipFailure([&] { app.setScreenUpdating(false); });
-  steps.skipFailure([&] { papers::unprotect(app.activeSheet()); });
-  steps.skipFailure([&] { app.setStatusBar(compose({texts::kCreating, count, texts::kSurveysProgress})); });
+  batch.skipFailure([&] { app.setScreenUpdating(false); });
+  batch.skipFailure([&] { papers::unprotect(app.activeSheet()); });
+  batch.skipFailure([&] { app.setStatusBar(compose({texts::kCreating, count, texts::kSurveysProgress})); });
 
   // The forms of the last run go, every cell with them.
-  steps.skipFailure([&] { surveySheet().select(); });
-  steps.skipFailure([&] { papers::unprotect(surveySheet()); });
-  papers::clearPages(steps, surveySheet, kForm);
-  papers::setSheetFormats(steps, surveySheet, kForm);
-  steps.skipFailure([&] { app.setScreenUpdating(true); });
+  batch.skipFailure([&] { batch.sheet().select(); });
+  batch.skipFailure([&] { papers::unprotect(batch.sheet()); });
+  papers::clearPages(batch);
+  papers::setSheetFormats(batch);
+  batch.skipFailure([&] { app.setScreenUpdating(true); });
 
-  steps.skipFailure([&] { showPageTemplate(app, formTemplate); });
-  steps.skipFailure([&] { app.setScreenUpdating(false); });
-  steps.skipFailure([&] { surveySheet().select(); });
+  batch.skipFailure([&] { showPageTemplate(app, batch.pageTemplate); });
+  batch.skipFailure([&] { app.setScreenUpdating(false); });
+  batch.skipFailure([&] { batch.sheet().select(); });
 
-  for (int i = core::model::kFirstAssetRow; i <= lastRow; ++i) {
-    papers::reportRowReached(i, lastRow);
-    host::Variant mark;
-    if (!steps.skipFailure(i, [&] { mark = parameters().cells(i, kMarkColumn).value(); })) continue;
-    if (!(mark == host::Variant(kSelectedMark))) continue;
-    tally.rowSelected();
-
-    // The form number in I1 is written last, after the cell map.
-    papers::fillPageTemplate(steps, i, parameters, formTemplate, kForm);
-    papers::writeNumberText(steps, i, parameters, kNumberColumn, formTemplate, kForm);
-    steps.skipFailure(i, [&] { app.setScreenUpdating(true); });
-    steps.skipFailure(i, [&] { app.setScreenUpdating(false); });
-
-    // Each block is copied through a selection on the form template.
-    const bool firstBlock =
-        forms.putBlock(steps, i, formTemplate, kForm.block1, papers::BlockCopy::ThroughSelection);
-    forms.setPageHeights(steps, i);
-    steps.skipFailure(i, [&] { app.setScreenUpdating(true); });
-    steps.skipFailure(i, [&] {
-      surveySheet().select();
-      surveySheet().cells(forms.pageRow(), 1).select();
-    });
-
-    steps.skipFailure(i, [&] { app.setScreenUpdating(false); });
-    const bool secondBlock =
-        forms.putBlock(steps, i, formTemplate, kForm.block2, papers::BlockCopy::ThroughSelection);
-    forms.endPage(tally, firstBlock && secondBlock);
-  }
-  steps.skipFailure([&] { app.setScreenUpdating(true); });
+  // The form number in I1 is written last, after the cell map; each block is copied through a
+  // selection on the form template.
+  papers::forEachTickedRow(batch, kMarkColumn, kSelectedMark, [&](int i) {
+    papers::fillPageTemplate(batch, i);
+    papers::writeNumberText(batch, i, kNumberColumn);
+    batch.skipFailure(i, [&] { app.setScreenUpdating(true); });
+    papers::putPage(batch, i, papers::BlockCopy::ThroughSelection);
+  });
+  batch.skipFailure([&] { app.setScreenUpdating(true); });
 
   // The template hidden; the active sheet is protected plainly a second time.
-  steps.skipFailure([&] {
-    hidePageTemplate(app, formTemplate);
+  batch.skipFailure([&] {
+    hidePageTemplate(app, batch.pageTemplate);
     papers::protectPlain(app.activeSheet());
   });
-  steps.skipFailure([&] { papers::protectFull(parameters()); });
+  batch.skipFailure([&] { papers::protectFull(batch.parameters()); });
   ignoreFailure([&] { app.resetStatusBar(); });
-  steps.skipFailure([&] { surveySheet().select(); });
-  steps.skipFailure([&] { surveySheet().range(kForm.restCell).select(); });
-  steps.skipFailure([&] { papers::protectFull(app.activeSheet()); });
-  steps.skipFailure([&] { papers::protectStructure(app.activeWorkbook()); });
+  papers::selectRestCell(batch);
+  batch.skipFailure([&] { papers::protectFull(app.activeSheet()); });
+  batch.skipFailure([&] { papers::protectStructure(app.activeWorkbook()); });
 
-  steps.skipFailure([&] { count = parameters().range(kCountCell).value(); });
-  papers::showClosing(tally, steps,
+  batch.readParameter(kCountCell, count);
+  papers::showClosing(batch,
                       {compose({texts::kSurveysGenerated1, count, texts::kSurveysGenerated2, LF, LF,
                                 texts::kSurveysProtected}),
                        0,

@@ -1,15 +1,11 @@
-#include "library/core/prologue.h"
-#include "library/core/steps.h"
 #include "library/host/attach.h"
 #include "library/layout/pages.h"
 #include "library/papers/batch_report.h"
 #include "library/papers/confirmations.h"
 #include "library/papers/message.h"
-#include "library/papers/named_sheet.h"
 #include "library/papers/page_stack.h"
 #include "library/papers/protection.h"
 #include "library/papers/row_pass.h"
-#include "library/papers/skipped_steps.h"
 #include "library/vehicles/page_templates.h"
 #include "library/vehicles/parameter_sheet.h"
 #include "library/vehicles/row_pass.h"
@@ -31,102 +27,65 @@ using papers::LF;
 // current. Every failing step is skipped and remembered; the closing message says what was built.
 core::Outcome generateWorkingPapers() {
   host::Application& app = host::attach();
-  papers::SkippedSteps steps;
-  papers::BatchTally tally;
-  papers::NamedSheet parameters(app, kParameterSheet);
-  papers::NamedSheet pageTemplate(app, kPage.pageTemplate);
-  papers::NamedSheet paperSheet(app, kPage.generatedSheet);
-  papers::NamedSheet home(app, core::model::kHomeSheet);
-
-  papers::PageStack pages(app, paperSheet, kPage);
-  int lastRow = 0;
-  steps.skipFailure([&] { lastRow = papers::lastRowWithValue(parameters()); });
-  if (!core::passesMarkerCheck(app, core::Marker::Silent)) return core::Outcome::Done;
-
-  if (papers::startedAwayFrom(app, kTypeCode, kParameterSheet))
-    ui::messageBox(
-        compose({texts::kNeedsParameterSheet, LF, LF, texts::kJumpToGenerate, LF, LF, texts::kReadHelp}),
-        papers::kInformationStyle, texts::kNoticeTitle);
-  steps.skipFailure([&] { parameters().select(); });
+  papers::PageBatch batch(app, kParameterSheet, kPage);
+  if (!papers::openBatch(batch, kTypeCode, texts::kNeedsParameterSheet, texts::kJumpToGenerate))
+    return core::Outcome::Done;
 
   host::Variant count, summary, batches;
-  steps.skipFailure([&] { count = parameters().range(kCountCell).value(); });
-  if (papers::nothingToMake(count)) {
-    ui::messageBox(compose({texts::kNoPapers, LF}), papers::kQuestionStyle43, texts::kNoPapersTitle);
+  if (!papers::somethingToMake(batch, kCountCell, count, texts::kNoPapers, texts::kNoPapersTitle))
     return core::Outcome::Done;
-  }
-  steps.skipFailure([&] { summary = parameters().range(kSummaryCell).value(); });
-  steps.skipFailure([&] { batches = parameters().range(kBatchesCell).value(); });
-  if (!papers::confirmBatch(count,
+  batch.readParameter(kSummaryCell, summary);
+  batch.readParameter(kBatchesCell, batches);
+  if (!papers::confirmBatch(count, batches,
                             {compose({summary, LF, LF, texts::kAllEntered, LF}), texts::kPapersSummaryTitle},
-                            {compose({texts::kManyPapers1, count, texts::kManyPapers2, batches,
-                                      texts::kManyPapers3, LF, LF, texts::kOkToGeneratePapers, LF}),
-                             texts::kManyPapersTitle}))
+                            {texts::kManyPapers1, texts::kManyPapers2, texts::kManyPapers3,
+                             texts::kOkToGeneratePapers, texts::kManyPapersTitle}))
     return core::Outcome::Done;
 
   // Numbers, marks and formulas made current; a pass that stops leaves the rest as it was.
   const papers::RowPassEnd pass = runRowPass(app);
-  if (pass.failed()) tally.passFailed(pass, kSelectionPass);
+  if (pass.failed()) batch.tally.passFailed(pass, kSelectionPass);
 
-  steps.skipFailure([&] { showPageTemplate(app, pageTemplate); });
+  batch.skipFailure([&] { showPageTemplate(app, batch.pageTemplate); });
 
   // The directory lists the paper sheet as shown, and the sheet is shown.
-  steps.skipFailure([&] { app.setScreenUpdating(false); });
-  steps.skipFailure([&] { papers::unprotectStructure(app.activeWorkbook()); });
-  papers::listGeneratedSheetAsShown(steps, home, kPage);
-  steps.skipFailure([&] { paperSheet().setVisible(true); });
-  steps.skipFailure([&] { app.setScreenUpdating(true); });
+  batch.skipFailure([&] { app.setScreenUpdating(false); });
+  batch.skipFailure([&] { papers::unprotectStructure(app.activeWorkbook()); });
+  papers::listGeneratedSheetAsShown(batch);
+  batch.skipFailure([&] { batch.sheet().setVisible(true); });
+  batch.skipFailure([&] { app.setScreenUpdating(true); });
 
   // The papers of the last run go, every cell with them.
-  steps.skipFailure([&] { app.setScreenUpdating(false); });
-  steps.skipFailure([&] { paperSheet().select(); });
-  steps.skipFailure([&] { papers::unprotect(paperSheet()); });
-  papers::clearPages(steps, paperSheet, kPage);
-  steps.skipFailure([&] { paperSheet().range(kPage.restCell).select(); });
-  steps.skipFailure([&] {
+  batch.skipFailure([&] { app.setScreenUpdating(false); });
+  batch.skipFailure([&] { batch.sheet().select(); });
+  batch.skipFailure([&] { papers::unprotect(batch.sheet()); });
+  papers::clearPages(batch);
+  batch.skipFailure([&] { batch.sheet().range(kPage.restCell).select(); });
+  batch.skipFailure([&] {
     app.setStatusBar(compose({texts::kPapersIndent, texts::kCreating, count, texts::kPapersProgress}));
   });
-  papers::setSheetFormats(steps, paperSheet, kPage);
-  steps.skipFailure([&] { app.setScreenUpdating(true); });
-  steps.skipFailure([&] { app.setScreenUpdating(false); });
-  steps.skipFailure([&] { paperSheet().select(); });
+  papers::setSheetFormats(batch);
+  batch.skipFailure([&] { app.setScreenUpdating(true); });
+  batch.skipFailure([&] { app.setScreenUpdating(false); });
+  batch.skipFailure([&] { batch.sheet().select(); });
 
-  for (int i = core::model::kFirstAssetRow; i <= lastRow; ++i) {
-    papers::reportRowReached(i, lastRow);
-    host::Variant mark;
-    if (!steps.skipFailure(i, [&] { mark = parameters().cells(i, kMarkColumn).value(); })) continue;
-    if (!(mark == host::Variant(kSelectedMark))) continue;
-    tally.rowSelected();
+  // The user sees each new paper, one row below its top.
+  papers::forEachTickedRow(batch, kMarkColumn, kSelectedMark, [&](int i) {
+    papers::fillPageTemplate(batch, i);
+    batch.skipFailure(i, [&] { app.setScreenUpdating(true); });
+    papers::writeNumberText(batch, i, kNumberColumn);
+    papers::putPage(batch, i, papers::BlockCopy::Direct, 1);
+  });
 
-    papers::fillPageTemplate(steps, i, parameters, pageTemplate, kPage);
-    steps.skipFailure(i, [&] { app.setScreenUpdating(true); });
-    papers::writeNumberText(steps, i, parameters, kNumberColumn, pageTemplate, kPage);
+  batch.skipFailure([&] { hidePageTemplate(app, batch.pageTemplate); });
+  batch.skipFailure([&] { app.setScreenUpdating(true); });
+  batch.skipFailure([&] { papers::protectFull(batch.parameters()); });
+  papers::selectRestCell(batch);
+  batch.skipFailure([&] { papers::protectFull(app.activeSheet()); });
 
-    steps.skipFailure(i, [&] { app.setScreenUpdating(false); });
-    const bool firstBlock = pages.putBlock(steps, i, pageTemplate, kPage.block1);
-    pages.setPageHeights(steps, i);
-    // The user sees each new paper, one row below its top.
-    steps.skipFailure(i, [&] { app.setScreenUpdating(true); });
-    steps.skipFailure(i, [&] {
-      paperSheet().select();
-      paperSheet().cells(pages.pageRow() + 1, 1).select();
-    });
-
-    steps.skipFailure(i, [&] { app.setScreenUpdating(false); });
-    const bool secondBlock = pages.putBlock(steps, i, pageTemplate, kPage.block2);
-    pages.endPage(tally, firstBlock && secondBlock);
-  }
-
-  steps.skipFailure([&] { hidePageTemplate(app, pageTemplate); });
-  steps.skipFailure([&] { app.setScreenUpdating(true); });
-  steps.skipFailure([&] { papers::protectFull(parameters()); });
-  steps.skipFailure([&] { paperSheet().select(); });
-  steps.skipFailure([&] { paperSheet().range(kPage.restCell).select(); });
-  steps.skipFailure([&] { papers::protectFull(app.activeSheet()); });
-
-  steps.skipFailure([&] { count = parameters().range(kCountCell).value(); });
+  batch.readParameter(kCountCell, count);
   papers::closeBatch(
-      app, tally, steps,
+      batch,
       {compose({texts::kPapersGenerated1, count, texts::kPapersGenerated2, LF, LF, texts::kPapersProtected}),
        0,
        {}},
