@@ -25,11 +25,8 @@ const char* const kAfFormula =
     "0.4+RC[-3]*0.6,0),ROUND(RC[-2]/((R1C3-RC[-23])/360+RC[-2])*100,0)))";
 const char* const kAgFormula = "=ROUND(RC[-2]*RC[-1]/100,0)";
 
-const Box kStartNumberBox{"请输入底稿编序的起始号，默认值为1", "底稿编号设置", 0};
-const Box kMissingDateBox{
-    "经检查， 被选中拟生成底稿光标所在行启用日期尚未录入，这将影响成新率的准确性。\n\n"
-    "建议“取消”返回补充后在使用本功能！是否继续？\n\n点“确定”忽略继续，点“取消”返回补充（推荐）。 \n",
-    "参数不全通知", 289};
+using fixtures::kStartNumberBox;
+const Box& kMissingDateBox = fixtures::kMissingStartOfUseBox;
 
 using Show = ImportedTest;
 using Select = ImportedTest;

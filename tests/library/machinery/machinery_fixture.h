@@ -1,17 +1,11 @@
 #pragma once
-// A new appraisal workbook made from the real template in the process host, with the machinery
-// parameter sheet shown, rows filled in code, and the scripted prompter checking every box.
-
-#include <gtest/gtest.h>
+// The template workbook with the machinery parameter sheet shown and machines entered in code.
 
 #include <optional>
 #include <string>
-#include <vector>
 
-#include "library/core/library_files.h"
-#include "library/core/protection_password.h"
 #include "library/machinery/machinery.h"
-#include "tests/library/fixtures.h"
+#include "tests/library/asset_type_fixture.h"
 
 namespace machinery_test {
 
@@ -20,9 +14,8 @@ inline constexpr const char* kPapers = "机器设备评估工作底稿";
 inline constexpr const char* kSurveys = "国产设备状况调查表";
 inline constexpr const char* kHome = "首页";
 
-// Base date and a start-of-use date ten 360-day years before it.
-inline constexpr double kBaseDate = 45000;  // 2023-03-15
-inline constexpr double kTenYearsBefore = kBaseDate - 3600;
+using fixtures::kBaseDate;
+using fixtures::kTenYearsBefore;
 
 // One machine as the appraiser types it. With the defaults the age-based newness rate is 50:
 // ten years in use, ten years of remaining life.
@@ -38,41 +31,9 @@ struct Asset {
 
 using fixtures::Box;
 
-class MachineryTest : public ::testing::Test {
+class MachineryTest : public fixtures::AssetTypeTest {
 protected:
-  void SetUp() override {
-    app_ = &fixtures::processHostWith(nullptr);
-    app_->open(core::templatePath());
-    // The machinery sheet shown as the user first meets it.
-    boxes_->answer(ui::Answer::Ok);
-    ASSERT_EQ(machinery::showParameterSheet(), core::Outcome::Done);
-    boxes_->clear();
-    setFixed("C1", host::Variant::date(kBaseDate));
-  }
-
-  host::embedded::EmbeddedApplication& app() { return *app_; }
-  host::Worksheet& sheet(const char* name) { return app_->activeWorkbook().worksheet(name); }
-  host::Range cell(const char* sheetName, const std::string& address) {
-    return sheet(sheetName).range(address);
-  }
-  host::Variant value(const char* sheetName, const std::string& address) {
-    return cell(sheetName, address).value();
-  }
-  std::string text(const char* sheetName, const std::string& address) {
-    return value(sheetName, address).toText();
-  }
-  static std::string at(const char* column, int row) { return column + std::to_string(row); }
-
-  // Writes a cell of the parameter sheet as the template leaves it: unprotected for the write,
-  // under full protection again afterwards.
-  void setFixed(const char* address, const host::Variant& v) {
-    host::Worksheet& p = sheet(kParameters);
-    p.unprotect(core::protectionPassword());
-    p.range(address).setValue(v);
-    host::ProtectOptions full;
-    full.allowFormattingCells = true;
-    p.protect(core::protectionPassword(), full);
-  }
+  MachineryTest() : AssetTypeTest({kParameters, machinery::showParameterSheet, machinery::selectPapers}) {}
 
   void putAsset(int row, const Asset& a = {}) {
     host::Worksheet& p = sheet(kParameters);
@@ -90,26 +51,6 @@ protected:
   void putAssets(int firstRow, int lastRow) {
     for (int row = firstRow; row <= lastRow; ++row) putAsset(row);
   }
-
-  // The buttons are pressed on the parameter sheet, as the appraiser does.
-  void onParameterSheet() { sheet(kParameters).select(); }
-
-  // The select command, answering the start number box with `startNumber`.
-  void select(const std::string& startNumber = "1") {
-    onParameterSheet();
-    boxes_->type(startNumber);
-    ASSERT_EQ(machinery::selectPapers(), core::Outcome::Done);
-  }
-
-  std::vector<Box> shown() { return boxes_.shown(); }
-
-  bool fullyProtected(const char* name) {
-    host::Worksheet& s = sheet(name);
-    return s.protectContents();
-  }
-
-  host::embedded::EmbeddedApplication* app_ = nullptr;
-  fixtures::ScriptedBoxes boxes_;
 };
 
 }  // namespace machinery_test

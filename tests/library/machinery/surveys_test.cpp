@@ -19,11 +19,7 @@ class Surveys : public MachineryTest {
 protected:
   // OK to the confirmation, `startNumber` for the numbering, OK to the closing box.
   Box generate(const std::string& startNumber) {
-    onParameterSheet();
-    boxes_->clear();
-    boxes_->answer(ui::Answer::Ok).type(startNumber).answer(ui::Answer::Ok);
-    EXPECT_EQ(machinery::generateSurveys(), core::Outcome::Done);
-    return shown().empty() ? Box{} : shown().back();
+    return generateWith(machinery::generateSurveys, startNumber);
   }
   engine::Worksheet& model(const char* name) { return *app().model(app().activeWorkbook()).findSheet(name); }
 };

@@ -21,19 +21,9 @@ const char* const kTip =
 class WorkingPapers : public MachineryTest {
 protected:
   // Generates with OK to the first confirmation and to the closing box; returns the closing box.
-  Box generate() {
-    onParameterSheet();
-    boxes_->clear();
-    boxes_->answer(ui::Answer::Ok).answer(ui::Answer::Ok);
-    EXPECT_EQ(machinery::generateWorkingPapers(), core::Outcome::Done);
-    return shown().empty() ? Box{} : shown().back();
-  }
-  const std::vector<int>& breaks() {
-    return app().model(app().activeWorkbook()).findSheet(kPapers)->rowBreaks();
-  }
-  std::optional<engine::RangeAddr> usedRange() {
-    return app().model(app().activeWorkbook()).findSheet(kPapers)->usedRange();
-  }
+  Box generate() { return generateWith(machinery::generateWorkingPapers); }
+  const std::vector<int>& breaks() { return AssetTypeTest::breaks(kPapers); }
+  std::optional<engine::RangeAddr> usedRange() { return AssetTypeTest::usedRange(kPapers); }
 };
 
 TEST_F(WorkingPapers, StacksOnePagePerSelectedRowWithItsNumberHeightsAndBreak) {

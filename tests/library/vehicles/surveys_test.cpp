@@ -16,11 +16,7 @@ class Surveys : public VehiclesTest {
 protected:
   // OK to the first question, `startNumber` for the survey numbering, OK to the closing box.
   Box generate(const std::string& startNumber) {
-    onParameterSheet();
-    boxes_->clear();
-    boxes_->answer(ui::Answer::Ok).type(startNumber).answer(ui::Answer::Ok);
-    EXPECT_EQ(vehicles::generateSurveys(), core::Outcome::Done);
-    return shown().empty() ? Box{} : shown().back();
+    return generateWith(vehicles::generateSurveys, startNumber);
   }
 };
 

@@ -1,17 +1,11 @@
 #pragma once
-// A new appraisal workbook made from the real template in the process host, with the vehicle
-// parameter sheet shown, vehicles entered in code, and the scripted prompter checking every box.
-
-#include <gtest/gtest.h>
+// The template workbook with the vehicle parameter sheet shown and vehicles entered in code.
 
 #include <optional>
 #include <string>
-#include <vector>
 
-#include "library/core/library_files.h"
-#include "library/core/protection_password.h"
 #include "library/vehicles/vehicles.h"
-#include "tests/library/fixtures.h"
+#include "tests/library/asset_type_fixture.h"
 
 namespace vehicles_test {
 
@@ -20,8 +14,8 @@ inline constexpr const char* kPapers = "交通车辆底稿";
 inline constexpr const char* kSurveys = "运输车辆状况调查表";
 inline constexpr const char* kHome = "首页";
 
-inline constexpr double kBaseDate = 45000;  // 2023-03-15
-inline constexpr double kTenYearsBefore = kBaseDate - 3600;
+using fixtures::kBaseDate;
+using fixtures::kTenYearsBefore;
 
 // One vehicle as the appraiser types it. With the defaults: replacement cost 224000 (200000
 // + 10% tax + 2000 + 1% fee), life term 50 (10 of 20 years), usage term 80 (100000 of 500000
@@ -40,33 +34,18 @@ struct Vehicle {
 
 using fixtures::Box;
 
-class VehiclesTest : public ::testing::Test {
+class VehiclesTest : public fixtures::AssetTypeTest {
 protected:
-  void SetUp() override {
-    app_ = &fixtures::processHostWith(nullptr);
-    app_->open(core::templatePath());
-    boxes_->answer(ui::Answer::Ok);
-    ASSERT_EQ(vehicles::showParameterSheet(), core::Outcome::Done);
-    boxes_->clear();
-    setFixed("C1", host::Variant::date(kBaseDate));
-  }
+  VehiclesTest() : AssetTypeTest({kParameters, vehicles::showParameterSheet, vehicles::selectPapers}) {}
 
-  host::embedded::EmbeddedApplication& app() { return *app_; }
-  host::Worksheet& sheet(const char* name) { return app_->activeWorkbook().worksheet(name); }
-  host::Range cell(const char* sheetName, const std::string& address) {
-    return sheet(sheetName).range(address);
-  }
-  host::Variant value(const char* sheetName, const std::string& address) {
-    return cell(sheetName, address).value();
-  }
-  static std::string at(const char* column, int row) { return column + std::to_string(row); }
-
-  // Writes a cell of the parameter sheet with its protection lifted for the write.
-  void setFixed(const char* address, const host::Variant& v) {
+  // Runs `write` on the parameter sheet with its protection lifted, and puts full protection
+  // back when the sheet had it.
+  template <class Write>
+  void withProtectionLifted(Write write) {
     host::Worksheet& p = sheet(kParameters);
     const bool wasProtected = p.protectContents();
     p.unprotect(core::protectionPassword());
-    p.range(address).setValue(v);
+    write(p);
     if (wasProtected) {
       host::ProtectOptions full;
       full.contents = true;
@@ -75,10 +54,15 @@ protected:
     }
   }
 
+  // Writes a cell of the parameter sheet with its protection lifted for the write.
+  void setFixed(const std::string& address, const host::Variant& v) override {
+    withProtectionLifted([&](host::Worksheet& p) { p.range(address).setValue(v); });
+  }
+
   void putVehicle(int row, const Vehicle& v = {}) {
-    host::Worksheet& p = sheet(kParameters);
-    const bool wasProtected = p.protectContents();
-    p.unprotect(core::protectionPassword());
+    withProtectionLifted([&](host::Worksheet& p) { putVehicleCells(p, row, v); });
+  }
+  void putVehicleCells(host::Worksheet& p, int row, const Vehicle& v) {
     auto put = [&](const char* column, const host::Variant& value) {
       p.range(at(column, row)).setValue(value);
     };
@@ -98,12 +82,6 @@ protected:
     const char* scoreColumns[] = {"T", "U", "V", "W", "X", "Y", "Z", "AA", "AB"};
     for (int s = 0; s < 9; ++s)
       if (v.scores[s]) put(scoreColumns[s], *v.scores[s]);
-    if (wasProtected) {
-      host::ProtectOptions full;
-      full.contents = true;
-      full.allowFormattingCells = true;
-      p.protect(core::protectionPassword(), full);
-    }
   }
   void putVehicles(std::initializer_list<int> rows) {
     for (int row : rows) putVehicle(row);
@@ -111,26 +89,6 @@ protected:
   void putVehicles(int firstRow, int lastRow) {
     for (int row = firstRow; row <= lastRow; ++row) putVehicle(row);
   }
-
-  void onParameterSheet() { sheet(kParameters).select(); }
-
-  void select(const std::string& startNumber = "1") {
-    onParameterSheet();
-    boxes_->type(startNumber);
-    ASSERT_EQ(vehicles::selectPapers(), core::Outcome::Done);
-  }
-
-  std::vector<Box> shown() { return boxes_.shown(); }
-
-  const std::vector<int>& breaks(const char* name) {
-    return app().model(app().activeWorkbook()).findSheet(name)->rowBreaks();
-  }
-  std::optional<engine::RangeAddr> usedRange(const char* name) {
-    return app().model(app().activeWorkbook()).findSheet(name)->usedRange();
-  }
-
-  host::embedded::EmbeddedApplication* app_ = nullptr;
-  fixtures::ScriptedBoxes boxes_;
 };
 
 }  // namespace vehicles_test

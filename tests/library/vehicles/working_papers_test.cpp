@@ -16,13 +16,7 @@ const char* const kDone2 =
 
 class WorkingPapers : public VehiclesTest {
 protected:
-  Box generate() {
-    onParameterSheet();
-    boxes_->clear();
-    boxes_->answer(ui::Answer::Ok).answer(ui::Answer::Ok);
-    EXPECT_EQ(vehicles::generateWorkingPapers(), core::Outcome::Done);
-    return shown().empty() ? Box{} : shown().back();
-  }
+  Box generate() { return generateWith(vehicles::generateWorkingPapers); }
 };
 
 TEST_F(WorkingPapers, StacksOnePaperOfThirtyFourRowsPerSelectedVehicle) {
