@@ -40,10 +40,8 @@ core::Outcome clearPapers() {
   papers::NamedSheet parameters(app, kParameterSheet);
   papers::NamedSheet paperSheet(app, kPage.generatedSheet);
 
-  if (papers::startedAwayFrom(app, kTypeCode, kParameterSheet))
-    ui::messageBox(
-        compose({texts::kNeedsParameterSheet, LF, LF, texts::kJumpToClear, LF, LF, texts::kReadHelp}),
-        papers::kInformationStyle, texts::kNoticeTitle);
+  papers::tellWhenStartedAway(app, kTypeCode, kParameterSheet, texts::kNeedsParameterSheet,
+                              texts::kJumpToClear);
   steps.skipFailure([&] { parameters().select(); });
   if (!papers::confirmed(
           compose({texts::kClear1, LF, texts::kClear2, LF, texts::kClear3, LF, LF, texts::kOkToClear, LF}),

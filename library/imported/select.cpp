@@ -14,8 +14,6 @@
 
 namespace imported {
 
-using papers::compose;
-using papers::LF;
 
 // "选中底稿": asks for the start number, then numbers every filled row, marks it and writes its
 // four valuation formulas. Nothing is skipped: the first failing step ends the command and
@@ -24,10 +22,8 @@ core::Outcome selectPapers() {
   host::Application& app = host::attach();
   if (!core::passesMarkerCheck(app, core::Marker::Silent)) return core::Outcome::Done;
 
-  if (papers::startedAwayFrom(app, kTypeCode, kParameterSheet))
-    ui::messageBox(
-        compose({texts::kNeedsParameterSheet, LF, LF, texts::kJumpToSelect, LF, LF, texts::kReadHelp}),
-        papers::kInformationStyle, texts::kNoticeTitle);
+  papers::tellWhenStartedAway(app, kTypeCode, kParameterSheet, texts::kNeedsParameterSheet,
+                              texts::kJumpToSelect);
   host::Worksheet& parameters = app.worksheets(kParameterSheet);
   parameters.select();
 

@@ -21,23 +21,16 @@ using papers::LF;
 core::Outcome showParameterSheet() {
   host::Application& app = host::attach();
   if (!core::passesMarkerCheck(app, core::Marker::Message)) return core::Outcome::Done;
-  papers::NamedSheet settings(app, core::model::kSettingsSheet);
   papers::NamedSheet parameters(app, kParameterSheet);
 
   // Switched off twice, as this command always has.
   ignoreFailure([&] { app.setScreenUpdating(false); });
   ignoreFailure([&] { app.setScreenUpdating(false); });
 
-  // The type code, between unprotecting and protecting the settings sheet.
-  ignoreFailure([&] { papers::unprotect(settings()); });
-  ignoreFailure([&] { settings().range(core::model::kTypeCodeCell).setValue(host::Variant(kTypeCode)); });
-  ignoreFailure([&] { papers::protectPlain(settings()); });
+  papers::recordCurrentType(app, kTypeCode);
 
   // The sheet shown and active with the cursor on C4; protected again once the screen is back.
-  ignoreFailure([&] { papers::unprotectStructure(app.activeWorkbook()); });
-  ignoreFailure([&] { parameters().setVisible(true); });
-  ignoreFailure([&] { parameters().select(); });
-  ignoreFailure([&] { app.range(kCursorCell).select(); });
+  papers::enterParameterSheet(app, parameters, kCursorCell);
   ignoreFailure([&] { app.setScreenUpdating(true); });
   ignoreFailure([&] { papers::protectFull(parameters()); });
   ignoreFailure([&] { papers::protectStructure(app.activeWorkbook()); });

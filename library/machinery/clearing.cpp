@@ -53,10 +53,8 @@ void clearSurveySheet(host::Application& app) {
 core::Outcome clearPapers() {
   host::Application& app = host::attach();
   if (!core::passesMarkerCheck(app, core::Marker::Silent)) return core::Outcome::Done;
-  if (papers::startedAwayFrom(app, kTypeCode, kParameterSheet))
-    ui::messageBox(
-        compose({texts::kNeedsParameterSheet, LF, LF, texts::kJumpToClear, LF, LF, texts::kReadHelp}),
-        papers::kInformationStyle, texts::kNoticeTitle);
+  papers::tellWhenStartedAway(app, kTypeCode, kParameterSheet, texts::kNeedsParameterSheet,
+                              texts::kJumpToClear);
   host::Worksheet& parameters = app.worksheets(kParameterSheet);
   parameters.select();
   papers::unprotect(app.activeSheet());

@@ -19,8 +19,6 @@
 namespace machinery {
 
 using core::ignoreFailure;
-using papers::compose;
-using papers::LF;
 
 // "选中底稿": asks for the start number, then numbers every filled row, marks it and writes its
 // valuation formulas. Failing steps of the command are skipped; the row pass stops at its
@@ -30,10 +28,8 @@ core::Outcome selectPapers() {
   if (!core::passesMarkerCheck(app, core::Marker::Silent)) return core::Outcome::Done;
   papers::NamedSheet parameters(app, kParameterSheet);
 
-  if (papers::startedAwayFrom(app, kTypeCode, kParameterSheet))
-    ui::messageBox(
-        compose({texts::kNeedsParameterSheet, LF, LF, texts::kJumpToSelect, LF, LF, texts::kReadHelpSelect}),
-        papers::kInformationStyle, texts::kNoticeTitle);
+  papers::tellWhenStartedAway(app, kTypeCode, kParameterSheet, texts::kNeedsParameterSheet,
+                              texts::kJumpToSelect, texts::kReadHelpSelect);
   ignoreFailure([&] { parameters().select(); });
 
   // A start number that is not a whole number is refused before anything is written.

@@ -16,21 +16,14 @@ using core::ignoreFailure;
 core::Outcome showParameterSheet() {
   host::Application& app = host::attach();
   if (!core::passesMarkerCheck(app, core::Marker::Message)) return core::Outcome::Done;
-  papers::NamedSheet settings(app, core::model::kSettingsSheet);
   papers::NamedSheet parameters(app, kParameterSheet);
 
   ignoreFailure([&] { app.setScreenUpdating(false); });
 
-  // The type code, between unprotecting and protecting the settings sheet.
-  ignoreFailure([&] { papers::unprotect(settings()); });
-  ignoreFailure([&] { settings().range(core::model::kTypeCodeCell).setValue(host::Variant(kTypeCode)); });
-  ignoreFailure([&] { papers::protectPlain(settings()); });
+  papers::recordCurrentType(app, kTypeCode);
 
   // The sheet shown and active, the cursor on C4, everything protected again.
-  ignoreFailure([&] { papers::unprotectStructure(app.activeWorkbook()); });
-  ignoreFailure([&] { parameters().setVisible(true); });
-  ignoreFailure([&] { parameters().select(); });
-  ignoreFailure([&] { app.range(kCursorCell).select(); });
+  papers::enterParameterSheet(app, parameters, kCursorCell);
   ignoreFailure([&] { papers::protectFull(app.activeSheet()); });
   ignoreFailure([&] { papers::protectStructure(app.activeWorkbook()); });
 

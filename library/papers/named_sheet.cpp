@@ -1,6 +1,11 @@
 #include "library/papers/named_sheet.h"
 
+#include "library/core/steps.h"
 #include "library/core/workbook_model.h"
+#include "library/papers/confirmations.h"
+#include "library/papers/message.h"
+#include "library/papers/protection.h"
+#include "platform/ui/prompter.h"
 
 namespace papers {
 
@@ -17,6 +22,29 @@ bool startedAwayFrom(host::Application& app, std::string_view typeCode, std::str
   } catch (const host::Error&) {
     return false;
   }
+}
+
+void tellWhenStartedAway(host::Application& app, std::string_view typeCode, std::string_view parameterSheet,
+                         std::string_view needsParameterSheet, std::string_view jumpLine,
+                         std::string_view readHelpLine) {
+  if (startedAwayFrom(app, typeCode, parameterSheet))
+    ui::messageBox(compose({needsParameterSheet, LF, LF, jumpLine, LF, LF, readHelpLine}), kInformationStyle,
+                   texts::kNoticeTitle);
+}
+
+void recordCurrentType(host::Application& app, std::string_view typeCode) {
+  NamedSheet settings(app, core::model::kSettingsSheet);
+  core::ignoreFailure([&] { unprotect(settings()); });
+  core::ignoreFailure(
+      [&] { settings().range(core::model::kTypeCodeCell).setValue(host::Variant(typeCode)); });
+  core::ignoreFailure([&] { protectPlain(settings()); });
+}
+
+void enterParameterSheet(host::Application& app, NamedSheet& parameters, std::string_view cursorCell) {
+  core::ignoreFailure([&] { unprotectStructure(app.activeWorkbook()); });
+  core::ignoreFailure([&] { parameters().setVisible(true); });
+  core::ignoreFailure([&] { parameters().select(); });
+  core::ignoreFailure([&] { app.range(cursorCell).select(); });
 }
 
 }  // namespace papers

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "library/host/host.h"
+#include "library/papers/texts.h"
 
 namespace papers {
 
@@ -27,5 +28,20 @@ private:
 // command of that type then tells the user that it works on its parameter sheet and goes
 // there. False when either cannot be read.
 bool startedAwayFrom(host::Application& app, std::string_view typeCode, std::string_view parameterSheet);
+
+// When the command was started away from its parameter sheet (as startedAwayFrom says), tells
+// the user so in an information box: `needsParameterSheet` names the sheet, `jumpLine` says what
+// happens next, `readHelpLine` points to the help.
+void tellWhenStartedAway(host::Application& app, std::string_view typeCode, std::string_view parameterSheet,
+                         std::string_view needsParameterSheet, std::string_view jumpLine,
+                         std::string_view readHelpLine = texts::kReadHelp);
+
+// Records `typeCode` in cs F1 as the type the user works on, between unprotecting and
+// protecting "cs" again. Each of the three steps is skipped when it fails.
+void recordCurrentType(host::Application& app, std::string_view typeCode);
+
+// The workbook structure unprotected, then `parameters` shown and active with the cursor on
+// `cursorCell`. Each step is skipped when it fails.
+void enterParameterSheet(host::Application& app, NamedSheet& parameters, std::string_view cursorCell);
 
 }  // namespace papers

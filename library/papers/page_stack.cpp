@@ -56,9 +56,7 @@ bool openBatch(PageBatch& batch, std::string_view typeCode, std::string_view nee
                std::string_view jumpLine) {
   batch.skipFailure([&] { batch.lastRow = lastRowWithValue(batch.parameters()); });
   if (!core::passesMarkerCheck(batch.app, core::Marker::Silent)) return false;
-  if (startedAwayFrom(batch.app, typeCode, batch.parameters.name()))
-    ui::messageBox(compose({needsParameterSheet, LF, LF, jumpLine, LF, LF, texts::kReadHelp}),
-                   kInformationStyle, texts::kNoticeTitle);
+  tellWhenStartedAway(batch.app, typeCode, batch.parameters.name(), needsParameterSheet, jumpLine);
   batch.skipFailure([&] { batch.parameters().select(); });
   return true;
 }

@@ -16,8 +16,6 @@
 namespace vehicles {
 
 using core::ignoreFailure;
-using papers::compose;
-using papers::LF;
 
 // "选中底稿" for vehicles: asks for the start number, then numbers every entered row, marks it
 // and writes its valuation formulas. Failing steps of the command are skipped; the row pass
@@ -27,10 +25,8 @@ core::Outcome selectPapers() {
   if (!core::passesMarkerCheck(app, core::Marker::Silent)) return core::Outcome::Done;
   papers::NamedSheet parameters(app, kParameterSheet);
 
-  if (papers::startedAwayFrom(app, kTypeCode, kParameterSheet))
-    ui::messageBox(
-        compose({texts::kNeedsParameterSheet, LF, LF, texts::kJumpToSelect, LF, LF, texts::kReadHelp}),
-        papers::kInformationStyle, texts::kNoticeTitle);
+  papers::tellWhenStartedAway(app, kTypeCode, kParameterSheet, texts::kNeedsParameterSheet,
+                              texts::kJumpToSelect);
   ignoreFailure([&] { parameters().select(); });
 
   // A start number that is not a whole number is refused before anything is written. The

@@ -17,15 +17,11 @@ using core::ignoreFailure;
 core::Outcome showParameterSheet() {
   host::Application& app = host::attach();
   if (!core::passesMarkerCheck(app, core::Marker::Message)) return core::Outcome::Done;
-  papers::NamedSheet settings(app, core::model::kSettingsSheet);
   papers::NamedSheet parameters(app, kParameterSheet);
 
   ignoreFailure([&] { app.setScreenUpdating(false); });
 
-  // The type code, between unprotecting and protecting the settings sheet.
-  ignoreFailure([&] { papers::unprotect(settings()); });
-  ignoreFailure([&] { settings().range(core::model::kTypeCodeCell).setValue(host::Variant(kTypeCode)); });
-  ignoreFailure([&] { papers::protectPlain(settings()); });
+  papers::recordCurrentType(app, kTypeCode);
 
   // The structure and the sheet active now opened; the vehicle sheet shown, active, on C4.
   ignoreFailure([&] { papers::unprotectStructure(app.activeWorkbook()); });
