@@ -14,7 +14,6 @@
 
 namespace imported {
 
-
 // "选中底稿": asks for the start number, then numbers every filled row, marks it and writes its
 // four valuation formulas. Nothing is skipped: the first failing step ends the command and
 // reaches the caller; a row pass that stops on a failure says at which row and why.
