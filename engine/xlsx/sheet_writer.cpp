@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdio>
 
+#include "engine/formula/formula.h"
 #include "engine/model/limits.h"
 #include "engine/xlsx/ooxml_tables.h"
 #include "engine/xlsx/protection_attributes.h"
@@ -116,7 +117,7 @@ void cols(XmlOut& x, const Worksheet& ws) {
 
 class SheetDataWriter {
 public:
-  SheetDataWriter(std::string& out, SharedStringsOut& strings) : s_(out), strings_(strings) {}
+  SheetDataWriter(XmlOut& out, SharedStringsOut& strings) : x_(out), s_(out.str()), strings_(strings) {}
 
   void write(const Worksheet& ws) {
     sheetName_ = &ws.name();
@@ -207,16 +208,16 @@ private:
       if (auto array = c.formula.keptArrayRange())
         s_.append("><f t=\"array\" ref=\"").append(toA1(*array)).append("\">");
       else s_.append("><f>");
-      std::string text = c.formula.toFileText(CellAddr{row_, col});
+      formulaText_.clear();
+      formulas_.append(formulaText_, c.formula, CellAddr{row_, col});
       // Moved by a copy, a formula's references can grow its text past what the reader takes.
-      if (limits::formulaTooLong(text))
+      if (limits::formulaTooLong(formulaText_))
         throw std::length_error("the formula of cell " + toA1(CellAddr{row_, col}) + " on sheet '" +
                                 *sheetName_ + "' is longer than " +
                                 std::to_string(limits::kMaxFormulaLength) +
                                 " characters; the file was not saved");
-      XmlOut x;
-      x.text(std::string_view(text).substr(text.empty() || text[0] != '=' ? 0 : 1));
-      s_.append(x.str());
+      const std::string_view text = formulaText_;
+      x_.text(text.substr(text.empty() || text[0] != '=' ? 0 : 1));
       s_.append("</f>");
       if (!v.isEmpty()) {
         s_.append("<v>");
@@ -255,12 +256,9 @@ private:
       case Value::Type::Number:
         appendXmlNumber(s_, v.asNumber());
         break;
-      case Value::Type::Text: {
-        XmlOut x;
-        x.text(v.asText());
-        s_.append(x.str());
+      case Value::Type::Text:
+        x_.text(v.asText());
         break;
-      }
       case Value::Type::Boolean:
         s_.push_back(v.asBoolean() ? '1' : '0');
         break;
@@ -272,8 +270,11 @@ private:
     }
   }
 
-  std::string& s_;
+  XmlOut& x_;
+  std::string& s_;  // x_'s text, appended to directly where nothing needs escaping
   SharedStringsOut& strings_;
+  formula::FileTextPrinter formulas_;
+  std::string formulaText_;  // reused for every formula
   int row_ = 0;
   std::string rowText_;
   std::vector<std::string> columnNames_;
@@ -383,7 +384,7 @@ std::string writeSheetPart(const Worksheet& ws, bool tabSelected, SharedStringsO
   sheetViews(x, ws, tabSelected);
   sheetFormatPr(x, ws, kept);
   cols(x, ws);
-  SheetDataWriter(x.str(), strings).write(ws);
+  SheetDataWriter(x, strings).write(ws);
   k.before("sheetProtection");
   sheetProtection(x, ws.protection());
   k.before("mergeCells");
