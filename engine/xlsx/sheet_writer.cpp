@@ -21,6 +21,24 @@ void appendInt(std::string& s, long long v) {
   s.append(buf, r.ptr);
 }
 
+// A cell or a block as A1 text, appended; merges number in the hundreds of thousands on a
+// sheet of pages, so no string is made for each.
+void appendA1(std::string& s, CellAddr a) {
+  s += columnName(a.col);
+  appendInt(s, a.row);
+}
+
+void appendA1(std::string& s, const RangeAddr& r) {
+  if (r.isWholeColumns() || r.isWholeRows()) {
+    s += toA1(r);
+    return;
+  }
+  appendA1(s, r.first);
+  if (r.first == r.last) return;
+  s.push_back(':');
+  appendA1(s, r.last);
+}
+
 std::string hex4(std::uint16_t v) {
   char buf[5];
   std::snprintf(buf, sizeof buf, "%04X", static_cast<unsigned>(v));
@@ -176,6 +194,18 @@ private:
     if (info.collapsed) s_.append(" collapsed=\"1\"");
   }
 
+  // ` s="12"`, made once per style.
+  const std::string& styleAttribute(StyleId style) {
+    if (style >= styleAttributes_.size()) styleAttributes_.resize(style + 1);
+    std::string& text = styleAttributes_[style];
+    if (text.empty()) {
+      text = " s=\"";
+      appendInt(text, style);
+      text.push_back('"');
+    }
+    return text;
+  }
+
   const std::string& columnName(int col) {
     if (static_cast<std::size_t>(col) >= columnNames_.size()) columnNames_.resize(col + 1);
     std::string& name = columnNames_[col];
@@ -185,11 +215,7 @@ private:
 
   void cell(int col, const Cell& c) {
     s_.append("<c r=\"").append(columnName(col)).append(rowText_).push_back('"');
-    if (c.style != kDefaultStyle) {
-      s_.append(" s=\"");
-      appendInt(s_, c.style);
-      s_.push_back('"');
-    }
+    if (c.style != kDefaultStyle) s_.append(styleAttribute(c.style));
     const Value& v = c.value;
     if (c.formula) {
       switch (v.type()) {
@@ -278,6 +304,7 @@ private:
   int row_ = 0;
   std::string rowText_;
   std::vector<std::string> columnNames_;
+  std::vector<std::string> styleAttributes_;
 };
 
 void passwordAttributes(XmlOut& x, const PasswordHash& h, std::string_view prefix,
@@ -312,7 +339,11 @@ void mergeCells(XmlOut& x, const Worksheet& ws) {
   const auto& merges = ws.merges();
   if (merges.empty()) return;
   x.raw("<mergeCells").attr("count", static_cast<long long>(merges.size())).raw('>');
-  for (const RangeAddr& r : merges) x.raw("<mergeCell").attr("ref", toA1(r)).raw("/>");
+  for (const RangeAddr& r : merges) {
+    x.raw("<mergeCell ref=\"");
+    appendA1(x.str(), r);
+    x.raw("\"/>");
+  }
   x.raw("</mergeCells>");
 }
 
