@@ -4,8 +4,8 @@
 
 #include <limits>
 #include <new>
-#include <utility>
 #include <stdexcept>
+#include <utility>
 
 #include "engine/xlsx/zip_format.h"
 
