@@ -91,6 +91,31 @@ std::string Formula::toFileText(CellAddr origin) const {
   return root_ ? printTree(*root_, Notation::A1, origin, true) : std::string();
 }
 
+struct FileTextPrinter::Shapes {
+  struct Seen {
+    NodePtr tree;                          // keeps the key's node alive
+    std::unique_ptr<FileTextShape> shape;  // made when the tree comes a second time
+  };
+  std::unordered_map<const Node*, Seen> byTree;
+};
+
+FileTextPrinter::FileTextPrinter() : shapes_(std::make_unique<Shapes>()) {}
+FileTextPrinter::~FileTextPrinter() = default;
+
+void FileTextPrinter::append(std::string& out, const Formula& formula, CellAddr origin) {
+  if (!formula.root_) return;
+  // A tree printed once is not cut: most trees of a sheet are either unique or copied many times.
+  auto [it, first] = shapes_->byTree.try_emplace(formula.root_.get());
+  Shapes::Seen& seen = it->second;
+  if (first) {
+    seen.tree = formula.root_;
+    out += printTree(*formula.root_, Notation::A1, origin, true);
+    return;
+  }
+  if (!seen.shape) seen.shape = std::make_unique<FileTextShape>(*seen.tree);
+  seen.shape->appendAt(out, origin);
+}
+
 std::string Formula::toR1C1() const {
   return root_ ? printTree(*root_, Notation::R1C1, CellAddr{}) : std::string();
 }

@@ -121,6 +121,25 @@ private:
   explicit Formula(std::shared_ptr<const Node> root) : root_(std::move(root)) {}
   std::shared_ptr<const Node> root_;
   friend struct FormulaAccess;
+  friend class FileTextPrinter;
+};
+
+// Prints the file text of many formulas, as a save does. Most are copies of a few shared
+// trees (pasted pages, a column of one formula), so a tree seen again is cut once into the text
+// that does not depend on the cell and the references that do; each further copy then costs
+// only its references. Keeps the trees it has seen alive.
+class FileTextPrinter {
+public:
+  FileTextPrinter();
+  ~FileTextPrinter();
+  FileTextPrinter(const FileTextPrinter&) = delete;
+  FileTextPrinter& operator=(const FileTextPrinter&) = delete;
+  // Appends what formula.toFileText(origin) returns.
+  void append(std::string& out, const Formula& formula, CellAddr origin);
+
+private:
+  struct Shapes;
+  std::unique_ptr<Shapes> shapes_;
 };
 
 }  // namespace engine::formula

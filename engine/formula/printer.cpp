@@ -42,10 +42,56 @@ void appendR1C1Coord(std::string& out, char letter, const RefCoord& c) {
   }
 }
 
+// The A1 text of a reference at `origin`, after its sheet prefix ("" for none): "#REF!" alone
+// when it points off the sheet from there.
+void appendA1Reference(std::string& out, const Reference& r, std::string_view prefix, CellAddr origin) {
+  if (!resolveArea(r, origin).valid) {
+    out += "#REF!";
+    return;
+  }
+  out += prefix;
+  auto col = [&](const RefCoord& c) {
+    if (c.absolute) out += '$';
+    out += columnName(resolveCoord(c, origin.col));
+  };
+  auto row = [&](const RefCoord& c) {
+    if (c.absolute) out += '$';
+    char buf[16];
+    const auto end = std::to_chars(buf, buf + sizeof buf, resolveCoord(c, origin.row)).ptr;
+    out.append(buf, end);
+  };
+  switch (r.shape) {
+    case RefShape::Cell:
+      col(r.col1);
+      row(r.row1);
+      return;
+    case RefShape::Area:
+      col(r.col1);
+      row(r.row1);
+      out += ':';
+      col(r.col2);
+      row(r.row2);
+      return;
+    case RefShape::Rows:
+      row(r.row1);
+      out += ':';
+      row(r.row2);
+      return;
+    case RefShape::Columns:
+      col(r.col1);
+      out += ':';
+      col(r.col2);
+      return;
+  }
+}
+
 class Printer {
 public:
   Printer(Notation notation, CellAddr origin, bool fileForm)
       : notation_(notation), origin_(origin), fileForm_(fileForm) {}
+  // A1 references are not printed but cut out as slots, with the text before each.
+  explicit Printer(std::vector<FileTextShape::Slot>* slots)
+      : notation_(Notation::A1), fileForm_(true), slots_(slots) {}
 
   void print(const Node& n) {
     switch (n.kind) {
@@ -184,70 +230,42 @@ private:
   }
 
   void reference(const Reference& r) {
-    if (notation_ == Notation::A1 && !resolveArea(r, origin_).valid) {
-      out += "#REF!";
-      return;
-    }
-    if (!r.sheet.empty()) out += sheetPrefix(r.sheet);
-    if (notation_ == Notation::R1C1) {
-      switch (r.shape) {
-        case RefShape::Cell:
-          appendR1C1Coord(out, 'R', r.row1);
-          appendR1C1Coord(out, 'C', r.col1);
-          return;
-        case RefShape::Area:
-          appendR1C1Coord(out, 'R', r.row1);
-          appendR1C1Coord(out, 'C', r.col1);
-          out += ':';
-          appendR1C1Coord(out, 'R', r.row2);
-          appendR1C1Coord(out, 'C', r.col2);
-          return;
-        case RefShape::Rows:
-          appendR1C1Coord(out, 'R', r.row1);
-          if (!(r.row1 == r.row2)) {
-            out += ':';
-            appendR1C1Coord(out, 'R', r.row2);
-          }
-          return;
-        case RefShape::Columns:
-          appendR1C1Coord(out, 'C', r.col1);
-          if (!(r.col1 == r.col2)) {
-            out += ':';
-            appendR1C1Coord(out, 'C', r.col2);
-          }
-          return;
+    const std::string prefix = r.sheet.empty() ? std::string() : sheetPrefix(r.sheet);
+    if (notation_ == Notation::A1) {
+      if (slots_) {
+        slots_->push_back({std::move(out), prefix, &r});
+        out.clear();
+      } else {
+        appendA1Reference(out, r, prefix, origin_);
       }
       return;
     }
-    auto col = [&](const RefCoord& c) {
-      if (c.absolute) out += '$';
-      out += columnName(resolveCoord(c, origin_.col));
-    };
-    auto row = [&](const RefCoord& c) {
-      if (c.absolute) out += '$';
-      out += std::to_string(resolveCoord(c, origin_.row));
-    };
+    out += prefix;
     switch (r.shape) {
       case RefShape::Cell:
-        col(r.col1);
-        row(r.row1);
+        appendR1C1Coord(out, 'R', r.row1);
+        appendR1C1Coord(out, 'C', r.col1);
         return;
       case RefShape::Area:
-        col(r.col1);
-        row(r.row1);
+        appendR1C1Coord(out, 'R', r.row1);
+        appendR1C1Coord(out, 'C', r.col1);
         out += ':';
-        col(r.col2);
-        row(r.row2);
+        appendR1C1Coord(out, 'R', r.row2);
+        appendR1C1Coord(out, 'C', r.col2);
         return;
       case RefShape::Rows:
-        row(r.row1);
-        out += ':';
-        row(r.row2);
+        appendR1C1Coord(out, 'R', r.row1);
+        if (!(r.row1 == r.row2)) {
+          out += ':';
+          appendR1C1Coord(out, 'R', r.row2);
+        }
         return;
       case RefShape::Columns:
-        col(r.col1);
-        out += ':';
-        col(r.col2);
+        appendR1C1Coord(out, 'C', r.col1);
+        if (!(r.col1 == r.col2)) {
+          out += ':';
+          appendR1C1Coord(out, 'C', r.col2);
+        }
         return;
     }
   }
@@ -255,6 +273,7 @@ private:
   Notation notation_;
   CellAddr origin_;
   bool fileForm_;
+  std::vector<FileTextShape::Slot>* slots_ = nullptr;
 };
 
 }  // namespace
@@ -285,6 +304,21 @@ std::string printTree(const Node& root, Notation notation, CellAddr origin, bool
   p.out += '=';
   p.print(root);
   return std::move(p.out);
+}
+
+FileTextShape::FileTextShape(const Node& root) {
+  Printer p(&slots_);
+  p.out += '=';
+  p.print(root);
+  tail_ = std::move(p.out);
+}
+
+void FileTextShape::appendAt(std::string& out, CellAddr origin) const {
+  for (const Slot& slot : slots_) {
+    out += slot.before;
+    appendA1Reference(out, *slot.ref, slot.sheetPrefix, origin);
+  }
+  out += tail_;
 }
 
 }  // namespace engine::formula

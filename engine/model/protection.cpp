@@ -35,16 +35,19 @@ std::vector<unsigned char> base64Decode(const std::string& text) {
   return out;
 }
 
-const EVP_MD* digestByName(const std::string& algorithm) {
-  if (algorithm == "SHA-512") return EVP_sha512();
-  if (algorithm == "SHA-384") return EVP_sha384();
-  if (algorithm == "SHA-256") return EVP_sha256();
-  if (algorithm == "SHA-1") return EVP_sha1();
+// The provider's name of each digest a file may name. Digests are fetched by name once per
+// hash: a digest object from EVP_sha512() and friends is looked up again by every init, which
+// over 100,000 spins cost a third of the hash.
+const char* digestByName(const std::string& algorithm) {
+  if (algorithm == "SHA-512") return "SHA512";
+  if (algorithm == "SHA-384") return "SHA384";
+  if (algorithm == "SHA-256") return "SHA256";
+  if (algorithm == "SHA-1") return "SHA1";
   return nullptr;
 }
 
 // OOXML's iterated hash: H0 = H(salt + UTF-16LE password); Hn = H(Hn-1 + LE32(n)).
-std::string spunHash(const EVP_MD* md, const std::vector<unsigned char>& salt, std::string_view password,
+std::string spunHash(const char* digest, const std::vector<unsigned char>& salt, std::string_view password,
                      std::uint32_t spins) {
   std::vector<unsigned char> utf16;
   for (std::size_t i = 0; i < password.size();) {
@@ -70,20 +73,28 @@ std::string spunHash(const EVP_MD* md, const std::vector<unsigned char>& salt, s
   }
   unsigned char h[EVP_MAX_MD_SIZE];
   unsigned int hlen = 0;
-  EVP_MD_CTX* ctx = EVP_MD_CTX_new();
-  EVP_DigestInit_ex(ctx, md, nullptr);
-  EVP_DigestUpdate(ctx, salt.data(), salt.size());
-  EVP_DigestUpdate(ctx, utf16.data(), utf16.size());
-  EVP_DigestFinal_ex(ctx, h, &hlen);
+  struct Digest {
+    EVP_MD* md;
+    EVP_MD_CTX* ctx;
+    ~Digest() {
+      EVP_MD_CTX_free(ctx);
+      EVP_MD_free(md);
+    }
+  } d{EVP_MD_fetch(nullptr, digest, nullptr), EVP_MD_CTX_new()};
+  if (!d.md || !d.ctx || EVP_DigestInit_ex2(d.ctx, d.md, nullptr) != 1)
+    throw std::runtime_error(std::string("the digest ") + digest + " is not available");
+  EVP_DigestUpdate(d.ctx, salt.data(), salt.size());
+  EVP_DigestUpdate(d.ctx, utf16.data(), utf16.size());
+  EVP_DigestFinal_ex(d.ctx, h, &hlen);
   for (std::uint32_t n = 0; n < spins; ++n) {
     const unsigned char le[4] = {static_cast<unsigned char>(n), static_cast<unsigned char>(n >> 8),
                                  static_cast<unsigned char>(n >> 16), static_cast<unsigned char>(n >> 24)};
-    EVP_DigestInit_ex(ctx, md, nullptr);
-    EVP_DigestUpdate(ctx, h, hlen);
-    EVP_DigestUpdate(ctx, le, 4);
-    EVP_DigestFinal_ex(ctx, h, &hlen);
+    // No digest given: the context keeps the one it has, with no lookup.
+    EVP_DigestInit_ex2(d.ctx, nullptr, nullptr);
+    EVP_DigestUpdate(d.ctx, h, hlen);
+    EVP_DigestUpdate(d.ctx, le, 4);
+    EVP_DigestFinal_ex(d.ctx, h, &hlen);
   }
-  EVP_MD_CTX_free(ctx);
   return base64Encode(h, hlen);
 }
 
@@ -125,7 +136,7 @@ PasswordHash freshHash(Cache& c, const std::string& password) {
   h.algorithm = "SHA-512";
   h.saltValue = base64Encode(salt.data(), salt.size());
   h.spinCount = kSpinCount;
-  h.hashValue = spunHash(EVP_sha512(), salt, password, kSpinCount);
+  h.hashValue = spunHash("SHA512", salt, password, kSpinCount);
   c.byPassword[password] = h;
   c.verdicts[{verdictKey(h), password}] = true;
   return h;
@@ -173,7 +184,7 @@ std::uint16_t legacyPasswordHash(std::string_view password) {
 bool verifyPassword(const PasswordHash& hash, std::string_view password) {
   if (hash.empty()) return password.empty();
   if (!hash.hashValue.empty()) {
-    const EVP_MD* md = digestByName(hash.algorithm);
+    const char* md = digestByName(hash.algorithm);
     if (!md || hash.spinCount > kMaxSpinCount) return false;
     auto& c = cache();
     std::lock_guard lock(c.mutex);

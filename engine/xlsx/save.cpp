@@ -65,9 +65,9 @@ std::vector<std::string> save(Workbook& book, const std::filesystem::path& file,
   try {
     ZipWriter zip;
     std::set<std::string> written;
-    auto add = [&](const std::string& part, const std::string& bytes) {
+    auto add = [&](const std::string& part, std::string bytes) {
       written.insert(part);
-      zip.add(part, bytes);
+      zip.addOwned(part, std::move(bytes));
     };
     WorkbookIds ids = workbookIds(n, kept);
     add("[Content_Types].xml", writeContentTypesPart(n, kind, kept));

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdio>
 
+#include "engine/formula/formula.h"
 #include "engine/model/limits.h"
 #include "engine/xlsx/ooxml_tables.h"
 #include "engine/xlsx/protection_attributes.h"
@@ -18,6 +19,24 @@ void appendInt(std::string& s, long long v) {
   char buf[24];
   auto r = std::to_chars(buf, buf + sizeof buf, v);
   s.append(buf, r.ptr);
+}
+
+// A cell or a block as A1 text, appended; merges number in the hundreds of thousands on a
+// sheet of pages, so no string is made for each.
+void appendA1(std::string& s, CellAddr a) {
+  s += columnName(a.col);
+  appendInt(s, a.row);
+}
+
+void appendA1(std::string& s, const RangeAddr& r) {
+  if (r.isWholeColumns() || r.isWholeRows()) {
+    s += toA1(r);
+    return;
+  }
+  appendA1(s, r.first);
+  if (r.first == r.last) return;
+  s.push_back(':');
+  appendA1(s, r.last);
 }
 
 std::string hex4(std::uint16_t v) {
@@ -116,7 +135,7 @@ void cols(XmlOut& x, const Worksheet& ws) {
 
 class SheetDataWriter {
 public:
-  SheetDataWriter(std::string& out, SharedStringsOut& strings) : s_(out), strings_(strings) {}
+  SheetDataWriter(XmlOut& out, SharedStringsOut& strings) : x_(out), s_(out.str()), strings_(strings) {}
 
   void write(const Worksheet& ws) {
     sheetName_ = &ws.name();
@@ -175,6 +194,18 @@ private:
     if (info.collapsed) s_.append(" collapsed=\"1\"");
   }
 
+  // ` s="12"`, made once per style.
+  const std::string& styleAttribute(StyleId style) {
+    if (style >= styleAttributes_.size()) styleAttributes_.resize(style + 1);
+    std::string& text = styleAttributes_[style];
+    if (text.empty()) {
+      text = " s=\"";
+      appendInt(text, style);
+      text.push_back('"');
+    }
+    return text;
+  }
+
   const std::string& columnName(int col) {
     if (static_cast<std::size_t>(col) >= columnNames_.size()) columnNames_.resize(col + 1);
     std::string& name = columnNames_[col];
@@ -184,11 +215,7 @@ private:
 
   void cell(int col, const Cell& c) {
     s_.append("<c r=\"").append(columnName(col)).append(rowText_).push_back('"');
-    if (c.style != kDefaultStyle) {
-      s_.append(" s=\"");
-      appendInt(s_, c.style);
-      s_.push_back('"');
-    }
+    if (c.style != kDefaultStyle) s_.append(styleAttribute(c.style));
     const Value& v = c.value;
     if (c.formula) {
       switch (v.type()) {
@@ -207,16 +234,16 @@ private:
       if (auto array = c.formula.keptArrayRange())
         s_.append("><f t=\"array\" ref=\"").append(toA1(*array)).append("\">");
       else s_.append("><f>");
-      std::string text = c.formula.toFileText(CellAddr{row_, col});
+      formulaText_.clear();
+      formulas_.append(formulaText_, c.formula, CellAddr{row_, col});
       // Moved by a copy, a formula's references can grow its text past what the reader takes.
-      if (limits::formulaTooLong(text))
+      if (limits::formulaTooLong(formulaText_))
         throw std::length_error("the formula of cell " + toA1(CellAddr{row_, col}) + " on sheet '" +
                                 *sheetName_ + "' is longer than " +
                                 std::to_string(limits::kMaxFormulaLength) +
                                 " characters; the file was not saved");
-      XmlOut x;
-      x.text(std::string_view(text).substr(text.empty() || text[0] != '=' ? 0 : 1));
-      s_.append(x.str());
+      const std::string_view text = formulaText_;
+      x_.text(text.substr(text.empty() || text[0] != '=' ? 0 : 1));
       s_.append("</f>");
       if (!v.isEmpty()) {
         s_.append("<v>");
@@ -255,12 +282,9 @@ private:
       case Value::Type::Number:
         appendXmlNumber(s_, v.asNumber());
         break;
-      case Value::Type::Text: {
-        XmlOut x;
-        x.text(v.asText());
-        s_.append(x.str());
+      case Value::Type::Text:
+        x_.text(v.asText());
         break;
-      }
       case Value::Type::Boolean:
         s_.push_back(v.asBoolean() ? '1' : '0');
         break;
@@ -272,11 +296,15 @@ private:
     }
   }
 
-  std::string& s_;
+  XmlOut& x_;
+  std::string& s_;  // x_'s text, appended to directly where nothing needs escaping
   SharedStringsOut& strings_;
+  formula::FileTextPrinter formulas_;
+  std::string formulaText_;  // reused for every formula
   int row_ = 0;
   std::string rowText_;
   std::vector<std::string> columnNames_;
+  std::vector<std::string> styleAttributes_;
 };
 
 void passwordAttributes(XmlOut& x, const PasswordHash& h, std::string_view prefix,
@@ -311,7 +339,11 @@ void mergeCells(XmlOut& x, const Worksheet& ws) {
   const auto& merges = ws.merges();
   if (merges.empty()) return;
   x.raw("<mergeCells").attr("count", static_cast<long long>(merges.size())).raw('>');
-  for (const RangeAddr& r : merges) x.raw("<mergeCell").attr("ref", toA1(r)).raw("/>");
+  for (const RangeAddr& r : merges) {
+    x.raw("<mergeCell ref=\"");
+    appendA1(x.str(), r);
+    x.raw("\"/>");
+  }
   x.raw("</mergeCells>");
 }
 
@@ -383,7 +415,7 @@ std::string writeSheetPart(const Worksheet& ws, bool tabSelected, SharedStringsO
   sheetViews(x, ws, tabSelected);
   sheetFormatPr(x, ws, kept);
   cols(x, ws);
-  SheetDataWriter(x.str(), strings).write(ws);
+  SheetDataWriter(x, strings).write(ws);
   k.before("sheetProtection");
   sheetProtection(x, ws.protection());
   k.before("mergeCells");

@@ -159,6 +159,15 @@ void appendXmlNumber(std::string& out, double value) {
   if (!std::isfinite(value)) value = 0;  // the model never holds these; never write them
   if (value == 0) value = 0;             // no "-0"
   char buf[32];
+  // Most numbers of a sheet are whole. One whose last digit is not 0 has no shorter form than
+  // its digits, which integer formatting writes several times faster.
+  if (std::fabs(value) < 1e15 && value == std::trunc(value)) {
+    const auto whole = static_cast<long long>(value);
+    if (whole % 10 != 0) {
+      out.append(buf, std::to_chars(buf, buf + sizeof buf, whole).ptr);
+      return;
+    }
+  }
   auto r = std::to_chars(buf, buf + sizeof buf, value);
   // to_chars writes "1e+20"; desktop spreadsheets write "1E+20".
   for (char* p = buf; p != r.ptr; ++p)

@@ -5,6 +5,7 @@
 #include <limits>
 #include <new>
 #include <stdexcept>
+#include <utility>
 
 #include "engine/xlsx/zip_format.h"
 
@@ -29,54 +30,82 @@ ZipWriter::ZipWriter(int level) : compressor_(libdeflate_alloc_compressor(level)
   if (!compressor_) throw std::bad_alloc();
 }
 
-ZipWriter::~ZipWriter() { libdeflate_free_compressor(compressor_); }
+ZipWriter::~ZipWriter() {
+  if (worker_.joinable()) worker_.join();
+  libdeflate_free_compressor(compressor_);
+}
 
-void ZipWriter::add(std::string_view name, std::string_view data) {
-  if (data.size() >= kMax32 || out_.size() >= kMax32) tooLarge();
-  Central c;
-  c.name.assign(name);
-  c.crc = libdeflate_crc32(0, data.data(), data.size());
-  c.uncompressedSize = static_cast<std::uint32_t>(data.size());
-  c.offset = static_cast<std::uint32_t>(out_.size());
-
-  std::size_t headerAt = out_.size();
-  put32(out_, kLocalHeader);
-  put16(out_, kVersion);
-  put16(out_, 0);  // flags
-  put16(out_, 8);  // method, fixed up below if stored
-  put16(out_, kDosTime);
-  put16(out_, kDosDate);
-  put32(out_, c.crc);
-  put32(out_, 0);  // compressed size, fixed up below
-  put32(out_, c.uncompressedSize);
-  put16(out_, static_cast<std::uint16_t>(name.size()));
-  put16(out_, 0);
-  out_.append(name);
-
+ZipWriter::Deflated ZipWriter::deflate(std::string_view data) {
+  if (data.size() >= kMax32) tooLarge();
+  Deflated d;
+  d.crc = libdeflate_crc32(0, data.data(), data.size());
   std::size_t bound = libdeflate_deflate_compress_bound(compressor_, data.size());
   if (bound > scratchSize_) {
     scratch_.reset(new char[bound]);
     scratchSize_ = bound;
   }
-  std::size_t n = libdeflate_deflate_compress(compressor_, data.data(), data.size(), scratch_.get(), bound);
+  d.size = libdeflate_deflate_compress(compressor_, data.data(), data.size(), scratch_.get(), bound);
   // Incompressible data (n == 0 or no gain) is stored as it is.
-  if (n == 0 || n >= data.size()) {
-    out_.append(data);
-    c.method = 0;
-    c.compressedSize = c.uncompressedSize;
-  } else {
-    out_.append(scratch_.get(), n);
-    c.method = 8;
-    c.compressedSize = static_cast<std::uint32_t>(n);
-  }
+  if (d.size >= data.size()) d.size = 0;
+  return d;
+}
+
+void ZipWriter::append(std::string_view name, std::string_view data, const Deflated& deflated) {
   if (out_.size() >= kMax32) tooLarge();
-  out_[headerAt + 8] = static_cast<char>(c.method);
-  for (int i = 0; i < 4; ++i)
-    out_[headerAt + 18 + i] = static_cast<char>((c.compressedSize >> (8 * i)) & 0xff);
+  Central c;
+  c.name.assign(name);
+  c.crc = deflated.crc;
+  c.uncompressedSize = static_cast<std::uint32_t>(data.size());
+  c.offset = static_cast<std::uint32_t>(out_.size());
+  c.method = deflated.size ? 8 : 0;
+  c.compressedSize = deflated.size ? static_cast<std::uint32_t>(deflated.size) : c.uncompressedSize;
+
+  put32(out_, kLocalHeader);
+  put16(out_, kVersion);
+  put16(out_, 0);  // flags
+  put16(out_, c.method);
+  put16(out_, kDosTime);
+  put16(out_, kDosDate);
+  put32(out_, c.crc);
+  put32(out_, c.compressedSize);
+  put32(out_, c.uncompressedSize);
+  put16(out_, static_cast<std::uint16_t>(name.size()));
+  put16(out_, 0);
+  out_.append(name);
+  if (deflated.size) out_.append(scratch_.get(), deflated.size);
+  else out_.append(data);
+  if (out_.size() >= kMax32) tooLarge();
   central_.push_back(std::move(c));
 }
 
+void ZipWriter::settle() {
+  if (!worker_.joinable()) return;
+  worker_.join();
+  std::string data = std::move(pendingData_);
+  if (pendingError_) std::rethrow_exception(std::exchange(pendingError_, nullptr));
+  append(pendingName_, data, pendingDeflated_);
+}
+
+void ZipWriter::add(std::string_view name, std::string_view data) {
+  settle();
+  append(name, data, deflate(data));
+}
+
+void ZipWriter::addOwned(std::string_view name, std::string data) {
+  settle();
+  pendingName_.assign(name);
+  pendingData_ = std::move(data);
+  worker_ = std::thread([this] {
+    try {
+      pendingDeflated_ = deflate(pendingData_);
+    } catch (...) {
+      pendingError_ = std::current_exception();
+    }
+  });
+}
+
 std::string ZipWriter::finish() {
+  settle();
   if (central_.size() > 0xffff) tooLarge();
   std::size_t dirAt = out_.size();
   for (const Central& c : central_) {

@@ -174,6 +174,29 @@ TEST(FormulaText, FileTextCarriesPrefixOfNewerFunctions) {
   EXPECT_EQ(Formula::parse(f.toFileText({5, 5}), {5, 5}).toA1({5, 5}), f.toA1({5, 5}));
 }
 
+// A save prints most formulas from shared trees at many cells; whatever it prints, a tree
+// printed again at another cell reads exactly as toFileText says there.
+TEST(FormulaText, FilePrinterAgreesWithFileTextAtEveryCell) {
+  const std::vector<Formula> formulas = {
+      Formula::parse("=ROUND(D4+D4*10/100*D5+D6,0)*$B$2&\"元\"", {10, 10}),
+      Formula::parse("=R[-1]C*'参数 表'!R5C[2]+SUM(R1C1:R[1]C[1])+IFNA(C[-1],1.5E+20)", {10, 10}),
+      Formula::parse("=Sheet1!A:B+'It''s'!3:4", {10, 10}),
+      Formula::parse("=\"<a & b>\"&TRUE&#N/A", {10, 10}),
+      Formula::kept("FOO.BAR(A1)", Value::number(1)),
+  };
+  const CellAddr origins[] = {{10, 10}, {49, 10}, {10, 11}, {1, 1}, {kMaxRows, kMaxColumns}, {10, 10}};
+  FileTextPrinter printer;
+  for (int pass = 0; pass < 2; ++pass) {
+    for (const Formula& f : formulas) {
+      for (const CellAddr& at : origins) {
+        std::string printed = "x";
+        printer.append(printed, f, at);
+        EXPECT_EQ(printed, "x" + f.toFileText(at)) << f.toA1({10, 10}) << " at " << toA1(at);
+      }
+    }
+  }
+}
+
 TEST(FormulaText, ParseErrorMessageKeepsWholeCharacters) {
   try {
     Formula::parse("=1+＄", {1, 1});

@@ -11,13 +11,19 @@
 namespace engine::xlsx {
 namespace {
 
-std::string sampleArchive() {
+// `owned`: the last two parts are handed over whole, deflated on the writer's second thread.
+std::string sampleArchive(bool owned = false) {
   ZipWriter w;
   w.add("a.xml", "<a/>");
   std::string big;
   for (int i = 0; i < 20000; ++i) big += "<row r=\"" + std::to_string(i) + "\"/>";
-  w.add("xl/worksheets/sheet1.xml", big);
-  w.add("empty", "");
+  if (owned) {
+    w.addOwned("xl/worksheets/sheet1.xml", std::move(big));
+    w.addOwned("empty", "");
+  } else {
+    w.add("xl/worksheets/sheet1.xml", big);
+    w.add("empty", "");
+  }
   return w.finish();
 }
 
@@ -39,6 +45,7 @@ std::string errorOf(std::string_view bytes, const Limits& limits = {}, bool inPi
 TEST(Zip, WrittenArchiveReadsBackAndIsDeterministic) {
   std::string zip = sampleArchive();
   EXPECT_EQ(zip, sampleArchive());
+  EXPECT_EQ(zip, sampleArchive(true));
   ZipReader r(zip, "book.xlsx", {});
   ASSERT_EQ(r.entries().size(), 3u);
   EXPECT_EQ(r.read(*r.find("a.xml")).view(), "<a/>");
