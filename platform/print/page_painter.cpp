@@ -27,7 +27,7 @@ constexpr double kCellPadding = 1;
 // Text is laid out and drawn in fonts this many times their size on paper, under a transform that
 // shrinks it back. A font's size in device units is rounded to a whole unit, and a unit is a
 // point: a 2.7-point font of a page fitted at 30 % would come out at 3 points, a ninth larger.
-constexpr double kMagnification = 64;
+constexpr double kMagnification = 16;
 
 // Texts whose measure or glyphs are kept, per font and text.
 constexpr std::size_t kCachedTexts = 20000;
