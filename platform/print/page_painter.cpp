@@ -333,21 +333,11 @@ void PagePainter::paintLine(QPainter& painter, const QRectF& box, int flags, con
   else if (flags & Qt::AlignHCenter) x = box.left() + (box.width() - shaped.width) / 2;
   if (flags & Qt::AlignBottom) y = box.bottom() - shaped.height;
   else if (flags & Qt::AlignVCenter) y = box.top() + (box.height() - shaped.height) / 2;
-  const QTransform paper = painter.transform();
-  painter.setTransform(shrunk(paper, QPointF(x, y)));
-  for (const QGlyphRun& run : shaped.runs) painter.drawGlyphRun(QPointF(0, 0), run);
-  painter.setTransform(paper);
+  for (const QGlyphRun& run : shaped.runs) painter.drawGlyphRun(QPointF(x, y) * kMagnification, run);
 }
 
-QTransform PagePainter::shrunk(const QTransform& paper, QPointF at) {
-  return QTransform(paper).translate(at.x(), at.y()).scale(1 / kMagnification, 1 / kMagnification);
-}
-
-void PagePainter::drawText(QPainter& painter, const QRectF& box, int flags, const QString& text) {
-  const QTransform paper = painter.transform();
-  painter.setTransform(shrunk(paper, box.topLeft()));
-  painter.drawText(QRectF(0, 0, box.width() * kMagnification, box.height() * kMagnification), flags, text);
-  painter.setTransform(paper);
+QRectF PagePainter::magnified(const QRectF& box) {
+  return {box.topLeft() * kMagnification, box.size() * kMagnification};
 }
 
 QPageLayout PagePainter::pageLayout(int index) const {
@@ -397,7 +387,11 @@ void PagePainter::paintPage(QPainter& painter, int index) {
   painter.setClipRect(QRectF(area.x, area.y, area.width, area.height));
   for (const CellPaint& c : cells)
     if (!c.covered) paintFill(painter, c);
-  // Text before borders, so a line is never hidden under the text of a cell that runs over.
+  // Text before borders, so a line is never hidden under the text of a cell that runs over. The
+  // whole text of the page is drawn in one magnified frame: a transform per line would make the
+  // PDF engine write the page's clip and state again for every line.
+  const QTransform paper = painter.transform();
+  painter.scale(1 / kMagnification, 1 / kMagnification);
   for (const CellPaint& c : cells) {
     if (c.covered || c.text.empty()) continue;
     const engine::Style& style = *c.style;
@@ -435,10 +429,10 @@ void PagePainter::paintPage(QPainter& painter, int index) {
           text.remove(0, cut);
         }
         painter.save();
-        painter.setClipRect(QRectF(c.spillLeft, c.rect.y, c.spillRight - c.spillLeft, c.rect.height),
+        painter.setClipRect(magnified(QRectF(c.spillLeft, c.rect.y, c.spillRight - c.spillLeft, c.rect.height)),
                             Qt::IntersectClip);
         painter.setFont(font);
-        drawText(painter, QRectF(x, box.y(), advance(text) + 1, box.height()),
+        painter.drawText(magnified(QRectF(x, box.y(), advance(text) + 1, box.height())),
                  static_cast<int>(Qt::AlignLeft | verticalFlag(style.alignment.vertical)), text);
         painter.restore();
         continue;
@@ -449,8 +443,9 @@ void PagePainter::paintPage(QPainter& painter, int index) {
       continue;
     }
     painter.setFont(font);
-    drawText(painter, box, flags, text);
+    painter.drawText(magnified(box), flags, text);
   }
+  painter.setTransform(paper);
   painter.setClipping(false);
   std::vector<Segment> sides;
   for (const CellPaint& c : cells) addSides(sides, c);
@@ -489,14 +484,14 @@ void PagePainter::paintHeaderFooter(QPainter& painter, const engine::render::Hea
                : align == Qt::AlignRight ? left + width - total
                                          : left + (width - total) / 2;
     const double baseline = top ? y + ascent : y - (height - ascent);
+    const QTransform paper = painter.transform();
+    painter.scale(1 / kMagnification, 1 / kMagnification);
     for (const auto& [font, text] : parts) {
       painter.setFont(font);
-      const QTransform paper = painter.transform();
-      painter.setTransform(shrunk(paper, QPointF(x, baseline)));
-      painter.drawText(QPointF(0, 0), text);
-      painter.setTransform(paper);
+      painter.drawText(QPointF(x, baseline) * kMagnification, text);
       x += QFontMetricsF(font, painter.device()).horizontalAdvance(text) / kMagnification;
     }
+    painter.setTransform(paper);
   }
 }
 

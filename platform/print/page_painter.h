@@ -7,7 +7,6 @@
 #include <QList>
 #include <QPagedPaintDevice>
 #include <QString>
-#include <QTransform>
 #include <unordered_map>
 #include <utility>
 
@@ -39,10 +38,8 @@ private:
   const QFont& fontFor(const engine::Style& style, double scale);
   double widthOf(const QFont& font, const QString& text, QPaintDevice* device);
   void paintLine(QPainter& painter, const QRectF& box, int flags, const QFont& font, const QString& text);
-  // `text` in the painter's font, laid out in `box` (paper points) as QPainter::drawText does.
-  static void drawText(QPainter& painter, const QRectF& box, int flags, const QString& text);
-  // The transform that draws magnified text at `at` on the paper.
-  static QTransform shrunk(const QTransform& paper, QPointF at);
+  // `box` (paper points) in the magnified frame text is drawn in.
+  static QRectF magnified(const QRectF& box);
 
   struct ShapedLine {
     QList<QGlyphRun> runs;
