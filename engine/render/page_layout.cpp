@@ -85,7 +85,7 @@ SheetLayout::Rect SheetLayout::cellRect(const Page& page, const RangeAddr& cells
 // right, where that lies beyond `area`. Texts that cannot reach past the area are not measured.
 int overflowEnd(const Worksheet& sheet, const RangeAddr& area, double digitWidth,
                 const TextWidth& textWidth) {
-  constexpr double kPadding = 4;  // both sides of the text, as the painter leaves them
+  constexpr double kPadding = 2;  // both sides of the text, as the painter leaves them
   constexpr int kReach = 256;     // columns a text may run over, at most
   const StyleTable& styles = sheet.workbook().styles();
   int last = area.last.col;

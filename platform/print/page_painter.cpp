@@ -20,8 +20,17 @@ namespace {
 using engine::render::CellPaint;
 using engine::render::SheetLayout;
 
-// Space between a cell's edge and its text, in points.
-constexpr double kCellPadding = 2;
+// Space between a cell's edge and its text, in points at 100 %: a point, as the reference
+// spreadsheet leaves it, so a label that just fits its cell there fits here too.
+constexpr double kCellPadding = 1;
+
+// Text is laid out and drawn in fonts this many times their size on paper, under a transform that
+// shrinks it back. A font's size in device units is rounded to a whole unit, and a unit is a
+// point: a 2.7-point font of a page fitted at 30 % would come out at 3 points, a ninth larger.
+constexpr double kMagnification = 16;
+
+// Texts whose measure or glyphs are kept, per font and text.
+constexpr std::size_t kCachedTexts = 20000;
 
 QColor rgb(std::uint32_t v) { return QColor((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF); }
 
@@ -239,6 +248,10 @@ Qt::Alignment verticalFlag(engine::VAlign a) {
 QFont sheetFont(const std::string& name, double points, bool bold, bool italic) {
   QFont font(QString::fromStdString(name));
   font.setPointSizeF(points);
+  // Hinting rounds every advance to a whole device unit, and a device unit here is a point: a
+  // 3-point font of a page fitted at 30 % would grow by a sixth, and the digit that sets the
+  // column widths would be a whole point. The design's own advances scale with the page.
+  font.setHintingPreference(QFont::PreferNoHinting);
   font.setBold(bold);
   font.setItalic(italic);
   return font;
@@ -261,15 +274,16 @@ QPaintDevice& pointDevice() {
 
 double digitWidth(const engine::Workbook& book) {
   const engine::Font& normal = book.styles().get(engine::kDefaultStyle).font;
-  const QFont font = sheetFont(normal.name, normal.size > 0 ? normal.size : 11, false, false);
-  return QFontMetricsF(font, &pointDevice()).horizontalAdvance(QLatin1Char('0'));
+  const QFont font = sheetFont(normal.name, (normal.size > 0 ? normal.size : 11) * kMagnification, false, false);
+  return QFontMetricsF(font, &pointDevice()).horizontalAdvance(QLatin1Char('0')) / kMagnification;
 }
 
 engine::render::TextWidth textWidth() {
   return [](const engine::Style& style, const std::string& text) {
     const QFont font =
-        sheetFont(style.font.name, std::max(1.0, style.font.size), style.font.bold, style.font.italic);
-    return QFontMetricsF(font, &pointDevice()).horizontalAdvance(QString::fromStdString(text));
+        sheetFont(style.font.name, std::max(1.0, style.font.size) * kMagnification, style.font.bold,
+                  style.font.italic);
+    return QFontMetricsF(font, &pointDevice()).horizontalAdvance(QString::fromStdString(text)) / kMagnification;
   };
 }
 
@@ -278,16 +292,18 @@ const QFont& PagePainter::fontFor(const engine::Style& style, double scale) {
   auto it = fonts_.find(key);
   if (it != fonts_.end()) return it->second;
   // Point sizes are the sheet's; on a scaled page the font shrinks with the cells.
-  QFont font = sheetFont(style.font.name, std::max(1.0, style.font.size) * fontScale_ * scale,
+  QFont font = sheetFont(style.font.name, std::max(1.0, style.font.size) * fontScale_ * scale * kMagnification,
                          style.font.bold, style.font.italic);
   font.setUnderline(style.font.underline);
   return fonts_.emplace(key, font).first->second;
 }
 
 double PagePainter::widthOf(const QFont& font, const QString& text, QPaintDevice* device) {
-  // A page repeats its labels on every copy of it: each is measured once.
+  // A page repeats its labels on every copy of it: each is measured once. The values of
+  // thousands of pages are not kept: the cache starts afresh when it holds more than a few pages' worth.
+  if (widths_.size() > kCachedTexts) widths_.clear();
   auto [it, added] = widths_.try_emplace({&font, text}, 0.0);
-  if (added) it->second = QFontMetricsF(font, device).horizontalAdvance(text);
+  if (added) it->second = QFontMetricsF(font, device).horizontalAdvance(text) / kMagnification;
   return it->second;
 }
 
@@ -296,6 +312,7 @@ double PagePainter::widthOf(const QFont& font, const QString& text, QPaintDevice
 // them is most of the cost of a page.
 void PagePainter::paintLine(QPainter& painter, const QRectF& box, int flags, const QFont& font,
                             const QString& text) {
+  if (lines_.size() > kCachedTexts) lines_.clear();
   auto [it, added] = lines_.try_emplace({&font, text});
   ShapedLine& shaped = it->second;
   if (added) {
@@ -308,15 +325,19 @@ void PagePainter::paintLine(QPainter& painter, const QRectF& box, int flags, con
     line.setPosition(QPointF(0, 0));
     layout.endLayout();
     shaped.runs = layout.glyphRuns();
-    shaped.width = line.naturalTextWidth();
-    shaped.height = line.ascent() + line.descent();
+    shaped.width = line.naturalTextWidth() / kMagnification;
+    shaped.height = (line.ascent() + line.descent()) / kMagnification;
   }
   double x = box.left(), y = box.top();
   if (flags & Qt::AlignRight) x = box.right() - shaped.width;
   else if (flags & Qt::AlignHCenter) x = box.left() + (box.width() - shaped.width) / 2;
   if (flags & Qt::AlignBottom) y = box.bottom() - shaped.height;
   else if (flags & Qt::AlignVCenter) y = box.top() + (box.height() - shaped.height) / 2;
-  for (const QGlyphRun& run : shaped.runs) painter.drawGlyphRun(QPointF(x, y), run);
+  for (const QGlyphRun& run : shaped.runs) painter.drawGlyphRun(QPointF(x, y) * kMagnification, run);
+}
+
+QRectF PagePainter::magnified(const QRectF& box) {
+  return {box.topLeft() * kMagnification, box.size() * kMagnification};
 }
 
 QPageLayout PagePainter::pageLayout(int index) const {
@@ -366,7 +387,11 @@ void PagePainter::paintPage(QPainter& painter, int index) {
   painter.setClipRect(QRectF(area.x, area.y, area.width, area.height));
   for (const CellPaint& c : cells)
     if (!c.covered) paintFill(painter, c);
-  // Text before borders, so a line is never hidden under the text of a cell that runs over.
+  // Text before borders, so a line is never hidden under the text of a cell that runs over. The
+  // whole text of the page is drawn in one magnified frame: a transform per line would make the
+  // PDF engine write the page's clip and state again for every line.
+  const QTransform paper = painter.transform();
+  painter.scale(1 / kMagnification, 1 / kMagnification);
   for (const CellPaint& c : cells) {
     if (c.covered || c.text.empty()) continue;
     const engine::Style& style = *c.style;
@@ -381,7 +406,7 @@ void PagePainter::paintPage(QPainter& painter, int index) {
     if (style.alignment.wrap) {
       flags |= Qt::TextWordWrap;
     } else {
-      // Fonts are sized so that one device unit of a metric is one point (see fontScale_).
+      // Widths are in points: fonts are magnified and their metrics shrunk back (see kMagnification).
       const double width = widthOf(cellFont, text, painter.device());
       if (c.number && !style.alignment.shrinkToFit && width > c.rect.width) {
         // A number is never shown in part.
@@ -395,20 +420,20 @@ void PagePainter::paintPage(QPainter& painter, int index) {
         double x = fromRight ? box.right() - width : centred ? box.center().x() - width / 2 : box.left();
         // Characters wholly outside are left out rather than drawn under the clip.
         const QFontMetricsF metrics(font, painter.device());
-        while (!fromRight && text.size() > 1 &&
-               x + metrics.horizontalAdvance(text.left(text.size() - 1)) >= c.spillRight)
+        auto advance = [&](const QString& part) { return metrics.horizontalAdvance(part) / kMagnification; };
+        while (!fromRight && text.size() > 1 && x + advance(text.left(text.size() - 1)) >= c.spillRight)
           text.chop(text.back().isLowSurrogate() && text.size() > 2 ? 2 : 1);
-        while (fromRight && text.size() > 1 && x + metrics.horizontalAdvance(text.left(1)) <= c.spillLeft) {
+        while (fromRight && text.size() > 1 && x + advance(text.left(1)) <= c.spillLeft) {
           const int cut = text.at(0).isHighSurrogate() && text.size() > 2 ? 2 : 1;
-          x += metrics.horizontalAdvance(text.left(cut));
+          x += advance(text.left(cut));
           text.remove(0, cut);
         }
         painter.save();
-        painter.setClipRect(QRectF(c.spillLeft, c.rect.y, c.spillRight - c.spillLeft, c.rect.height),
+        painter.setClipRect(magnified(QRectF(c.spillLeft, c.rect.y, c.spillRight - c.spillLeft, c.rect.height)),
                             Qt::IntersectClip);
         painter.setFont(font);
-        painter.drawText(QRectF(x, box.y(), metrics.horizontalAdvance(text) + 1, box.height()),
-                         static_cast<int>(Qt::AlignLeft | verticalFlag(style.alignment.vertical)), text);
+        painter.drawText(magnified(QRectF(x, box.y(), advance(text) + 1, box.height())),
+                 static_cast<int>(Qt::AlignLeft | verticalFlag(style.alignment.vertical)), text);
         painter.restore();
         continue;
       }
@@ -418,8 +443,9 @@ void PagePainter::paintPage(QPainter& painter, int index) {
       continue;
     }
     painter.setFont(font);
-    painter.drawText(box, flags, text);
+    painter.drawText(magnified(box), flags, text);
   }
+  painter.setTransform(paper);
   painter.setClipping(false);
   std::vector<Segment> sides;
   for (const CellPaint& c : cells) addSides(sides, c);
@@ -446,23 +472,26 @@ void PagePainter::paintHeaderFooter(QPainter& painter, const engine::render::Hea
     for (const auto& run : *runs) {
       // Headers and footers scale with the page, as the file format's default has it.
       const QFont font = sheetFont(run.font.empty() ? base.font.name : run.font,
-                                   (run.size > 0 ? run.size : base.font.size) * layout.scale * fontScale_,
+                                   (run.size > 0 ? run.size : base.font.size) * layout.scale * fontScale_ * kMagnification,
                                    run.bold, run.italic);
       QFontMetricsF m(font, painter.device());
-      total += m.horizontalAdvance(QString::fromStdString(run.text));
-      ascent = std::max(ascent, m.ascent());
-      height = std::max(height, m.height());
+      total += m.horizontalAdvance(QString::fromStdString(run.text)) / kMagnification;
+      ascent = std::max(ascent, m.ascent() / kMagnification);
+      height = std::max(height, m.height() / kMagnification);
       parts.emplace_back(font, QString::fromStdString(run.text));
     }
     double x = align == Qt::AlignLeft    ? left
                : align == Qt::AlignRight ? left + width - total
                                          : left + (width - total) / 2;
     const double baseline = top ? y + ascent : y - (height - ascent);
+    const QTransform paper = painter.transform();
+    painter.scale(1 / kMagnification, 1 / kMagnification);
     for (const auto& [font, text] : parts) {
       painter.setFont(font);
-      painter.drawText(QPointF(x, baseline), text);
-      x += QFontMetricsF(font, painter.device()).horizontalAdvance(text);
+      painter.drawText(QPointF(x, baseline) * kMagnification, text);
+      x += QFontMetricsF(font, painter.device()).horizontalAdvance(text) / kMagnification;
     }
+    painter.setTransform(paper);
   }
 }
 

@@ -38,6 +38,8 @@ private:
   const QFont& fontFor(const engine::Style& style, double scale);
   double widthOf(const QFont& font, const QString& text, QPaintDevice* device);
   void paintLine(QPainter& painter, const QRectF& box, int flags, const QFont& font, const QString& text);
+  // `box` (paper points) in the magnified frame text is drawn in.
+  static QRectF magnified(const QRectF& box);
 
   struct ShapedLine {
     QList<QGlyphRun> runs;

@@ -7,17 +7,15 @@
 // Text: pdftotext of the page with all white space taken out, compared as a multiset of
 // characters, since the order pdftotext reads lines in changes with a point of height. A text
 // cut off at a neighbour is cut within a character by one and at a whole one by the other, so
-// kTextSlack characters may differ on a page; papers and surveys must match exactly. The
-// parameter sheets the jobs fill are fitted to one page at about 30 %, where LibreOffice draws
-// their cell text about an eighth smaller than we do (not explained yet): a dozen makers' names
-// that fit there are cut at the next column here, hence kParameterTextSlack on those pages.
+// kTextSlack characters may differ on a page (6 at most were seen, on the parameter sheets the
+// jobs fill, fitted to one page at about 30 %); papers and surveys must match exactly.
 //
 // Likeness: each page is rendered at 36 dpi in grey, both pictures are blurred with a 5x5 box
 // twice (so a line a pixel or two off still meets its partner), and the mean absolute difference
 // of the grey values is taken, as a fraction of full scale. Working papers and surveys score
-// about 0.005 and must stay below kPaperLikeness; every page must stay below kLikeness, which
-// leaves room for the sheets fitted to one page that land one percent apart in scale (about
-// 0.035). A blank page against a working paper scores about 0.08.
+// 0.003 to 0.004 and must stay below kPaperLikeness; every page must stay below kLikeness (the
+// imported and vehicle papers score up to 0.010, a few points apart down the page). A page one
+// percent apart in scale scores about 0.025, a blank page against a working paper about 0.08.
 //
 // Needs soffice, pdftotext and pdftoppm; skipped without them. Label: slow.
 #include <gtest/gtest.h>
@@ -42,10 +40,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr double kLikeness = 0.05;
-constexpr double kPaperLikeness = 0.01;
-constexpr std::size_t kTextSlack = 12;
-constexpr std::size_t kParameterTextSlack = 40;
+constexpr double kLikeness = 0.015;
+constexpr double kPaperLikeness = 0.006;
+constexpr std::size_t kTextSlack = 8;
 
 using testing::pdf::pageCount;
 using testing::pdf::run;
@@ -216,8 +213,7 @@ protected:
         return testing::pdf::pageText(theirs, p).find(marker) != std::string::npos;
       });
       const std::size_t textDiff = textDifference(ourText, pageText(theirs, p));
-      const bool parameters = testing::pdf::pageText(theirs, p).find("评估参数表") != std::string::npos;
-      EXPECT_LE(textDiff, paper ? 0 : parameters ? kParameterTextSlack : kTextSlack) << "page " << p;
+      EXPECT_LE(textDiff, paper ? 0 : kTextSlack) << "page " << p;
       const double d = difference(render(ours, p, dir_), render(theirs, p, dir_));
       EXPECT_LT(d, paper ? kPaperLikeness : kLikeness) << "page " << p;
       std::printf("%s page %d%s: characters differing %zu, picture difference %.4f\n", book.stem().c_str(), p,
@@ -230,7 +226,7 @@ protected:
 
 // Machinery working papers and surveys carry their number in the page's head. The imported and
 // vehicle papers are held to the measures of the other sheets: they land a point or two apart
-// over the page (imported about 0.03, vehicles about 0.011).
+// down the page (both about 0.008 to 0.010).
 const std::vector<std::string> kPaperMarks = {"设备底稿编号", "调查表编号"};
 
 TEST_F(OfficeComparison, WorkingPapersAndSurveys) { compare(dir_ / "papers.xlsx", kPaperMarks); }

@@ -3,10 +3,13 @@
 
 #include <unistd.h>
 #include <filesystem>
+#include <regex>
 #include <string>
 
 #include "engine/model/workbook.h"
+#include "engine/render/page_layout.h"
 #include "platform/print/devices.h"
+#include "platform/print/page_painter.h"
 #include "tests/platform/print/pdf_tools.h"
 
 namespace {
@@ -60,6 +63,43 @@ TEST_F(Print, PdfHoldsEveryPageWithItsTextAndFooter) {
   EXPECT_EQ(pageText(pdf, 1), "机器设备评估工作底稿185,000.00第1页，共2页");
   EXPECT_EQ(pageText(pdf, 2), "secondpage第2页，共2页");
   EXPECT_NE(run("pdfinfo '" + pdf.string() + "'").find("595 x 842 pts (A4)"), std::string::npos);
+}
+
+// The width pdftotext gives the word `word` on the first page, in points; 0 when absent.
+double wordWidth(const fs::path& pdf, const std::string& word) {
+  const std::string boxes = run("pdftotext -bbox -f 1 -l 1 '" + pdf.string() + "' - 2>/dev/null");
+  const std::regex box("xMin=\"([0-9.]+)\" yMin=\"[0-9.]+\" xMax=\"([0-9.]+)\" yMax=\"[0-9.]+\">" + word + "<");
+  std::smatch m;
+  return std::regex_search(boxes, m, box) ? std::stod(m[2]) - std::stod(m[1]) : 0;
+}
+
+TEST_F(Print, TextScalesWithThePageAndALabelThatJustFitsItsCellStaysOnOneLine) {
+  // A label 3 points narrower than its wrapping cell: a point each side leaves it whole.
+  print::ensureApplication();
+  engine::Worksheet& ws = book_.addSheet("标签");
+  engine::Style wrapped;
+  wrapped.font.size = 9;
+  wrapped.alignment.wrap = true;
+  wrapped.alignment.horizontal = engine::HAlign::Center;
+  const std::string label = "尚可使用年限";
+  const double digit = print::digitWidth(book_);
+  const double width = print::textWidth()(wrapped, label) + 3;
+  ws.setColumnWidth(1, 1, width / digit - 5.0 / 7.0);
+  ASSERT_NEAR(engine::render::columnWidthPoints(ws.columnWidth(1), digit), width, 0.01);
+  ws.setCellStyle({1, 1}, book_.styles().intern(wrapped));
+  ws.setValue({1, 1}, engine::Value::text(label));
+  ws.setValue({2, 1}, engine::Value::text("Proportional"));
+  const fs::path whole = dir_ / "whole.pdf";
+  print::writePdf({&ws}, "book.xlsx", whole);
+  EXPECT_NE(testing::pdf::pageText(whole, 1).find(label), std::string::npos) << testing::pdf::pageText(whole, 1);
+
+  // Shrunk to 30 %, a word keeps its proportions: no advance is rounded to a whole point.
+  ws.pageSetup().scale = 30;
+  const fs::path small = dir_ / "small.pdf";
+  print::writePdf({&ws}, "book.xlsx", small);
+  const double full = wordWidth(whole, "Proportional");
+  ASSERT_GT(full, 0);
+  EXPECT_NEAR(wordWidth(small, "Proportional") / full, 0.30, 0.005);
 }
 
 TEST_F(Print, AFailedPdfLeavesNoFileAndAnEmptySheetIsRefused) {
