@@ -274,16 +274,17 @@ QPaintDevice& pointDevice() {
 
 double digitWidth(const engine::Workbook& book) {
   const engine::Font& normal = book.styles().get(engine::kDefaultStyle).font;
-  const QFont font = sheetFont(normal.name, (normal.size > 0 ? normal.size : 11) * kMagnification, false, false);
+  const QFont font =
+      sheetFont(normal.name, (normal.size > 0 ? normal.size : 11) * kMagnification, false, false);
   return QFontMetricsF(font, &pointDevice()).horizontalAdvance(QLatin1Char('0')) / kMagnification;
 }
 
 engine::render::TextWidth textWidth() {
   return [](const engine::Style& style, const std::string& text) {
-    const QFont font =
-        sheetFont(style.font.name, std::max(1.0, style.font.size) * kMagnification, style.font.bold,
-                  style.font.italic);
-    return QFontMetricsF(font, &pointDevice()).horizontalAdvance(QString::fromStdString(text)) / kMagnification;
+    const QFont font = sheetFont(style.font.name, std::max(1.0, style.font.size) * kMagnification,
+                                 style.font.bold, style.font.italic);
+    return QFontMetricsF(font, &pointDevice()).horizontalAdvance(QString::fromStdString(text)) /
+           kMagnification;
   };
 }
 
@@ -292,8 +293,9 @@ const QFont& PagePainter::fontFor(const engine::Style& style, double scale) {
   auto it = fonts_.find(key);
   if (it != fonts_.end()) return it->second;
   // Point sizes are the sheet's; on a scaled page the font shrinks with the cells.
-  QFont font = sheetFont(style.font.name, std::max(1.0, style.font.size) * fontScale_ * scale * kMagnification,
-                         style.font.bold, style.font.italic);
+  QFont font =
+      sheetFont(style.font.name, std::max(1.0, style.font.size) * fontScale_ * scale * kMagnification,
+                style.font.bold, style.font.italic);
   font.setUnderline(style.font.underline);
   return fonts_.emplace(key, font).first->second;
 }
@@ -429,11 +431,12 @@ void PagePainter::paintPage(QPainter& painter, int index) {
           text.remove(0, cut);
         }
         painter.save();
-        painter.setClipRect(magnified(QRectF(c.spillLeft, c.rect.y, c.spillRight - c.spillLeft, c.rect.height)),
-                            Qt::IntersectClip);
+        painter.setClipRect(
+            magnified(QRectF(c.spillLeft, c.rect.y, c.spillRight - c.spillLeft, c.rect.height)),
+            Qt::IntersectClip);
         painter.setFont(font);
         painter.drawText(magnified(QRectF(x, box.y(), advance(text) + 1, box.height())),
-                 static_cast<int>(Qt::AlignLeft | verticalFlag(style.alignment.vertical)), text);
+                         static_cast<int>(Qt::AlignLeft | verticalFlag(style.alignment.vertical)), text);
         painter.restore();
         continue;
       }
@@ -471,9 +474,10 @@ void PagePainter::paintHeaderFooter(QPainter& painter, const engine::render::Hea
     double total = 0, ascent = 0, height = 0;
     for (const auto& run : *runs) {
       // Headers and footers scale with the page, as the file format's default has it.
-      const QFont font = sheetFont(run.font.empty() ? base.font.name : run.font,
-                                   (run.size > 0 ? run.size : base.font.size) * layout.scale * fontScale_ * kMagnification,
-                                   run.bold, run.italic);
+      const QFont font =
+          sheetFont(run.font.empty() ? base.font.name : run.font,
+                    (run.size > 0 ? run.size : base.font.size) * layout.scale * fontScale_ * kMagnification,
+                    run.bold, run.italic);
       QFontMetricsF m(font, painter.device());
       total += m.horizontalAdvance(QString::fromStdString(run.text)) / kMagnification;
       ascent = std::max(ascent, m.ascent() / kMagnification);

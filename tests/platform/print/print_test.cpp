@@ -68,7 +68,8 @@ TEST_F(Print, PdfHoldsEveryPageWithItsTextAndFooter) {
 // The width pdftotext gives the word `word` on the first page, in points; 0 when absent.
 double wordWidth(const fs::path& pdf, const std::string& word) {
   const std::string boxes = run("pdftotext -bbox -f 1 -l 1 '" + pdf.string() + "' - 2>/dev/null");
-  const std::regex box("xMin=\"([0-9.]+)\" yMin=\"[0-9.]+\" xMax=\"([0-9.]+)\" yMax=\"[0-9.]+\">" + word + "<");
+  const std::regex box("xMin=\"([0-9.]+)\" yMin=\"[0-9.]+\" xMax=\"([0-9.]+)\" yMax=\"[0-9.]+\">" + word +
+                       "<");
   std::smatch m;
   return std::regex_search(boxes, m, box) ? std::stod(m[2]) - std::stod(m[1]) : 0;
 }
@@ -91,7 +92,8 @@ TEST_F(Print, TextScalesWithThePageAndALabelThatJustFitsItsCellStaysOnOneLine) {
   ws.setValue({2, 1}, engine::Value::text("Proportional"));
   const fs::path whole = dir_ / "whole.pdf";
   print::writePdf({&ws}, "book.xlsx", whole);
-  EXPECT_NE(testing::pdf::pageText(whole, 1).find(label), std::string::npos) << testing::pdf::pageText(whole, 1);
+  EXPECT_NE(testing::pdf::pageText(whole, 1).find(label), std::string::npos)
+      << testing::pdf::pageText(whole, 1);
 
   // Shrunk to 30 %, a word keeps its proportions: no advance is rounded to a whole point.
   ws.pageSetup().scale = 30;
