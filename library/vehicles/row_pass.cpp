@@ -46,7 +46,7 @@ RowPassEnd runRowPass(host::Application& app) {
     return papers::failedBeforeRows(e);
   }
   host::Worksheet& p = *sheet;
-  const RowPassEnd end = papers::visitRows(app, p, bounds, [&](int row, int& writes) {
+  RowPassEnd end = papers::visitRows(app, p, bounds, [&](int row, int& writes) {
     app.cells(row, kNumberColumn).select();  // the cursor follows the pass
     p.cells(row, kMarkColumn).setFormula(kSelectedMark);
     ++writes;
@@ -82,7 +82,7 @@ RowPassEnd numberSurveyRows(host::Application& app) {
     return papers::failedBeforeRows(e);
   }
   host::Worksheet& p = *sheet;
-  const RowPassEnd end = papers::visitRows(app, p, kSurveyNumbering, [&](int row, int& writes) {
+  RowPassEnd end = papers::visitRows(app, p, kSurveyNumbering, [&](int row, int& writes) {
     p.cells(row, kMarkColumn).setFormula(kSelectedMark);
     ++writes;
     p.cells(row, kNumberColumn).setFormula(n.toText());
