@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <ostream>
 
@@ -87,11 +88,11 @@ std::string ProgressDisplay::barLine(int done, int total, Clock::duration elapse
   done = std::clamp(done, 0, total);
   const double seconds = std::chrono::duration<double>(elapsed).count();
   const double rate = seconds > 0 ? done / seconds : 0;
-  const std::string left = rate > 0 ? clock(static_cast<long>((total - done) / rate + 0.5)) : "?";
+  const std::string left = rate > 0 ? clock(std::lround((total - done) / rate)) : "?";
   char rateText[32];
   std::snprintf(rateText, sizeof rateText, rate >= 10 ? "%.0f" : "%.1f", rate);
-  const std::string figures = subst(_("%1/%2 rows, %3 a second, %4 left"),
-                                    {std::to_string(done), std::to_string(total), rateText, left});
+  std::string figures = subst(_("%1/%2 rows, %3 a second, %4 left"),
+                              {std::to_string(done), std::to_string(total), rateText, left});
   // The figures hold CJK text under some languages: two columns a character, counted roughly.
   int figureColumns = 0;
   for (unsigned char c : figures) figureColumns += (c & 0xC0) != 0x80 ? (c >= 0xE0 ? 2 : 1) : 0;

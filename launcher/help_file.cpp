@@ -8,7 +8,7 @@
 namespace launcher {
 
 QString helpFilePath() {
-  const QString beside = QCoreApplication::applicationDirPath() + "/help.chm";
+  QString beside = QCoreApplication::applicationDirPath() + "/help.chm";
   const QString installed = QCoreApplication::applicationDirPath() + "/../share/sheetbar/help.chm";
   if (!QFileInfo(beside).isFile() && QFileInfo(installed).isFile())
     return QFileInfo(installed).canonicalFilePath();

@@ -31,7 +31,10 @@ constexpr int kFirstCol = 35;  // AI, AJ, AK
 class Grid final : public EvalContext {
 public:
   Grid(int rows, int cols) : rows_(rows), cols_(cols), v_(static_cast<std::size_t>(rows * cols)) {}
-  Value& at(int r, int c) { return v_[static_cast<std::size_t>((r - 1) * cols_ + (c - 1))]; }
+  Value& at(int r, int c) {
+    return v_[static_cast<std::size_t>(r - 1) * static_cast<std::size_t>(cols_) +
+              static_cast<std::size_t>(c - 1)];
+  }
   Value cellValue(std::string_view, CellAddr a) override {
     if (a.row > rows_ || a.col > cols_) return {};
     return at(a.row, a.col);
@@ -64,11 +67,12 @@ int main(int argc, char** argv) {
   const int first = 5, last = first + rows - 1;
 
   std::vector<Formula> formulas(static_cast<std::size_t>(rows) * 3);
+  const auto slot = [first](int r, int k) {
+    return static_cast<std::size_t>(r - first) * 3 + static_cast<std::size_t>(k);
+  };
   const double parseR1C1 = seconds([&] {
     for (int r = first; r <= last; ++r)
-      for (int k = 0; k < 3; ++k)
-        formulas[static_cast<std::size_t>((r - first) * 3 + k)] =
-            Formula::parse(kTexts[k], {r, kFirstCol + k});
+      for (int k = 0; k < 3; ++k) formulas[slot(r, k)] = Formula::parse(kTexts[k], {r, kFirstCol + k});
   });
   std::printf("parse R1C1 (row pass, same text per row): %.0f formulas/s\n", rows * 3 / parseR1C1);
 
@@ -76,8 +80,7 @@ int main(int argc, char** argv) {
   a1Texts.reserve(formulas.size());
   const double printA1 = seconds([&] {
     for (int r = first; r <= last; ++r)
-      for (int k = 0; k < 3; ++k)
-        a1Texts.push_back(formulas[static_cast<std::size_t>((r - first) * 3 + k)].toA1({r, kFirstCol + k}));
+      for (int k = 0; k < 3; ++k) a1Texts.push_back(formulas[slot(r, k)].toA1({r, kFirstCol + k}));
   });
   std::printf("print A1: %.0f formulas/s\n", rows * 3 / printA1);
 
@@ -89,9 +92,7 @@ int main(int argc, char** argv) {
 
   const double parseA1 = seconds([&] {
     for (int r = first; r <= last; ++r)
-      for (int k = 0; k < 3; ++k)
-        sink += Formula::parse(a1Texts[static_cast<std::size_t>((r - first) * 3 + k)], {r, kFirstCol + k})
-                    .depth();
+      for (int k = 0; k < 3; ++k) sink += Formula::parse(a1Texts[slot(r, k)], {r, kFirstCol + k}).depth();
   });
   std::printf("parse A1 (a new text per row): %.0f formulas/s\n", rows * 3 / parseA1);
 
@@ -110,8 +111,7 @@ int main(int argc, char** argv) {
   const double eval = seconds([&] {
     for (int r = first; r <= last; ++r)
       for (int k = 0; k < 3; ++k) {
-        const Value v =
-            formulas[static_cast<std::size_t>((r - first) * 3 + k)].evaluate({r, kFirstCol + k}, grid);
+        const Value v = formulas[slot(r, k)].evaluate({r, kFirstCol + k}, grid);
         grid.at(r, kFirstCol + k) = v;
         if (v.isNumber()) total += v.asNumber();
       }

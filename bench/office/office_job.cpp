@@ -67,7 +67,7 @@ fs::path makeWorkbook(int n, const fs::path& folder) {
   host::Worksheet& sheet = app.activeWorkbook().worksheet("机器设备参数表");
   sheet.range("C1").setValue(host::Variant::date(45000));
   bench::fillMachines(sheet, n);
-  const fs::path file = folder / ("papergen-office-job-" + std::to_string(n) + ".xlsx");
+  fs::path file = folder / ("papergen-office-job-" + std::to_string(n) + ".xlsx");
   app.activeWorkbook().saveAs(file);
   app.reset();
   return file;

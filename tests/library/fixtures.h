@@ -20,7 +20,8 @@ namespace fixtures {
 // A workbook with the sheets and cells the core commands address: "首页", "cs" (the marker in
 // D1 and `typeCode` in F1, unless empty), "说明", and the three parameter sheets, all visible
 // and unprotected.
-inline std::unique_ptr<engine::Workbook> systemWorkbook(engine::Value typeCode = engine::Value::text("1")) {
+inline std::unique_ptr<engine::Workbook> systemWorkbook(
+    const engine::Value& typeCode = engine::Value::text("1")) {
   auto book = std::make_unique<engine::Workbook>();
   book->addSheet(core::model::kHomeSheet);
   auto& cs = book->addSheet(core::model::kSettingsSheet);

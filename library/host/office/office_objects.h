@@ -24,7 +24,8 @@ class OfficeWorkbook;
 
 class OfficeWorksheet final : public Worksheet {
 public:
-  OfficeWorksheet(OfficeWorkbook& book, Reference<css::sheet::XSpreadsheet> sheet, std::string name);
+  // The SDK's Reference has no move constructor: a reference is taken and copied once.
+  OfficeWorksheet(OfficeWorkbook& book, const Reference<css::sheet::XSpreadsheet>& sheet, std::string name);
 
   const Reference<css::sheet::XSpreadsheet>& uno() const { return sheet_; }
   bool isActive() const;
@@ -116,7 +117,7 @@ private:
 
 class OfficeWorkbook final : public Workbook {
 public:
-  OfficeWorkbook(OfficeApplication& app, Reference<css::frame::XModel> model, bool openedHere);
+  OfficeWorkbook(OfficeApplication& app, const Reference<css::frame::XModel>& model, bool openedHere);
   ~OfficeWorkbook() override;
 
   OfficeApplication& application() { return app_; }

@@ -43,8 +43,9 @@ rtl::OUString urlOfPath(const std::filesystem::path& file) {
 
 rtl::OUString fileUrl(const std::filesystem::path& file) { return urlOfPath(file); }
 
-OfficeWorkbook::OfficeWorkbook(OfficeApplication& app, Reference<css::frame::XModel> model, bool openedHere)
-    : app_(app), model_(std::move(model)), document_(model_, UNO_QUERY_THROW), openedHere_(openedHere) {}
+OfficeWorkbook::OfficeWorkbook(OfficeApplication& app, const Reference<css::frame::XModel>& model,
+                               bool openedHere)
+    : app_(app), model_(model), document_(model_, UNO_QUERY_THROW), openedHere_(openedHere) {}
 
 OfficeWorkbook::~OfficeWorkbook() = default;
 

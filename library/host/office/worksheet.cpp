@@ -72,9 +72,9 @@ Area areaOf(const css::table::CellRangeAddress& r) {
 
 }  // namespace
 
-OfficeWorksheet::OfficeWorksheet(OfficeWorkbook& book, Reference<css::sheet::XSpreadsheet> sheet,
+OfficeWorksheet::OfficeWorksheet(OfficeWorkbook& book, const Reference<css::sheet::XSpreadsheet>& sheet,
                                  std::string name)
-    : book_(book), sheet_(std::move(sheet)), name_(std::move(name)) {}
+    : book_(book), sheet_(sheet), name_(std::move(name)) {}
 
 Workbook& OfficeWorksheet::workbook() { return book_; }
 
@@ -349,7 +349,9 @@ void OfficeWorksheet::flushWrites() {
         Sequence<rtl::OUString> row(width);
         auto* cells = row.getArray();
         for (int c = 0; c < width; ++c) {
-          const CellContent* cell = block.cells[static_cast<std::size_t>(r * width + c)];
+          const CellContent* cell =
+              block.cells[static_cast<std::size_t>(r) * static_cast<std::size_t>(width) +
+                          static_cast<std::size_t>(c)];
           const engine::CellAddr at{block.area.firstRow + r, block.area.firstColumn + c};
           if (auto text = cell->arrayText()) cells[c] = ou(*text);
           else alone.push_back({at, cell});
@@ -373,7 +375,10 @@ void OfficeWorksheet::flushWrites() {
 }
 
 void OfficeWorksheet::readBlock(int row, int column) {
-  const auto [top, left] = ReadCache::blockOrigin(row, column);
+  // Plain names, not a structured binding: the lambdas below capture them, which clang 14 refuses
+  // for a binding.
+  const auto origin = ReadCache::blockOrigin(row, column);
+  const int top = origin.first, left = origin.second;
   const Area block{top, left, std::min(kMaxRows, top + ReadCache::kRows - 1),
                    std::min(kMaxColumns, left + ReadCache::kColumns - 1)};
   std::vector<ReadCell> cells(static_cast<std::size_t>(ReadCache::kRows * ReadCache::kColumns));
@@ -393,7 +398,8 @@ void OfficeWorksheet::readBlock(int row, int column) {
                            ->getRangeAddresses();
     for (int r = 0; r < formulas.getLength(); ++r) {
       for (int c = 0; c < formulas[r].getLength(); ++c) {
-        ReadCell& cell = cells[static_cast<std::size_t>(r * ReadCache::kColumns + c)];
+        ReadCell& cell =
+            cells[static_cast<std::size_t>(r) * ReadCache::kColumns + static_cast<std::size_t>(c)];
         cell.content = utf8(formulas[r][c]);
         cell.formula = cell.content.size() > 1 && cell.content.front() == '=';
         cell.known = !cell.formula && haveData;
@@ -409,7 +415,8 @@ void OfficeWorksheet::readBlock(int row, int column) {
       const Area area = areaOf(d);
       for (int r = area.firstRow; r <= area.lastRow; ++r)
         for (int c = area.firstColumn; c <= area.lastColumn; ++c) {
-          ReadCell& cell = cells[static_cast<std::size_t>((r - top) * ReadCache::kColumns + (c - left))];
+          ReadCell& cell = cells[static_cast<std::size_t>(r - top) * ReadCache::kColumns +
+                                 static_cast<std::size_t>(c - left)];
           if (cell.value.isNumber()) cell.value = Variant::date(cell.value.asNumber());
         }
     }

@@ -184,7 +184,7 @@ TEST_F(Cli, CaptionsRunTheirCommands) {
   fs::copy_file(byName, byCaption);
   for (const std::string& book : {byName, byCaption})
     ASSERT_EQ(
-        papergen({"fill", book, "机器设备参数表", PAPERGEN_SAMPLES "/machinery.csv", "--at", "C5"}).status,
+        papergen({"fill", book, "机器设备参数表", (PAPERGEN_SAMPLES "/machinery.csv"), "--at", "C5"}).status,
         0);
   struct Case {
     std::string caption, name;

@@ -41,7 +41,7 @@ struct CaseGroup {
   std::vector<CaseCell> cells;
 };
 
-inline std::string trimmed(std::string s) {
+inline std::string trimmed(const std::string& s) {
   const auto b = s.find_first_not_of(" \t");
   if (b == std::string::npos) return {};
   const auto e = s.find_last_not_of(" \t\r");

@@ -104,7 +104,7 @@ TEST(FormulaText, ValuationFormulaReadsBackAsWritten) {
   // The row pass writes the same text into every row: one tree serves them all.
   const Formula next = Formula::parse(written, {6, 35});
   EXPECT_TRUE(next.sharesTreeWith(f));
-  const Formula copy = f;
+  const Formula copy = f;  // NOLINT(performance-unnecessary-copy-initialization): the copy is what is tested
   EXPECT_TRUE(copy.sharesTreeWith(f));
   // A1 text with relative references means something else in every cell: never shared.
   EXPECT_FALSE(Formula::parse("=A1", {2, 2}).sharesTreeWith(Formula::parse("=A1", {3, 2})));

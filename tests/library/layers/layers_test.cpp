@@ -56,7 +56,7 @@ std::vector<Row> readTable() {
     }
     if (!inTable) continue;
     if (line.rfind("|---", 0) == 0) continue;
-    if (line.rfind("|", 0) != 0) break;
+    if (line.rfind('|', 0) != 0) break;
     std::vector<std::string> cells;
     std::stringstream cellsOf(line.substr(1));
     for (std::string cell; std::getline(cellsOf, cell, '|');) cells.push_back(cell);

@@ -33,12 +33,13 @@ protected:
   }
   std::vector<std::string> papersOf(const std::vector<int>& rows) {
     std::vector<std::string> names;
+    names.reserve(rows.size());
     for (int row : rows) names.push_back(paperOf(row));
     return names;
   }
   // A printer that records every job as "preview NAME" or "print NAME xCOPIES", and refuses
   // the sheets named in `refused`.
-  void recordPrinting(std::vector<std::string> refused = {}) {
+  void recordPrinting(const std::vector<std::string>& refused = {}) {
     app().onPrint([this, refused](const host::embedded::PrintJob& job, engine::Worksheet&) {
       if (std::find(refused.begin(), refused.end(), job.sheet) != refused.end())
         throw host::Error("the printer refused '" + job.sheet + "'");
