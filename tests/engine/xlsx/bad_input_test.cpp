@@ -138,7 +138,8 @@ TEST(BadInput, ErrorDeepInALargeSheetNamesItsLine) {
 }
 
 // Small files that ask for a lot: each is refused with a clear error before the memory is
-// given, not after (the first took more than 6 GiB before it failed).
+// given, not after, or costs only what it holds (200 sheets reaching the last row once took
+// more than 6 GiB before they failed).
 TEST(BadInput, SmallFilesThatAskForMuchAreRefusedBeforeTheyGetIt) {
   TempDir dir;
   const std::string rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
@@ -168,13 +169,13 @@ TEST(BadInput, SmallFilesThatAskForMuchAreRefusedBeforeTheyGetIt) {
     Limits limits;
     std::string expected;
   };
+  Limits fewOnTwoSheets = few;
+  fewOnTwoSheets.maxCells = 3000;  // the second sheet reading the part again passes it
   const Case cases[] = {
-      {"200 sheets on one part holding the last row",
-       manySheetsOnOnePart(200, lastRow),
-       {},
-       "past 1310720 in all"},
       {"more cells than the limit", testing::zipOf(testing::minimalPackage(manyCells)), few,
-       "more than 1000 cells"},
+       "sheet \"S\" takes the workbook past 1000 cells and formatted rows"},
+      {"more cells than the limit over two sheets", manySheetsOnOnePart(2, manyCells), fewOnTwoSheets,
+       "sheet \"S2\" takes the workbook past 3000 cells"},
       {"more sheets than the limit", manySheetsOnOnePart(4, ""), few, "lists 4 sheets, more than the 3"},
   };
   for (const Case& c : cases) {
@@ -183,9 +184,17 @@ TEST(BadInput, SmallFilesThatAskForMuchAreRefusedBeforeTheyGetIt) {
     Failure f = loadFailure(dir / "hostile.xlsx", c.limits);
     EXPECT_NE(f.what.find(c.expected), std::string::npos) << f.what;
   }
-  // One sheet reaching the last row is fine.
-  testing::writeBytes(dir / "tall.xlsx", testing::zipOf(testing::minimalPackage(lastRow)));
-  EXPECT_EQ(load(dir / "tall.xlsx").workbook->sheet(0).maxRow(), 1048576);
+  // Sheets reaching the last row cost what they hold: each has its one row.
+  testing::writeBytes(dir / "tall.xlsx", manySheetsOnOnePart(200, lastRow));
+  const auto tall = load(dir / "tall.xlsx").workbook;
+  ASSERT_EQ(tall->sheetCount(), 200u);
+  for (std::size_t i : {0u, 199u}) {
+    const Worksheet& ws = tall->sheet(i);
+    EXPECT_EQ(ws.maxRow(), 1048576);
+    EXPECT_EQ(ws.nextRow(0), 1048576);
+    EXPECT_EQ(ws.nextRow(1048576), 0);
+    EXPECT_EQ(ws.cellAt({1048576, 1})->value, Value::number(1));
+  }
 }
 
 TEST(BadInput, ZipBombIsRefusedBeforeItUnpacks) {
