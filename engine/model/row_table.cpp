@@ -25,12 +25,15 @@ const RowTable::Page* RowTable::pageOf(int index) const {
 }
 
 RowStore* RowTable::lookup(int row) const {
+  if (row == lastFoundRow_) return lastFound_;
   if (row < 1 || row > last_) return nullptr;
   const Page* page = pageOf(row - 1);
   if (!page) return nullptr;
   const std::uint8_t slot = page->slot[static_cast<std::size_t>((row - 1) & (kPageRows - 1))];
   if (!slot) return nullptr;
-  return const_cast<RowStore*>(&page->rows[slot - 1u]);
+  lastFoundRow_ = row;
+  lastFound_ = const_cast<RowStore*>(&page->rows[slot - 1u]);
+  return lastFound_;
 }
 
 RowStore* RowTable::find(int row) {
@@ -52,32 +55,40 @@ RowStore& RowTable::touch(int row) {
   if (!directories_[d]) directories_[d] = std::make_unique<Directory>();
   auto& page = directories_[d]->pages[static_cast<std::size_t>((index >> kPageBits) & ((1 << kDirectoryBits) - 1))];
   if (!page) page = std::make_unique<Page>();
+  forgetLastFound();
   page->rows.emplace_back();
   page->slot[static_cast<std::size_t>(index & (kPageRows - 1))] = static_cast<std::uint8_t>(page->rows.size());
   last_ = std::max(last_, row);
   return page->rows.back();
 }
 
-Cell& RowTable::touchCell(int row, int col, StyleId columnStyle) {
+RowTable::Touched RowTable::touchCell(int row, int col) {
   if (lateRow_ && lateRow_ != row) joinLateCells();
   // Not touch(): that would join the late cells this write may be adding to.
   RowStore* store = lookup(row);
   if (!store) store = &touch(row);  // a row with late cells exists, so none are joined here
   auto& cells = store->cells;
-  auto it = std::lower_bound(cells.begin(), cells.end(), col, byColumn);
-  if (it != cells.end() && it->col == col) return it->cell;
-  auto lateIt = std::lower_bound(late_.begin(), late_.end(), col, byColumn);
-  if (lateRow_ == row && lateIt != late_.end() && lateIt->col == col) return lateIt->cell;
   // A new cell takes the format in force where it appears, as typing into a formatted row or
   // column does.
-  Cell fresh;
-  fresh.style = store->info.style ? *store->info.style : columnStyle;
-  if (it == cells.end()) return cells.emplace_back(CellEntry{col, std::move(fresh)}).cell;
+  auto fresh = [&] {
+    Cell c;
+    if (store->info.style) c.style = *store->info.style;
+    return c;
+  };
+  const bool needsColumnStyle = !store->info.style;
+  if (cells.empty() || cells.back().col < col) {
+    if (lateRow_ != row) return {cells.emplace_back(CellEntry{col, fresh()}).cell, needsColumnStyle};
+  }
+  auto it = std::lower_bound(cells.begin(), cells.end(), col, byColumn);
+  if (it != cells.end() && it->col == col) return {it->cell, false};
+  auto lateIt = std::lower_bound(late_.begin(), late_.end(), col, byColumn);
+  if (lateIt != late_.end() && lateIt->col == col) return {lateIt->cell, false};
+  if (it == cells.end()) return {cells.emplace_back(CellEntry{col, fresh()}).cell, needsColumnStyle};
   lateRow_ = row;
-  lateIt = late_.insert(lateIt, CellEntry{col, std::move(fresh)});
-  if (late_.size() < kLateCells) return lateIt->cell;
+  lateIt = late_.insert(lateIt, CellEntry{col, fresh()});
+  if (late_.size() < kLateCells) return {lateIt->cell, needsColumnStyle};
   joinLateCells();
-  return std::lower_bound(cells.begin(), cells.end(), col, byColumn)->cell;
+  return {std::lower_bound(cells.begin(), cells.end(), col, byColumn)->cell, needsColumnStyle};
 }
 
 void RowTable::joinLateCells() const {
@@ -124,6 +135,7 @@ void RowTable::erase(int first, int count) {
     kept.touch(row < first ? row : row - count) = std::move(*lookup(row));
   }
   *this = std::move(kept);
+  forgetLastFound();
 }
 
 }  // namespace engine

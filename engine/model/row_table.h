@@ -54,8 +54,13 @@ public:
   const RowStore* find(int row) const;
   // The row, made empty when missing. `row` must lie in 1..kMaxRows.
   RowStore& touch(int row);
-  // The cell at `col` of `row`, made when missing with the row's format, else `columnStyle`.
-  Cell& touchCell(int row, int col, StyleId columnStyle);
+  // The cell at `col` of `row`, made when missing with the row's format; `needsColumnStyle`
+  // tells of a cell just made in a row without one, which takes its column's.
+  struct Touched {
+    Cell& cell;
+    bool needsColumnStyle;
+  };
+  Touched touchCell(int row, int col);
 
   // The highest row made, 0 when none.
   int last() const { return last_; }
@@ -81,12 +86,17 @@ private:
   const Page* pageOf(int index) const;  // index = row - 1
   RowStore* lookup(int row) const;
   void joinLateCells() const;
+  void forgetLastFound() const { lastFoundRow_ = 0; }
 
   std::vector<std::unique_ptr<Directory>> directories_;
   int last_ = 0;
   // Cells waiting to join row lateRow_, sorted by column; none of them is in the row yet.
   mutable std::vector<CellEntry> late_;
   mutable int lateRow_ = 0;
+  // The row found last: cells arrive row by row, so most lookups ask for it again. Forgotten
+  // whenever a row is made, which may move the rows of its page.
+  mutable int lastFoundRow_ = 0;
+  mutable RowStore* lastFound_ = nullptr;
 };
 
 }  // namespace engine

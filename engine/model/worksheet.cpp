@@ -71,7 +71,9 @@ Cell& Worksheet::touchCell(CellAddr a) {
     throw Refused(Refused::Kind::OutsideSheet, name_, "",
                   "cell row " + std::to_string(a.row) + ", column " + std::to_string(a.col) +
                       " is outside the sheet '" + name_ + "'");
-  return rows_.touchCell(a.row, a.col, columnInfo(a.col).style.value_or(kDefaultStyle));
+  auto [cell, needsColumnStyle] = rows_.touchCell(a.row, a.col);
+  if (needsColumnStyle) cell.style = columnInfo(a.col).style.value_or(kDefaultStyle);
+  return cell;
 }
 
 RowStore& Worksheet::touchRow(int row) {
