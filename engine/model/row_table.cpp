@@ -24,7 +24,7 @@ const RowTable::Page* RowTable::pageOf(int index) const {
   return directories_[d]->pages[static_cast<std::size_t>((index >> kPageBits) & ((1 << kDirectoryBits) - 1))].get();
 }
 
-RowStore* RowTable::lookup(int row) const {
+inline RowStore* RowTable::lookup(int row) const {
   if (row == lastFoundRow_) return lastFound_;
   if (row < 1 || row > last_) return nullptr;
   const Page* page = pageOf(row - 1);
@@ -76,8 +76,10 @@ RowTable::Touched RowTable::touchCell(int row, int col) {
     return c;
   };
   const bool needsColumnStyle = !store->info.style;
-  if (cells.empty() || cells.back().col < col) {
-    if (lateRow_ != row) return {cells.emplace_back(CellEntry{col, fresh()}).cell, needsColumnStyle};
+  if (lateRow_ != row) {  // the usual case: a cell at the end of its row, new or again
+    if (cells.empty() || cells.back().col < col)
+      return {cells.emplace_back(CellEntry{col, fresh()}).cell, needsColumnStyle};
+    if (cells.back().col == col) return {cells.back().cell, false};
   }
   auto it = std::lower_bound(cells.begin(), cells.end(), col, byColumn);
   if (it != cells.end() && it->col == col) return {it->cell, false};

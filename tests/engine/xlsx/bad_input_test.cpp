@@ -138,8 +138,8 @@ TEST(BadInput, ErrorDeepInALargeSheetNamesItsLine) {
 }
 
 // Small files that ask for a lot: each is refused with a clear error before the memory is
-// given, not after, or costs only what it holds (200 sheets reaching the last row once took
-// more than 6 GiB before they failed).
+// given, not after (200 sheets on one part holding the last row once took more than 6 GiB
+// before they failed), and a sheet reaching the last row costs only what it holds.
 TEST(BadInput, SmallFilesThatAskForMuchAreRefusedBeforeTheyGetIt) {
   TempDir dir;
   const std::string rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
@@ -169,13 +169,11 @@ TEST(BadInput, SmallFilesThatAskForMuchAreRefusedBeforeTheyGetIt) {
     Limits limits;
     std::string expected;
   };
-  Limits fewOnTwoSheets = few;
-  fewOnTwoSheets.maxCells = 3000;  // the second sheet reading the part again passes it
   const Case cases[] = {
+      {"200 sheets on one part holding the last row", manySheetsOnOnePart(200, lastRow), {},
+       "sheets \"S1\" and \"S2\" both name the part xl/worksheets/sheet1.xml"},
       {"more cells than the limit", testing::zipOf(testing::minimalPackage(manyCells)), few,
        "sheet \"S\" takes the workbook past 1000 cells and formatted rows"},
-      {"more cells than the limit over two sheets", manySheetsOnOnePart(2, manyCells), fewOnTwoSheets,
-       "sheet \"S2\" takes the workbook past 3000 cells"},
       {"more sheets than the limit", manySheetsOnOnePart(4, ""), few, "lists 4 sheets, more than the 3"},
   };
   for (const Case& c : cases) {
@@ -184,17 +182,14 @@ TEST(BadInput, SmallFilesThatAskForMuchAreRefusedBeforeTheyGetIt) {
     Failure f = loadFailure(dir / "hostile.xlsx", c.limits);
     EXPECT_NE(f.what.find(c.expected), std::string::npos) << f.what;
   }
-  // Sheets reaching the last row cost what they hold: each has its one row.
-  testing::writeBytes(dir / "tall.xlsx", manySheetsOnOnePart(200, lastRow));
+  // A sheet reaching the last row holds that one row.
+  testing::writeBytes(dir / "tall.xlsx", testing::zipOf(testing::minimalPackage(lastRow)));
   const auto tall = load(dir / "tall.xlsx").workbook;
-  ASSERT_EQ(tall->sheetCount(), 200u);
-  for (std::size_t i : {0u, 199u}) {
-    const Worksheet& ws = tall->sheet(i);
-    EXPECT_EQ(ws.maxRow(), 1048576);
-    EXPECT_EQ(ws.nextRow(0), 1048576);
-    EXPECT_EQ(ws.nextRow(1048576), 0);
-    EXPECT_EQ(ws.cellAt({1048576, 1})->value, Value::number(1));
-  }
+  const Worksheet& ws = tall->sheet(0);
+  EXPECT_EQ(ws.maxRow(), 1048576);
+  EXPECT_EQ(ws.nextRow(0), 1048576);
+  EXPECT_EQ(ws.nextRow(1048576), 0);
+  EXPECT_EQ(ws.cellAt({1048576, 1})->value, Value::number(1));
 }
 
 TEST(BadInput, ZipBombIsRefusedBeforeItUnpacks) {
