@@ -47,6 +47,12 @@ std::string package(const std::string& sheetData, int sheets = 1, const std::str
   return w.finish();
 }
 
+std::string formattedRows(int rows) {
+  std::string s;
+  for (int r = 1; r <= rows; ++r) s += "<row r=\"" + std::to_string(r) + "\" ht=\"20\" customHeight=\"1\"/>";
+  return s;
+}
+
 std::string cellsInOneRow(int rows, int perRow) {
   std::string s;
   for (int r = 1; r <= rows; ++r) {
@@ -66,6 +72,7 @@ int main() {
   std::vector<std::pair<std::string, std::string>> cases = {
       {"200 sheets on one part holding the last row", package(lastRow, 200)},
       {"5000 sheets", package("", 5000)},
+      {"200 sheets on one part of a million formatted rows", package(formattedRows(1 << 20), 200)},
       {"11 million cells (within the compression ratio)", package(cellsInOneRow(11000, 1000))},
       {"8 MiB of spaces (a zip bomb)", package(std::string(8 << 20, ' '))},
       {"a formula nested 4000 deep", package(deep)},

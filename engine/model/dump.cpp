@@ -119,7 +119,7 @@ void dumpSheet(Worksheet& sheet, const DumpOptions& o, std::ostream& out) {
   if (o.formats) out << "\t" << visibilityText(sheet.visibility()) << "\t" << protectionText(sheet);
   out << "\n";
   const auto& styles = sheet.workbook().styles();
-  for (int row = 1; row <= sheet.maxRow(); ++row) {
+  for (int row = sheet.nextRow(0); row; row = sheet.nextRow(row)) {
     for (const auto& e : sheet.rowCells(row)) {
       const CellAddr a{row, e.col};
       if (!inRange(o, a)) continue;
@@ -144,7 +144,7 @@ void dumpSheet(Worksheet& sheet, const DumpOptions& o, std::ostream& out) {
     if (info.width) out << "width\t" << columnName(c) << "\t" << formatGeneralNumber(*info.width) << "\n";
     if (info.hidden) out << "hidden-column\t" << columnName(c) << "\n";
   }
-  for (int r = 1; r <= sheet.maxRow(); ++r) {
+  for (int r = sheet.nextRow(0); r; r = sheet.nextRow(r)) {
     const auto& info = sheet.rowInfo(r);
     if (!rowWanted(r)) continue;
     if (info.height) out << "height\t" << r << "\t" << formatGeneralNumber(*info.height) << "\n";

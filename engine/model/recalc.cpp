@@ -53,9 +53,8 @@ public:
                    const std::function<void(CellAddr, const Value&)>& visit) override {
     Worksheet* sheet = recalc_.resolveSheet(own_, std::string(sheetName));
     if (!sheet) return false;
-    const int lastRow = std::min(range.last.row, sheet->maxRow());
-    for (int row = range.first.row; row <= lastRow; ++row) {
-      auto& cells = sheet->rows_[static_cast<std::size_t>(row - 1)].cells;
+    for (int row = sheet->nextRow(range.first.row - 1); row && row <= range.last.row; row = sheet->nextRow(row)) {
+      auto& cells = sheet->rows_.find(row)->cells;
       auto it = std::lower_bound(cells.begin(), cells.end(), range.first.col,
                                  [](const CellEntry& e, int col) { return e.col < col; });
       for (; it != cells.end() && it->col <= range.last.col; ++it) {
@@ -134,8 +133,8 @@ template <typename F>
 void Recalc::forEachFormulaCell(F&& visit) {
   for (std::size_t s = 0; s < book_.sheetCount(); ++s) {
     Worksheet& sheet = book_.sheet(s);
-    for (int row = 1; row <= sheet.maxRow(); ++row)
-      for (auto& entry : sheet.rows_[static_cast<std::size_t>(row - 1)].cells)
+    for (int row = sheet.nextRow(0); row; row = sheet.nextRow(row))
+      for (auto& entry : sheet.rows_.find(row)->cells)
         if (entry.cell.formula) visit(entry.cell);
   }
 }
@@ -159,8 +158,8 @@ void Recalc::recalculateAll() {
     bool progress = false;
     for (std::size_t s = 0; s < book_.sheetCount(); ++s) {
       Worksheet& sheet = book_.sheet(s);
-      for (int row = 1; row <= sheet.maxRow(); ++row) {
-        for (auto& entry : sheet.rows_[static_cast<std::size_t>(row - 1)].cells) {
+      for (int row = sheet.nextRow(0); row; row = sheet.nextRow(row)) {
+        for (auto& entry : sheet.rows_.find(row)->cells) {
           const auto state = entry.cell.calcState;
           if (!entry.cell.formula || !(state & kDirty) || (state & kSnapshot)) continue;
           try {
@@ -361,8 +360,8 @@ void Recalc::rebuild() {
   rangeDependents_.clear();
   for (std::size_t s = 0; s < book_.sheetCount(); ++s) {
     Worksheet& sheet = book_.sheet(s);
-    for (int row = 1; row <= sheet.maxRow(); ++row) {
-      for (auto& entry : sheet.rows_[static_cast<std::size_t>(row - 1)].cells) {
+    for (int row = sheet.nextRow(0); row; row = sheet.nextRow(row)) {
+      for (auto& entry : sheet.rows_.find(row)->cells) {
         if (entry.cell.formula) entry.cell.calcState = kDirty;
       }
     }

@@ -58,8 +58,9 @@ Worksheet::Worksheet(Workbook& book, std::string name) : book_(book), name_(std:
 const Cell* Worksheet::cellAt(CellAddr a) const { return const_cast<Worksheet*>(this)->findCell(a); }
 
 Cell* Worksheet::findCell(CellAddr a) {
-  if (a.row < 1 || a.row > maxRow()) return nullptr;
-  auto& cells = rows_[static_cast<std::size_t>(a.row - 1)].cells;
+  RowStore* row = rows_.find(a.row);
+  if (!row) return nullptr;
+  auto& cells = row->cells;
   auto it = std::lower_bound(cells.begin(), cells.end(), a.col, byColumn);
   if (it == cells.end() || it->col != a.col) return nullptr;
   return &it->cell;
@@ -70,27 +71,28 @@ Cell& Worksheet::touchCell(CellAddr a) {
     throw Refused(Refused::Kind::OutsideSheet, name_, "",
                   "cell row " + std::to_string(a.row) + ", column " + std::to_string(a.col) +
                       " is outside the sheet '" + name_ + "'");
-  if (a.row > maxRow()) rows_.resize(static_cast<std::size_t>(a.row));
-  auto& row = rows_[static_cast<std::size_t>(a.row - 1)];
-  auto it = std::lower_bound(row.cells.begin(), row.cells.end(), a.col, byColumn);
-  if (it != row.cells.end() && it->col == a.col) return it->cell;
-  // A new cell takes the format in force where it appears, as typing into a formatted
-  // row or column does.
-  Cell fresh;
-  fresh.style = row.info.style ? *row.info.style : columnInfo(a.col).style.value_or(kDefaultStyle);
-  it = row.cells.insert(it, CellEntry{a.col, std::move(fresh)});
-  return it->cell;
+  auto [cell, needsColumnStyle] = rows_.touchCell(a.row, a.col);
+  if (needsColumnStyle) cell.style = columnInfo(a.col).style.value_or(kDefaultStyle);
+  return cell;
+}
+
+RowStore& Worksheet::touchRow(int row) {
+  if (row < 1 || row > kMaxRows)
+    throw Refused(Refused::Kind::OutsideSheet, name_, "",
+                  "row " + std::to_string(row) + " is outside the sheet '" + name_ + "'");
+  return rows_.touch(row);
 }
 
 std::span<const CellEntry> Worksheet::rowCells(int row) const {
-  if (row < 1 || row > maxRow()) return {};
-  return rows_[static_cast<std::size_t>(row - 1)].cells;
+  const RowStore* store = rows_.find(row);
+  if (!store) return {};
+  return store->cells;
 }
 
 const RowInfo& Worksheet::rowInfo(int row) const {
   static const RowInfo none;
-  if (row < 1 || row > maxRow()) return none;
-  return rows_[static_cast<std::size_t>(row - 1)].info;
+  const RowStore* store = rows_.find(row);
+  return store ? store->info : none;
 }
 
 const ColumnInfo& Worksheet::columnInfo(int col) const {
@@ -101,8 +103,8 @@ const ColumnInfo& Worksheet::columnInfo(int col) const {
 
 std::optional<RangeAddr> Worksheet::usedRange() const {
   std::optional<RangeAddr> r;
-  for (int row = 1; row <= maxRow(); ++row) {
-    const auto& cells = rows_[static_cast<std::size_t>(row - 1)].cells;
+  for (int row = nextRow(0); row; row = nextRow(row)) {
+    const auto& cells = rows_.find(row)->cells;
     if (cells.empty()) continue;
     if (!r) {
       r = RangeAddr{{row, cells.front().col}, {row, cells.back().col}};
@@ -116,8 +118,8 @@ std::optional<RangeAddr> Worksheet::usedRange() const {
 }
 
 std::optional<CellAddr> Worksheet::findLastValue() {
-  for (int row = maxRow(); row >= 1; --row) {
-    auto& cells = rows_[static_cast<std::size_t>(row - 1)].cells;
+  for (int row = maxRow(); row >= 1; row = previousRow(row)) {
+    const auto& cells = rows_.find(row)->cells;
     for (auto it = cells.rbegin(); it != cells.rend(); ++it) {
       // "*" matches any displayed value but an empty one; formulas count by their result.
       if (!value({row, it->col}).toDisplayText().empty()) return CellAddr{row, it->col};
@@ -180,9 +182,8 @@ void Worksheet::requireUnlocked(const RangeAddr& r, const char* action) const {
         if (styles.get(effectiveStyle({row, col})).locked) refuse();
     return;
   }
-  const int lastRow = std::min(r.last.row, maxRow());
-  for (int row = r.first.row; row <= lastRow; ++row) {
-    const auto& store = rows_[static_cast<std::size_t>(row - 1)];
+  for (int row = nextRow(r.first.row - 1); row && row <= r.last.row; row = nextRow(row)) {
+    const auto& store = *rows_.find(row);
     for (const auto& e : store.cells)
       if (e.col >= r.first.col && e.col <= r.last.col && styles.get(e.cell.style).locked) refuse();
     if (store.info.style && styles.get(*store.info.style).locked) refuse();
@@ -284,9 +285,8 @@ void Worksheet::enterText(CellAddr a, std::string_view text) {
 
 void Worksheet::clearContents(const RangeAddr& r) {
   requireUnlocked(r, "clear");
-  const int lastRow = std::min(r.last.row, maxRow());
-  for (int row = r.first.row; row <= lastRow; ++row) {
-    auto& cells = rows_[static_cast<std::size_t>(row - 1)].cells;
+  for (int row = nextRow(r.first.row - 1); row && row <= r.last.row; row = nextRow(row)) {
+    const auto& cells = rows_.find(row)->cells;
     // Collect first: clearing notifies dependents, which must not disturb this loop.
     std::vector<int> cols;
     for (const auto& e : cells)
@@ -310,8 +310,7 @@ void Worksheet::setColumnStyle(int firstCol, int lastCol, StyleId style) {
 
 void Worksheet::setRowStyle(int firstRow, int lastRow, StyleId style) {
   requireFormatting("format rows");
-  if (lastRow > maxRow()) rows_.resize(static_cast<std::size_t>(lastRow));
-  for (int r = firstRow; r <= lastRow; ++r) rows_[static_cast<std::size_t>(r - 1)].info.style = style;
+  for (int r = firstRow; r <= lastRow; ++r) touchRow(r).info.style = style;
 }
 
 void Worksheet::editStyle(const RangeAddr& r, const std::function<void(Style&)>& edit) {
@@ -340,19 +339,21 @@ void Worksheet::editStyle(const RangeAddr& r, const std::function<void(Style&)>&
   }
   if (wholeRows) {
     const StyleId fromDefault = apply(kDefaultStyle);
-    const int last = fromDefault == kDefaultStyle ? std::min(r.last.row, maxRow()) : r.last.row;
-    if (last > maxRow()) rows_.resize(static_cast<std::size_t>(last));
-    for (int row = r.first.row; row <= last; ++row) {
-      auto& info = rows_[static_cast<std::size_t>(row - 1)].info;
+    auto editRow = [&](int row) {
+      auto& info = touchRow(row).info;
       const StyleId now = apply(info.style.value_or(kDefaultStyle));
       if (info.style || now != kDefaultStyle) info.style = now;
-    }
+    };
+    // Rows without a format of their own stay without one when the default does not change.
+    if (fromDefault == kDefaultStyle)
+      for (int row = nextRow(r.first.row - 1); row && row <= r.last.row; row = nextRow(row)) editRow(row);
+    else
+      for (int row = r.first.row; row <= r.last.row; ++row) editRow(row);
   }
   if (wholeColumns || wholeRows) {
     // Stored cells of the range change with their rows and columns.
-    const int lastRow = std::min(r.last.row, maxRow());
-    for (int row = r.first.row; row <= lastRow; ++row)
-      for (auto& e : rows_[static_cast<std::size_t>(row - 1)].cells)
+    for (int row = nextRow(r.first.row - 1); row && row <= r.last.row; row = nextRow(row))
+      for (auto& e : rows_.find(row)->cells)
         if (e.col >= r.first.col && e.col <= r.last.col) e.cell.style = apply(e.cell.style);
     return;
   }
@@ -389,11 +390,10 @@ void Worksheet::setRowHeight(int firstRow, int lastRow, double height) {
   if (firstRow <= 1 && lastRow >= kMaxRows) {
     // Every row: the sheet's default changes, no row keeps a height of its own.
     defaultRowHeight_ = height;
-    for (auto& r : rows_) r.info.height.reset();
+    for (int r = nextRow(0); r; r = nextRow(r)) rows_.find(r)->info.height.reset();
     return;
   }
-  if (lastRow > maxRow()) rows_.resize(static_cast<std::size_t>(lastRow));
-  for (int r = firstRow; r <= lastRow; ++r) rows_[static_cast<std::size_t>(r - 1)].info.height = height;
+  for (int r = firstRow; r <= lastRow; ++r) touchRow(r).info.height = height;
 }
 
 double Worksheet::columnWidth(int col) const { return columnInfo(col).width.value_or(defaultColumnWidth_); }
@@ -421,8 +421,8 @@ void Worksheet::autofitColumns(int firstCol, int lastCol) {
       if (merges_[i].contains(a)) return true;
     return false;
   };
-  for (int row = 1; row <= maxRow(); ++row) {
-    for (const auto& e : rows_[static_cast<std::size_t>(row - 1)].cells) {
+  for (int row = nextRow(0); row; row = nextRow(row)) {
+    for (const auto& e : rows_.find(row)->cells) {
       if (e.col < firstCol || e.col > lastCol || inMerge({row, e.col})) continue;
       const Value v = value({row, e.col});
       const Style& style = book_.styles().get(e.cell.style);
@@ -473,15 +473,13 @@ void Worksheet::setRowsHidden(int firstRow, int lastRow, bool hidden) {
     throw Refused(Refused::Kind::ProtectedSheet, name_, "",
                   "cannot hide or show rows on '" + name_ + "': the sheet is protected");
   lastRow = std::min(lastRow, kMaxRows);
-  if (lastRow > maxRow()) rows_.resize(static_cast<std::size_t>(lastRow));
-  for (int r = firstRow; r <= lastRow; ++r) rows_[static_cast<std::size_t>(r - 1)].info.hidden = hidden;
+  for (int r = firstRow; r <= lastRow; ++r) touchRow(r).info.hidden = hidden;
 }
 
 void Worksheet::setRowsOutline(int firstRow, int lastRow, int level, bool collapsed) {
   lastRow = std::min(lastRow, kMaxRows);
-  if (lastRow > maxRow()) rows_.resize(static_cast<std::size_t>(lastRow));
   for (int r = firstRow; r <= lastRow; ++r) {
-    RowInfo& info = rows_[static_cast<std::size_t>(r - 1)].info;
+    RowInfo& info = touchRow(r).info;
     info.outlineLevel = static_cast<std::uint8_t>(std::clamp(level, 0, 7));
     info.collapsed = collapsed;
   }
@@ -498,8 +496,7 @@ void Worksheet::setColumnsOutline(int firstCol, int lastCol, int level, bool col
 }
 
 void Worksheet::setFittedRowHeight(int row, double height) {
-  if (row > maxRow()) rows_.resize(static_cast<std::size_t>(row));
-  rows_[static_cast<std::size_t>(row - 1)].info.fittedHeight = height;
+  touchRow(row).info.fittedHeight = height;
 }
 
 // ---------------------------------------------------------------- blocks
@@ -509,7 +506,6 @@ Clipboard Worksheet::copy(const RangeAddr& r) const {
   clip.book = &book_;
   clip.source = r;
   const long long area = static_cast<long long>(r.rows()) * r.cols();
-  const int lastRow = std::min(r.last.row, maxRow());
   if (area <= 65536) {
     clip.cells.reserve(static_cast<std::size_t>(area));
     // Empty cells carry their row or column format along, as a copied block does.
@@ -529,7 +525,7 @@ Clipboard Worksheet::copy(const RangeAddr& r) const {
       }
     }
   } else {
-    for (int row = r.first.row; row <= lastRow; ++row)
+    for (int row = nextRow(r.first.row - 1); row && row <= r.last.row; row = nextRow(row))
       for (const auto& e : rowCells(row))
         if (e.col >= r.first.col && e.col <= r.last.col)
           clip.cells.emplace_back(CellAddr{row - r.first.row, e.col - r.first.col}, e.cell);
@@ -577,10 +573,13 @@ void Worksheet::paste(const Clipboard& clip, CellAddr topLeft) {
   Recalc& recalc = book_.recalc();
   // Remove what the block replaces, formulas unregistered so nothing reads stale trees.
   clearContents(target);
-  if (target.last.row > maxRow()) rows_.resize(static_cast<std::size_t>(target.last.row));
   std::size_t i = 0;
   for (int row = target.first.row; row <= target.last.row; ++row) {
-    auto& cells = rows_[static_cast<std::size_t>(row - 1)].cells;
+    // Rows the block leaves empty are not made.
+    RowStore* store = rows_.find(row);
+    const bool arrives = i < clip.cells.size() && clip.cells[i].first.row == row - target.first.row;
+    if (!store && !arrives) continue;
+    auto& cells = (store ? *store : touchRow(row)).cells;
     std::erase_if(cells,
                   [&](const CellEntry& e) { return e.col >= target.first.col && e.col <= target.last.col; });
     std::vector<CellEntry> incoming;
@@ -603,8 +602,8 @@ void Worksheet::paste(const Clipboard& clip, CellAddr topLeft) {
     cells.insert(pos, std::make_move_iterator(incoming.begin()), std::make_move_iterator(incoming.end()));
   }
   // Register the pasted formulas and tell readers of the block that it changed.
-  for (int row = target.first.row; row <= target.last.row; ++row) {
-    for (const auto& e : rows_[static_cast<std::size_t>(row - 1)].cells) {
+  for (int row = nextRow(target.first.row - 1); row && row <= target.last.row; row = nextRow(row)) {
+    for (const auto& e : rows_.find(row)->cells) {
       if (e.col < target.first.col || e.col > target.last.col) continue;
       if (e.cell.formula || !e.cell.value.isEmpty()) recalc.valueChanged(*this, {row, e.col});
     }
@@ -626,11 +625,7 @@ void Worksheet::deleteRows(int firstRow, int count) {
   ++structureEdits_;
   const int lastDeleted = firstRow + count - 1;
 
-  if (firstRow <= maxRow()) {
-    const auto begin = rows_.begin() + (firstRow - 1);
-    const auto end = rows_.begin() + std::min(lastDeleted, maxRow());
-    rows_.erase(begin, end);
-  }
+  if (firstRow <= maxRow()) rows_.erase(firstRow, count);
   // Merges inside the deleted rows vanish, those below move up, those across them shrink.
   std::vector<RangeAddr> merges;
   for (auto m : merges_) {
@@ -658,8 +653,8 @@ void Worksheet::deleteRows(int firstRow, int count) {
   // Formulas everywhere follow the moved rows.
   for (std::size_t s = 0; s < book_.sheetCount(); ++s) {
     Worksheet& sheet = book_.sheet(s);
-    for (int row = 1; row <= sheet.maxRow(); ++row) {
-      for (auto& e : sheet.rows_[static_cast<std::size_t>(row - 1)].cells) {
+    for (int row = sheet.nextRow(0); row; row = sheet.nextRow(row)) {
+      for (auto& e : sheet.rows_.find(row)->cells) {
         if (!e.cell.formula) continue;
         const CellAddr now{row, e.col};
         CellAddr before = now;

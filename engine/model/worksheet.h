@@ -4,8 +4,8 @@
 // spreadsheet enforces (protected cells, limits on widths and heights) are enforced here for
 // every caller; a refusal throws engine::Refused with a message a person can read.
 //
-// Cells are stored per row, sorted by column, so a page of cells is copied without hashing
-// and a whole sheet is written out in order.
+// Cells are stored per row, sorted by column (see row_table.h), so a page of cells is copied
+// without hashing and a whole sheet is written out in order.
 
 #include <functional>
 #include <optional>
@@ -17,43 +17,20 @@
 #include "engine/base/address.h"
 #include "engine/base/value.h"
 #include "engine/formula/formula.h"
+#include "engine/model/cell.h"
 #include "engine/model/errors.h"
 #include "engine/model/kept_content.h"
 #include "engine/model/protection.h"
+#include "engine/model/row_table.h"
 #include "engine/model/style.h"
 
 namespace engine {
 
 class Workbook;
 
-struct Cell {
-  Value value;               // the constant, or the formula's last computed result
-  formula::Formula formula;  // empty for a constant
-  StyleId style = kDefaultStyle;
-  // Engine-internal recalculation state; not part of what a cell holds.
-  mutable std::uint8_t calcState = 0;
-};
-
-struct CellEntry {
-  int col;
-  Cell cell;
-};
-
 enum class Visibility : std::uint8_t { Visible, Hidden, VeryHidden };
 
-// A row or column without a custom size uses the sheet's default.
-struct RowInfo {
-  std::optional<double> height;  // points
-  std::optional<StyleId> style;  // row format, when the whole row was formatted
-  bool hidden = false;
-  // The height a file gave a row its application sized itself: not a custom height, kept so
-  // that the row is written back as it came (and sized again by whoever reads it).
-  std::optional<double> fittedHeight;
-  std::uint8_t outlineLevel = 0;  // of a grouped row, 0 when not grouped
-  bool collapsed = false;
-  friend bool operator==(const RowInfo&, const RowInfo&) = default;
-};
-
+// A column without a custom size uses the sheet's default.
 struct ColumnInfo {
   std::optional<double> width;  // character units
   std::optional<StyleId> style;
@@ -123,7 +100,11 @@ public:
   StyleId effectiveStyle(CellAddr a) const;
 
   // Rows 1..maxRow() may hold cells or row settings; beyond, nothing.
-  int maxRow() const { return static_cast<int>(rows_.size()); }
+  int maxRow() const { return rows_.last(); }
+  // The first row after `row` / the last before it that may hold cells or row settings, 0
+  // when there is none: walks a sheet by what it holds, not by its highest row.
+  int nextRow(int row) const { return rows_.next(row); }
+  int previousRow(int row) const { return rows_.previous(row); }
   std::span<const CellEntry> rowCells(int row) const;
   const RowInfo& rowInfo(int row) const;
   int maxColumn() const { return static_cast<int>(columns_.size()); }
@@ -237,11 +218,8 @@ private:
   std::string name_;
   Visibility visibility_ = Visibility::Visible;
 
-  struct RowStore {
-    std::vector<CellEntry> cells;  // sorted by column
-    RowInfo info;
-  };
-  std::vector<RowStore> rows_;       // index row-1
+  RowStore& touchRow(int row);
+  RowTable rows_;
   std::vector<ColumnInfo> columns_;  // index col-1
   double defaultRowHeight_ = 14.25;
   double defaultColumnWidth_ = 8.43;

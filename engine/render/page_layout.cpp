@@ -119,7 +119,7 @@ std::optional<RangeAddr> printedArea(const Worksheet& sheet, double digitWidth, 
   const StyleTable& styles = sheet.workbook().styles();
   std::vector<signed char> visible(styles.size(), -1);  // per style: unknown, no, yes
   std::optional<RangeAddr> area;
-  for (int row = 1; row <= sheet.maxRow(); ++row) {
+  for (int row = sheet.nextRow(0); row; row = sheet.nextRow(row)) {
     int first = 0, last = 0;
     for (const CellEntry& e : sheet.rowCells(row)) {
       bool shows = !e.cell.value.isEmpty() || !e.cell.formula.empty();

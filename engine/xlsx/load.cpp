@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <map>
 #include <set>
 
 #include "engine/base/text.h"
@@ -135,7 +136,12 @@ public:
       const ZipEntry* entry = zip_.find(r->target);
       if (!entry) throw FileError(name_, r->target, 0, "the part of sheet \"" + s.name + "\" is missing");
       used_.insert(asciiLowered(r->target));
-      // Counted per read: sheets that share a part would otherwise multiply a small file.
+      // A part is one sheet's: sheets sharing one would each hold all of it, so that a small
+      // file could ask for as many copies as it names sheets.
+      if (auto [owner, fresh] = sheetOfPart_.emplace(asciiLowered(r->target), s.name); !fresh)
+        throw FileError(name_, workbookPart, 0,
+                        "sheets \"" + owner->second + "\" and \"" + s.name + "\" both name the part " +
+                            r->target + "; each sheet needs a part of its own");
       inflated_ += entry->uncompressedSize;
       if (inflated_ > ctx_.limits.maxTotalUncompressed)
         throw FileError(name_, r->target, 0,
@@ -255,6 +261,7 @@ private:
   ReadContext ctx_;
   XmlSource src_;
   std::set<std::string> used_;
+  std::map<std::string, std::string> sheetOfPart_;  // part (lowered) -> the sheet reading it
   std::shared_ptr<KeptBook> kept_ = std::make_shared<KeptBook>();
 };
 

@@ -18,8 +18,7 @@ namespace engine::xlsx {
 
 // What the sheets read so far have used of the limits that hold for the workbook as a whole.
 struct ReadBudget {
-  std::uint64_t cells = 0;
-  std::uint64_t rowsSpanned = 0;  // the highest rows of the sheets, added up
+  std::uint64_t cells = 0;  // and rows with settings of their own
 };
 
 struct ReadContext {

@@ -144,23 +144,19 @@ private:
 
   static constexpr int kBlockRows = 256;
 
-  // Refused before the model gives memory to a row or a cell, so that a small hostile file
-  // fails at once instead of after it took all memory.
-  void reach(int row, bool isCell) {
+  // Counted before the model gives memory to a cell or a row of its own, so that a file
+  // stops at the limit instead of after it has taken all memory. A row with settings costs
+  // about what a cell does, so both count alike; sheets that share a part count each time.
+  void reach() {
     ReadBudget& b = ctx_.budget ? *ctx_.budget : ownBudget_;
-    if (isCell && ++b.cells > ctx_.limits.maxCells)
-      throw BadContent("the workbook holds more than " + std::to_string(ctx_.limits.maxCells) + " cells");
-    if (row <= highestRow_) return;
-    b.rowsSpanned += static_cast<std::uint64_t>(row - highestRow_);
-    highestRow_ = row;
-    if (b.rowsSpanned > ctx_.limits.maxRowsSpanned)
-      throw BadContent("row " + std::to_string(row) + " takes the rows of the workbook's sheets past " +
-                       std::to_string(ctx_.limits.maxRowsSpanned) +
-                       " in all (each sheet keeps a table up to its highest row)");
+    if (++b.cells > ctx_.limits.maxCells)
+      throw BadContent("sheet \"" + ws_.name() + "\" takes the workbook past " +
+                       std::to_string(ctx_.limits.maxCells) +
+                       " cells and formatted rows, the most a workbook may hold here");
   }
 
   void addCell(SheetEvent& e) {
-    reach(e.at.row, true);
+    reach();
     bool inOrder = e.at.row > closedRow_ && (block_.cells.empty() || e.at.row > blockEnd_.row ||
                                              (e.at.row == blockEnd_.row && e.at.col > blockEnd_.col));
     if (!inOrder) {
@@ -221,7 +217,7 @@ private:
 
   void row(const SheetEvent& e) {
     int r = e.at.row;
-    if (e.size || e.hasStyle || e.hidden) reach(r, false);
+    if (e.size || e.hasStyle || e.hidden || e.fittedSize || e.outlineLevel || e.collapsed) reach();
     if (e.size) ws_.setRowHeight(r, r, *e.size);
     if (e.hasStyle) ws_.setRowStyle(r, r, e.style);
     if (e.hidden) ws_.setRowsHidden(r, r, true);
@@ -259,7 +255,6 @@ private:
   const ReadContext& ctx_;
   const std::string& part_;
   ReadBudget ownBudget_;
-  int highestRow_ = 0;
   Clipboard block_;
   std::vector<SheetEvent> formulas_;
   CellAddr blockStart_, blockEnd_;

@@ -103,7 +103,7 @@ void sheetFormatPr(XmlOut& x, const Worksheet& ws, const KeptSheet* kept) {
   if (!kept || kept->defaultHeightCustom) x.attr("customHeight", 1);
   // The deepest outline levels, which readers need to show the outline's buttons.
   int rows = 0, cols = 0;
-  for (int r = 1; r <= ws.maxRow(); ++r) rows = std::max<int>(rows, ws.rowInfo(r).outlineLevel);
+  for (int r = ws.nextRow(0); r; r = ws.nextRow(r)) rows = std::max<int>(rows, ws.rowInfo(r).outlineLevel);
   for (int c = 1; c <= ws.maxColumn(); ++c) cols = std::max<int>(cols, ws.columnInfo(c).outlineLevel);
   if (rows) x.attr("outlineLevelRow", rows);
   if (cols) x.attr("outlineLevelCol", cols);
@@ -140,8 +140,7 @@ public:
   void write(const Worksheet& ws) {
     sheetName_ = &ws.name();
     s_.append("<sheetData>");
-    int rows = ws.maxRow();
-    for (int r = 1; r <= rows; ++r) {
+    for (int r = ws.nextRow(0); r; r = ws.nextRow(r)) {
       auto cells = ws.rowCells(r);
       const RowInfo& info = ws.rowInfo(r);
       if (cells.empty() && info == RowInfo{}) continue;
@@ -399,9 +398,9 @@ std::string writeSheetPart(const Worksheet& ws, bool tabSelected, SharedStringsO
                            const KeptSheet* kept, bool cellsMoved) {
   XmlOut x;
   // Reserved once: growing a string of a hundred megabytes copies it every time.
-  std::size_t cells = 0;
-  for (int r = 1; r <= ws.maxRow(); ++r) cells += ws.rowCells(r).size();
-  x.str().reserve(4096 + cells * 48 + static_cast<std::size_t>(ws.maxRow()) * 48);
+  std::size_t cells = 0, rows = 0;
+  for (int r = ws.nextRow(0); r; r = ws.nextRow(r)) cells += ws.rowCells(r).size(), ++rows;
+  x.str().reserve(4096 + cells * 48 + rows * 48);
   x.raw(kXmlDeclaration)
       .raw("<worksheet")
       .attr("xmlns", kMainNamespace)

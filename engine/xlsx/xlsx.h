@@ -46,12 +46,10 @@ struct Limits {
   std::size_t maxEntries = 10000;     // a workbook of 1000 sheets has ~3000
   // Every sheet costs a model sheet before its first cell, whatever its part holds.
   std::size_t maxSheets = 4096;
-  // About 32 bytes a cell; a batch of 10,000 working papers holds about 3 million cells.
+  // Cells and rows with settings of their own, all sheets together. The model needs about
+  // 60 bytes a cell, so this is about 600 MiB; a batch of 10,000 working papers holds about 3 million cells. Empty rows cost
+  // nothing, however high the rows that hold something.
   std::uint64_t maxCells = 10'000'000;
-  // The model keeps a table of rows (about 56 bytes a row) up to the highest row of each sheet,
-  // so a lone cell in the last row costs 56 MiB: one full-height sheet and a quarter of one
-  // more in all, so that a small file cannot ask for gigabytes.
-  std::uint64_t maxRowsSpanned = (1u << 20) + (1u << 18);
   int maxXmlDepth = 256;      // OOXML nests about 10 deep
   int maxFormulaDepth = 256;  // desktop spreadsheets allow 64 levels
 };

@@ -408,7 +408,7 @@ std::optional<Area> EmbeddedWorksheet::find(const Area& a, std::string_view what
       // Searching back from the top-left cell wraps straight to the end, so the answer is the
       // last hit: scan from the bottom and stop at the first one (the generators' search for
       // the last row with a value would otherwise read every cell of the sheet).
-      for (int row = lastRow; row >= a.firstRow; --row) {
+      for (int row = lastRow; row >= a.firstRow; row = sheet_.previousRow(row)) {
         const auto cells = sheet_.rowCells(row);
         for (auto it = cells.rbegin(); it != cells.rend(); ++it) {
           if (it->col < a.firstColumn || it->col > a.lastColumn) continue;
@@ -418,7 +418,7 @@ std::optional<Area> EmbeddedWorksheet::find(const Area& a, std::string_view what
       return std::nullopt;
     }
     std::vector<engine::CellAddr> hits;  // in row order
-    for (int row = a.firstRow; row <= lastRow; ++row) {
+    for (int row = sheet_.nextRow(a.firstRow - 1); row && row <= lastRow; row = sheet_.nextRow(row)) {
       for (const auto& entry : sheet_.rowCells(row)) {
         if (entry.col < a.firstColumn || entry.col > a.lastColumn) continue;
         if (hit({row, entry.col})) hits.push_back({row, entry.col});

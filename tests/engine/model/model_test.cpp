@@ -122,6 +122,78 @@ TEST_F(Book, FindsTheLastValueAndTheUsedRange) {
   EXPECT_EQ(sheet.usedRange(), range("A5:D12"));
 }
 
+// Cells come back sorted by column whatever order they were written in, reads between the
+// writes included, and a sheet walks only the rows that hold something.
+TEST_F(Book, CellsWrittenInAnyOrderReadBackInOrder) {
+  auto columnsOf = [&](int row) {
+    std::vector<int> cols;
+    for (const CellEntry& e : sheet.rowCells(row)) {
+      EXPECT_EQ(e.cell.value, Value::number(e.col)) << "row " << row << ", column " << e.col;
+      cols.push_back(e.col);
+    }
+    return cols;
+  };
+  std::vector<int> inOrder(300);
+  for (int i = 0; i < 300; ++i) inOrder[static_cast<std::size_t>(i)] = i + 1;
+  std::vector<int> shuffled = inOrder;
+  for (std::size_t i = shuffled.size() - 1; i > 0; --i) std::swap(shuffled[i], shuffled[(i * 7919) % (i + 1)]);
+  const std::vector<int> rightToLeft(inOrder.rbegin(), inOrder.rend());
+  const struct {
+    const char* label;
+    const std::vector<int>& order;
+  } cases[] = {{"in order", inOrder}, {"right to left", rightToLeft}, {"shuffled", shuffled}};
+  int row = 10;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    ++row;
+    other.enterText({row, 1}, "=SUM('机器设备参数表'!" + std::to_string(row) + ":" + std::to_string(row) + ")");
+    double sum = 0;
+    for (std::size_t i = 0; i < c.order.size(); ++i) {
+      const int col = c.order[i];
+      sheet.setValue({row, col}, Value::number(col));
+      sheet.setValue({row, col}, Value::number(col));  // again: still one cell
+      sum += col;
+      if (i == 100) {
+        EXPECT_EQ(other.value({row, 1}), Value::number(sum));  // a read between writes
+      }
+    }
+    EXPECT_EQ(columnsOf(row), inOrder);
+    EXPECT_EQ(other.value({row, 1}), Value::number(300 * 301 / 2));
+  }
+}
+
+TEST_F(Book, OnlyRowsThatHoldSomethingAreWalked) {
+  auto rowsHeld = [&] {
+    std::vector<int> rows;
+    for (int r = sheet.nextRow(0); r; r = sheet.nextRow(r)) rows.push_back(r);
+    return rows;
+  };
+  EXPECT_EQ(sheet.maxRow(), 0);
+  EXPECT_EQ(rowsHeld(), std::vector<int>{});
+  sheet.setValue({kMaxRows, 2}, Value::number(1));
+  EXPECT_EQ(sheet.maxRow(), kMaxRows);
+  EXPECT_EQ(rowsHeld(), std::vector<int>{kMaxRows});
+  EXPECT_EQ(sheet.previousRow(kMaxRows), 0);
+  EXPECT_EQ(sheet.usedRange(), (RangeAddr{{kMaxRows, 2}, {kMaxRows, 2}}));
+
+  // Bottom to top, on both sides of the boundaries the rows are kept in.
+  for (int r : {200000, 130, 129, 128, 3, 1}) sheet.setValue({r, 1}, Value::number(r));
+  sheet.setRowHeight(500000, 500000, 20);
+  EXPECT_EQ(rowsHeld(), (std::vector<int>{1, 3, 128, 129, 130, 200000, 500000, kMaxRows}));
+  EXPECT_EQ(sheet.previousRow(200000), 130);
+  EXPECT_EQ(sheet.previousRow(128), 3);
+  EXPECT_EQ(sheet.rowHeight(500000), 20);
+  EXPECT_EQ(sheet.rowHeight(499999), sheet.defaultRowHeight());
+  EXPECT_EQ(sheet.findLastValue(), (CellAddr{kMaxRows, 2}));
+
+  sheet.deleteRows(100, 29);  // rows 100 to 128
+  EXPECT_EQ(rowsHeld(), (std::vector<int>{1, 3, 100, 101, 199971, 499971, kMaxRows - 29}));
+  EXPECT_EQ(n(sheet, "A100"), 129);
+  EXPECT_EQ(n(sheet, "A199971"), 200000);
+  EXPECT_EQ(sheet.rowHeight(499971), 20);
+  EXPECT_EQ(sheet.cellAt({kMaxRows, 2}), nullptr);
+}
+
 TEST_F(Book, FormulasReadBackInBothNotations) {
   const char* ai =
       "=ROUND((RC[-20]*(1+RC[-19]+RC[-18]+RC[-17]+RC[-16]+RC[-14])+RC[-20]*(1+RC[-19]+RC[-18]+RC[-17]+RC[-16]+RC[-14])*RC[-15]/2),0)*RC[-29]";

@@ -138,7 +138,8 @@ TEST(BadInput, ErrorDeepInALargeSheetNamesItsLine) {
 }
 
 // Small files that ask for a lot: each is refused with a clear error before the memory is
-// given, not after (the first took more than 6 GiB before it failed).
+// given, not after (200 sheets on one part holding the last row once took more than 6 GiB
+// before they failed), and a sheet reaching the last row costs only what it holds.
 TEST(BadInput, SmallFilesThatAskForMuchAreRefusedBeforeTheyGetIt) {
   TempDir dir;
   const std::string rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
@@ -169,12 +170,10 @@ TEST(BadInput, SmallFilesThatAskForMuchAreRefusedBeforeTheyGetIt) {
     std::string expected;
   };
   const Case cases[] = {
-      {"200 sheets on one part holding the last row",
-       manySheetsOnOnePart(200, lastRow),
-       {},
-       "past 1310720 in all"},
+      {"200 sheets on one part holding the last row", manySheetsOnOnePart(200, lastRow), {},
+       "sheets \"S1\" and \"S2\" both name the part xl/worksheets/sheet1.xml"},
       {"more cells than the limit", testing::zipOf(testing::minimalPackage(manyCells)), few,
-       "more than 1000 cells"},
+       "sheet \"S\" takes the workbook past 1000 cells and formatted rows"},
       {"more sheets than the limit", manySheetsOnOnePart(4, ""), few, "lists 4 sheets, more than the 3"},
   };
   for (const Case& c : cases) {
@@ -183,9 +182,14 @@ TEST(BadInput, SmallFilesThatAskForMuchAreRefusedBeforeTheyGetIt) {
     Failure f = loadFailure(dir / "hostile.xlsx", c.limits);
     EXPECT_NE(f.what.find(c.expected), std::string::npos) << f.what;
   }
-  // One sheet reaching the last row is fine.
+  // A sheet reaching the last row holds that one row.
   testing::writeBytes(dir / "tall.xlsx", testing::zipOf(testing::minimalPackage(lastRow)));
-  EXPECT_EQ(load(dir / "tall.xlsx").workbook->sheet(0).maxRow(), 1048576);
+  const auto tall = load(dir / "tall.xlsx").workbook;
+  const Worksheet& ws = tall->sheet(0);
+  EXPECT_EQ(ws.maxRow(), 1048576);
+  EXPECT_EQ(ws.nextRow(0), 1048576);
+  EXPECT_EQ(ws.nextRow(1048576), 0);
+  EXPECT_EQ(ws.cellAt({1048576, 1})->value, Value::number(1));
 }
 
 TEST(BadInput, ZipBombIsRefusedBeforeItUnpacks) {
