@@ -53,7 +53,8 @@ public:
                    const std::function<void(CellAddr, const Value&)>& visit) override {
     Worksheet* sheet = recalc_.resolveSheet(own_, std::string(sheetName));
     if (!sheet) return false;
-    for (int row = sheet->nextRow(range.first.row - 1); row && row <= range.last.row; row = sheet->nextRow(row)) {
+    for (int row = sheet->nextRow(range.first.row - 1); row && row <= range.last.row;
+         row = sheet->nextRow(row)) {
       auto& cells = sheet->rows_.find(row)->cells;
       auto it = std::lower_bound(cells.begin(), cells.end(), range.first.col,
                                  [](const CellEntry& e, int col) { return e.col < col; });

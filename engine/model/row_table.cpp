@@ -21,7 +21,9 @@ RowTable& RowTable::operator=(RowTable&&) noexcept = default;
 const RowTable::Page* RowTable::pageOf(int index) const {
   const auto d = static_cast<std::size_t>(index >> (kPageBits + kDirectoryBits));
   if (d >= directories_.size() || !directories_[d]) return nullptr;
-  return directories_[d]->pages[static_cast<std::size_t>((index >> kPageBits) & ((1 << kDirectoryBits) - 1))].get();
+  return directories_[d]
+      ->pages[static_cast<std::size_t>((index >> kPageBits) & ((1 << kDirectoryBits) - 1))]
+      .get();
 }
 
 inline RowStore* RowTable::lookup(int row) const {
@@ -53,11 +55,13 @@ RowStore& RowTable::touch(int row) {
   const auto d = static_cast<std::size_t>(index >> (kPageBits + kDirectoryBits));
   if (d >= directories_.size()) directories_.resize(d + 1);
   if (!directories_[d]) directories_[d] = std::make_unique<Directory>();
-  auto& page = directories_[d]->pages[static_cast<std::size_t>((index >> kPageBits) & ((1 << kDirectoryBits) - 1))];
+  auto& page =
+      directories_[d]->pages[static_cast<std::size_t>((index >> kPageBits) & ((1 << kDirectoryBits) - 1))];
   if (!page) page = std::make_unique<Page>();
   forgetLastFound();
   page->rows.emplace_back();
-  page->slot[static_cast<std::size_t>(index & (kPageRows - 1))] = static_cast<std::uint8_t>(page->rows.size());
+  page->slot[static_cast<std::size_t>(index & (kPageRows - 1))] =
+      static_cast<std::uint8_t>(page->rows.size());
   last_ = std::max(last_, row);
   return page->rows.back();
 }

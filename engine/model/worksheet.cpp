@@ -495,9 +495,7 @@ void Worksheet::setColumnsOutline(int firstCol, int lastCol, int level, bool col
   }
 }
 
-void Worksheet::setFittedRowHeight(int row, double height) {
-  touchRow(row).info.fittedHeight = height;
-}
+void Worksheet::setFittedRowHeight(int row, double height) { touchRow(row).info.fittedHeight = height; }
 
 // ---------------------------------------------------------------- blocks
 

@@ -47,8 +47,8 @@ struct Limits {
   // Every sheet costs a model sheet before its first cell, whatever its part holds.
   std::size_t maxSheets = 4096;
   // Cells and rows with settings of their own, all sheets together. The model needs about
-  // 60 bytes a cell, so this is about 600 MiB; a batch of 10,000 working papers holds about 3 million cells. Empty rows cost
-  // nothing, however high the rows that hold something.
+  // 60 bytes a cell, so this is about 600 MiB; a batch of 10,000 working papers holds about 3 million cells.
+  // Empty rows cost nothing, however high the rows that hold something.
   std::uint64_t maxCells = 10'000'000;
   int maxXmlDepth = 256;      // OOXML nests about 10 deep
   int maxFormulaDepth = 256;  // desktop spreadsheets allow 64 levels

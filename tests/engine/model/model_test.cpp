@@ -136,7 +136,8 @@ TEST_F(Book, CellsWrittenInAnyOrderReadBackInOrder) {
   std::vector<int> inOrder(300);
   for (int i = 0; i < 300; ++i) inOrder[static_cast<std::size_t>(i)] = i + 1;
   std::vector<int> shuffled = inOrder;
-  for (std::size_t i = shuffled.size() - 1; i > 0; --i) std::swap(shuffled[i], shuffled[(i * 7919) % (i + 1)]);
+  for (std::size_t i = shuffled.size() - 1; i > 0; --i)
+    std::swap(shuffled[i], shuffled[(i * 7919) % (i + 1)]);
   const std::vector<int> rightToLeft(inOrder.rbegin(), inOrder.rend());
   const struct {
     const char* label;
@@ -146,7 +147,8 @@ TEST_F(Book, CellsWrittenInAnyOrderReadBackInOrder) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
     ++row;
-    other.enterText({row, 1}, "=SUM('机器设备参数表'!" + std::to_string(row) + ":" + std::to_string(row) + ")");
+    other.enterText({row, 1},
+                    "=SUM('机器设备参数表'!" + std::to_string(row) + ":" + std::to_string(row) + ")");
     double sum = 0;
     for (std::size_t i = 0; i < c.order.size(); ++i) {
       const int col = c.order[i];

@@ -170,7 +170,9 @@ TEST(BadInput, SmallFilesThatAskForMuchAreRefusedBeforeTheyGetIt) {
     std::string expected;
   };
   const Case cases[] = {
-      {"200 sheets on one part holding the last row", manySheetsOnOnePart(200, lastRow), {},
+      {"200 sheets on one part holding the last row",
+       manySheetsOnOnePart(200, lastRow),
+       {},
        "sheets \"S1\" and \"S2\" both name the part xl/worksheets/sheet1.xml"},
       {"more cells than the limit", testing::zipOf(testing::minimalPackage(manyCells)), few,
        "sheet \"S\" takes the workbook past 1000 cells and formatted rows"},
