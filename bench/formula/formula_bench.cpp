@@ -64,10 +64,11 @@ double seconds(F&& f) {
 
 int main(int argc, char** argv) {
   const int rows = argc > 1 ? std::atoi(argv[1]) : 10000;
-  const int first = 5, last = first + rows - 1;
+  constexpr int first = 5;
+  const int last = first + rows - 1;
 
   std::vector<Formula> formulas(static_cast<std::size_t>(rows) * 3);
-  const auto slot = [first](int r, int k) {
+  const auto slot = [](int r, int k) {
     return static_cast<std::size_t>(r - first) * 3 + static_cast<std::size_t>(k);
   };
   const double parseR1C1 = seconds([&] {

@@ -10,7 +10,7 @@ namespace test_support {
 
 inline QString picturesFolder() {
   const char* set = std::getenv("PAPERGEN_PICTURES");
-  const QString folder = set && *set ? QString::fromUtf8(set) : QDir::current().filePath("pictures");
+  QString folder = set && *set ? QString::fromUtf8(set) : QDir::current().filePath("pictures");
   QDir().mkpath(folder);
   return folder;
 }

@@ -160,7 +160,7 @@ TEST_F(Book, CellsWrittenInAnyOrderReadBackInOrder) {
       }
     }
     EXPECT_EQ(columnsOf(row), inOrder);
-    EXPECT_EQ(other.value({row, 1}), Value::number(300 * 301 / 2));
+    EXPECT_EQ(other.value({row, 1}), Value::number(300.0 * 301 / 2));
   }
 }
 

@@ -27,7 +27,7 @@ fs::path LauncherTest::appraisalWithSelectedRow() {
   boxes_.type("1");
   EXPECT_EQ(commands::run(30), core::Outcome::Done);  // xzgcsb
   boxes_.clear();
-  const fs::path file = dir_ / "appraisal.xlsx";
+  fs::path file = dir_ / "appraisal.xlsx";
   fresh.saveAs(file);
   app.reset();
   runner_->openWorkbook(file);

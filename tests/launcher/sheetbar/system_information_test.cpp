@@ -27,7 +27,7 @@ protected:
     fs::remove_all(dir_);
   }
   fs::path program(const std::string& name) {
-    const fs::path p = dir_ / "bin" / name;
+    fs::path p = dir_ / "bin" / name;
     std::ofstream(p) << "#!/bin/sh\n";
     fs::permissions(p, fs::perms::owner_all);
     return p;
