@@ -3,5 +3,7 @@
 // which Qt finds fonts through, keep until the process ends. Only libraries not our own are
 // named here.
 
-extern "C" const char* __lsan_default_suppressions();
+// The sanitizer runtime looks this name up, so it must be the reserved one.
+extern "C" const char* __lsan_default_suppressions();  // NOLINT(bugprone-reserved-identifier)
+// NOLINTNEXTLINE(bugprone-reserved-identifier)
 extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\nleak:libfontconfig.so\n"; }

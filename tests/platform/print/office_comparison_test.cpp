@@ -108,10 +108,12 @@ void blur(Picture& p) {
           for (int dx = -2; dx <= 2; ++dx) {
             const int xx = x + dx, yy = y + dy;
             if (xx < 0 || yy < 0 || xx >= p.width || yy >= p.height) continue;
-            sum += p.grey[static_cast<std::size_t>(yy * p.width + xx)];
+            sum += p.grey[static_cast<std::size_t>(yy) * static_cast<std::size_t>(p.width) +
+                          static_cast<std::size_t>(xx)];
             ++n;
           }
-        out[static_cast<std::size_t>(y * p.width + x)] = sum / n;
+        out[static_cast<std::size_t>(y) * static_cast<std::size_t>(p.width) + static_cast<std::size_t>(x)] =
+            sum / n;
       }
     p.grey = std::move(out);
   }
@@ -193,7 +195,7 @@ protected:
     for (std::size_t i = 0; i < loaded.workbook->sheetCount(); ++i)
       if (loaded.workbook->sheet(i).visibility() == engine::Visibility::Visible)
         sheets += " --sheet '" + loaded.workbook->sheet(i).name() + "'";
-    const fs::path pdf = dir_ / ("ours-" + book.stem().string() + ".pdf");
+    fs::path pdf = dir_ / ("ours-" + book.stem().string() + ".pdf");
     EXPECT_TRUE(ok(papergen("pdf '" + book.string() + "' '" + pdf.string() + "'" + sheets)));
     return pdf;
   }

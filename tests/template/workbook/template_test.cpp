@@ -555,7 +555,9 @@ TEST(Template, MachineryPageComputesTheParameterSheetsFiguresFromItsOwnCells) {
     Worksheet& papers = sheetOf(*book, model::kMachineryPapers);
     pastePage(page, layout::kMachineryPaper.block1.range, layout::kMachineryPaper.block2.range, papers, 27);
     for (auto [ws, top] : {std::pair<Worksheet*, int>{&page, 0}, {&papers, 26}}) {
-      auto cell = [top](const char* col, int r) { return std::string(col) + std::to_string(r + top); };
+      auto cell = [offset = top](const char* col, int r) {
+        return std::string(col) + std::to_string(r + offset);
+      };
       EXPECT_EQ(num(*ws, cell("J", 18)), num(params, "AI5"));           // 重置全价
       EXPECT_EQ(num(*ws, cell("D", 24)), num(params, "AK5"));           // 评估值
       EXPECT_EQ(num(*ws, cell("J", 22)), num(params, "AJ5"));           // 加权成新率
@@ -605,7 +607,9 @@ TEST(Template, ImportedPageComputesTheParameterSheetsFiguresFromItsOwnCells) {
     Worksheet& papers = sheetOf(*book, model::kImportedPapers);
     pastePage(page, layout::kImportedPaper.block1.range, layout::kImportedPaper.block2.range, papers, 40);
     for (auto [ws, top] : {std::pair<Worksheet*, int>{&page, 0}, {&papers, 39}}) {
-      auto cell = [top](const char* col, int r) { return std::string(col) + std::to_string(r + top); };
+      auto cell = [offset = top](const char* col, int r) {
+        return std::string(col) + std::to_string(r + offset);
+      };
       EXPECT_EQ(num(*ws, cell("H", 20)), num(params, "AH5"));  // 到岸完税价
       EXPECT_EQ(num(*ws, cell("H", 31)), num(params, "AE5"));  // 重置全价
       EXPECT_EQ(num(*ws, cell("H", 37)), std::round(num(params, "AE5") * 68 / 100));
@@ -657,7 +661,9 @@ TEST(Template, VehiclePageComputesTheParameterSheetsFiguresAndAddsUpTheScores) {
     Worksheet& papers = sheetOf(*book, model::kVehiclePapers);
     pastePage(page, layout::kVehiclePaper.block1.range, layout::kVehiclePaper.block2.range, papers, 35);
     for (auto [ws, top] : {std::pair<Worksheet*, int>{&page, 0}, {&papers, 34}}) {
-      auto cell = [top](const char* col, int r) { return std::string(col) + std::to_string(r + top); };
+      auto cell = [offset = top](const char* col, int r) {
+        return std::string(col) + std::to_string(r + offset);
+      };
       EXPECT_EQ(num(*ws, cell("J", 30)), num(params, "AD5"));  // 重置全价
       EXPECT_EQ(num(*ws, cell("J", 31)), std::round(num(params, "AD5") * 72 / 100));
       EXPECT_EQ(num(*ws, cell("K", 20)), 80);   // 勘察得分合计
