@@ -22,4 +22,12 @@ void hidePageTemplate(host::Application& app, papers::NamedSheet& pageTemplate) 
   app.setScreenUpdating(true);
 }
 
+void showGeneratedSheet(host::Application& app, papers::PageBatch& batch) {
+  batch.skipFailure([&] { app.setScreenUpdating(false); });
+  batch.skipFailure([&] { papers::unprotectStructure(app.activeWorkbook()); });
+  papers::listGeneratedSheetAsShown(batch);
+  batch.skipFailure([&] { batch.sheet().setVisible(true); });
+  batch.skipFailure([&] { app.setScreenUpdating(true); });
+}
+
 }  // namespace vehicles

@@ -89,11 +89,7 @@ core::Outcome generateSurveys() {
   batch.skipFailure([&] { showPageTemplate(app, batch.pageTemplate); });
 
   // The directory lists the survey sheet as shown, and the sheet is shown.
-  batch.skipFailure([&] { app.setScreenUpdating(false); });
-  batch.skipFailure([&] { papers::unprotectStructure(app.activeWorkbook()); });
-  papers::listGeneratedSheetAsShown(batch);
-  batch.skipFailure([&] { batch.sheet().setVisible(true); });
-  batch.skipFailure([&] { app.setScreenUpdating(true); });
+  showGeneratedSheet(app, batch);
 
   batch.skipFailure([&] { app.setScreenUpdating(false); });
   batch.skipFailure([&] { papers::unprotect(app.activeSheet()); });

@@ -49,11 +49,7 @@ core::Outcome generateWorkingPapers() {
   batch.skipFailure([&] { showPageTemplate(app, batch.pageTemplate); });
 
   // The directory lists the paper sheet as shown, and the sheet is shown.
-  batch.skipFailure([&] { app.setScreenUpdating(false); });
-  batch.skipFailure([&] { papers::unprotectStructure(app.activeWorkbook()); });
-  papers::listGeneratedSheetAsShown(batch);
-  batch.skipFailure([&] { batch.sheet().setVisible(true); });
-  batch.skipFailure([&] { app.setScreenUpdating(true); });
+  showGeneratedSheet(app, batch);
 
   // The papers of the last run go, every cell with them.
   batch.skipFailure([&] { app.setScreenUpdating(false); });
