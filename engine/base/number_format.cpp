@@ -20,7 +20,7 @@ double roundDecimal(double x, int digits, Rounding mode) {
   if (digits < -400) digits = -400;
   // The 15 significant digits a spreadsheet keeps: d.dddddddddddddde±X
   char buf[40];
-  std::snprintf(buf, sizeof buf, "%.14e", std::fabs(x));
+  *std::to_chars(buf, buf + sizeof buf - 1, std::fabs(x), std::chars_format::scientific, 14).ptr = '\0';
   const char* ePos = buf + 16;  // "d." + 14 digits
   const int exp10 = std::atoi(ePos + 1);
   char mant[16];
@@ -55,8 +55,14 @@ double roundDecimal(double x, int digits, Rounding mode) {
   if (increment) ++kept;
   if (kept == 0) return 0.0;  // never -0: spreadsheets have no negative zero
   // kept × 10^-digits, spelled as text so that the conversion rounds only once.
+  // At most 1 + 15 digits, then "e" and 4 digits with their sign.
   char out[48];
-  const int n = std::snprintf(out, sizeof out, "%s%llde%d", x < 0 ? "-" : "", kept, -digits);
+  char* end = out;
+  if (x < 0) *end++ = '-';
+  end = std::to_chars(end, out + 24, kept).ptr;
+  end[0] = 'e';
+  end = std::to_chars(end + 1, out + sizeof out, -digits).ptr;
+  const auto n = end - out;
   double r = 0;
   std::from_chars(out, out + n, r);
   return r;
@@ -374,8 +380,8 @@ std::string groupThousands(const std::string& digits) {
 void fixedDigits(double v, int decimals, std::string& intPart, std::string& fracPart) {
   const double r = roundDecimal(v, decimals);
   char buf[400];
-  std::snprintf(buf, sizeof buf, "%.*f", decimals, r);
-  std::string s(buf);
+  const auto [end, error] = std::to_chars(buf, buf + sizeof buf, r, std::chars_format::fixed, decimals);
+  std::string s(buf, error == std::errc() ? end : buf);
   const auto dot = s.find('.');
   intPart = s.substr(0, dot);
   fracPart = dot == std::string::npos ? std::string() : s.substr(dot + 1);

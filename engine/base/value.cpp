@@ -109,8 +109,7 @@ std::string formatGeneralNumber(double d) {
   }
   if (decimals > 30) decimals = 30;
   if (auto shortest = shortestWithin(d, intDigits > 0 ? intDigits : 0, decimals)) return *shortest;
-  std::snprintf(buf, sizeof buf, "%.*f", decimals, d);
-  std::string s(buf);
+  std::string s(buf, std::to_chars(buf, buf + sizeof buf, d, std::chars_format::fixed, decimals).ptr);
   if (s.find('.') != std::string::npos) {
     while (s.back() == '0') s.pop_back();
     if (s.back() == '.') s.pop_back();

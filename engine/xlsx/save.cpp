@@ -82,7 +82,9 @@ std::vector<std::string> save(Workbook& book, const std::filesystem::path& file,
       const Worksheet& ws = book.sheet(i);
       const KeptSheet* k = keptOf(ws);
       std::string part = sheetPartName(i);
-      add(part, writeSheetPart(ws, i == book.activeSheetIndex(), strings, k, cellsMoved[i]));
+      written.insert(part);
+      zip.begin(part);
+      zip.end(writeSheetPart(ws, i == book.activeSheetIndex(), strings, k, cellsMoved[i], &zip));
       if (k && !k->relationships.empty())
         add(relationshipsPartOf(part), writeSheetRelationshipsPart(part, *k));
     }

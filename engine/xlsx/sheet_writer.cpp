@@ -148,6 +148,7 @@ public:
       rowText_.clear();
       appendInt(rowText_, r);
       row(info, cells);
+      x_.spillIfFull();
     }
     s_.append("</sheetData>");
   }
@@ -342,6 +343,7 @@ void mergeCells(XmlOut& x, const Worksheet& ws) {
     x.raw("<mergeCell ref=\"");
     appendA1(x.str(), r);
     x.raw("\"/>");
+    x.spillIfFull();
   }
   x.raw("</mergeCells>");
 }
@@ -395,12 +397,16 @@ std::uint32_t SharedStringsOut::add(const std::string& text) {
 }
 
 std::string writeSheetPart(const Worksheet& ws, bool tabSelected, SharedStringsOut& strings,
-                           const KeptSheet* kept, bool cellsMoved) {
-  XmlOut x;
-  // Reserved once: growing a string of a hundred megabytes copies it every time.
-  std::size_t cells = 0, rows = 0;
-  for (int r = ws.nextRow(0); r; r = ws.nextRow(r)) cells += ws.rowCells(r).size(), ++rows;
-  x.str().reserve(4096 + cells * 48 + rows * 48);
+                           const KeptSheet* kept, bool cellsMoved, PieceSink* spill) {
+  XmlOut x(spill);
+  if (x.spills()) {
+    x.str().reserve(XmlOut::kPieceSize + 64 * 1024);
+  } else {
+    // Reserved once: growing a string of a hundred megabytes copies it every time.
+    std::size_t cells = 0, rows = 0;
+    for (int r = ws.nextRow(0); r; r = ws.nextRow(r)) cells += ws.rowCells(r).size(), ++rows;
+    x.str().reserve(4096 + cells * 48 + rows * 48);
+  }
   x.raw(kXmlDeclaration)
       .raw("<worksheet")
       .attr("xmlns", kMainNamespace)

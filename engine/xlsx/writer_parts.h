@@ -14,6 +14,8 @@
 
 namespace engine::xlsx {
 
+class PieceSink;
+
 inline constexpr std::string_view kMainNamespace =
     "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
 inline constexpr std::string_view kRelationshipsNamespace =
@@ -36,8 +38,10 @@ private:
 // `kept` (may be null) is what the file held beyond the model, written back in place.
 std::string writeStylesPart(const StyleTable& styles, const KeptBook* kept = nullptr);
 // `cellsMoved`: rows were deleted since the load, so kept elements naming cells are left out.
+// With `spill`, the text goes there a piece at a time and only its end is returned.
 std::string writeSheetPart(const Worksheet& sheet, bool tabSelected, SharedStringsOut& strings,
-                           const KeptSheet* kept = nullptr, bool cellsMoved = false);
+                           const KeptSheet* kept = nullptr, bool cellsMoved = false,
+                           PieceSink* spill = nullptr);
 std::string writeSharedStringsPart(const SharedStringsOut& strings);
 // The relationship ids of the workbook's own parts, chosen around those of kept parts.
 struct WorkbookIds {

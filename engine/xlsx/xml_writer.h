@@ -8,13 +8,31 @@
 
 namespace engine::xlsx {
 
+// Where a part's text goes while it is being made, so a part of a hundred megabytes need
+// never be whole in memory.
+class PieceSink {
+public:
+  virtual ~PieceSink() = default;
+  // Takes what `piece` holds and leaves it empty; its memory may be swapped for another's.
+  virtual void take(std::string& piece) = 0;
+};
+
 inline constexpr std::string_view kXmlDeclaration =
     "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
 
 class XmlOut {
 public:
+  // With a sink, writers hand it the text so far at points they choose (`spillIfFull`);
+  // `take` then returns only what came after the last of them.
+  explicit XmlOut(PieceSink* sink = nullptr) : sink_(sink) {}
   std::string& str() { return s_; }
   std::string take() { return std::move(s_); }
+  // About the piece size at which deflating keeps pace and pieces stay in the cache.
+  static constexpr std::size_t kPieceSize = 256 * 1024;
+  void spillIfFull() {
+    if (sink_ && s_.size() >= kPieceSize) sink_->take(s_);
+  }
+  bool spills() const { return sink_ != nullptr; }
 
   XmlOut& raw(std::string_view text) {
     s_.append(text);
@@ -39,6 +57,7 @@ public:
 
 private:
   void escaped(std::string_view text, bool inAttribute);
+  PieceSink* sink_;
   std::string s_;
 };
 

@@ -1,35 +1,40 @@
 #pragma once
-// Writes a zip container into memory: entries in the order added, deflated with libdeflate,
-// every timestamp fixed at 1980-01-01 so the same parts always give the same bytes. A part
-// handed over whole is deflated on a second thread while the caller makes the next one.
+// Writes a zip container into memory: entries in the order added, deflated with zlib, every
+// timestamp fixed at 1980-01-01 so the same parts always give the same bytes. Deflating runs
+// on a second thread while the caller makes the next part, or the next piece of a large one:
+// a sheet of ten thousand pages is deflated as it is written, and never whole in memory.
 
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <exception>
-#include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <thread>
 #include <vector>
 
-struct libdeflate_compressor;
+#include "engine/xlsx/xml_writer.h"
 
 namespace engine::xlsx {
 
-class ZipWriter {
+class ZipWriter : public PieceSink {
 public:
-  // Level 1..12 of libdeflate; low levels are several times faster than zlib's default
-  // for a few percent of size, which is the trade a save wants. Level 1 halves the time of
-  // level 4 on a sheet of 10,000 pages for about 12% more bytes.
+  // Level 1..9 of zlib; level 1 is the trade a save wants: on a sheet of 10,000 pages it
+  // deflates as fast as the writer makes the XML, for about 10% more bytes than level 3.
   explicit ZipWriter(int level = 1);
-  ~ZipWriter();
+  ~ZipWriter() override;
   ZipWriter(const ZipWriter&) = delete;
   ZipWriter& operator=(const ZipWriter&) = delete;
 
-  void add(std::string_view name, std::string_view data);
-  // The same, but deflated on a second thread until the next add or finish, which also
-  // rethrow what the deflating threw. The archive holds the same bytes either way.
+  void add(std::string_view name, std::string_view data) { addOwned(name, std::string(data)); }
   void addOwned(std::string_view name, std::string data);
-  // Appends the central directory; returns the whole archive.
+  // A part made a piece at a time: `begin`, then `take` for every piece but the last, then
+  // `end` with the last. The archive holds the same bytes however the part was cut.
+  void begin(std::string_view name);
+  void take(std::string& piece) override;
+  void end(std::string last);
+  // Appends the central directory; returns the whole archive. Rethrows what deflating threw.
   std::string finish();
 
 private:
@@ -39,24 +44,37 @@ private:
     std::uint32_t compressedSize, uncompressedSize, offset;
     std::uint16_t method;
   };
-  struct Deflated {
-    std::uint32_t crc = 0;
-    std::size_t size = 0;  // in scratch_; 0: stored as it is
+  struct Job {
+    enum class Kind { Begin, Piece, End, Finish } kind;
+    std::string text;  // the name for Begin, the data for Piece and End
   };
-  Deflated deflate(std::string_view data);
-  void append(std::string_view name, std::string_view data, const Deflated& deflated);
-  // Waits for the part on the second thread and appends it.
-  void settle();
+  void post(Job job);
+  void work();
+  // On the deflating thread:
+  void beginEntry(std::string name);
+  void deflatePiece(std::string_view data, bool last);
+  void endEntry(std::string_view last);
+  void storeWhole(std::string_view data);
 
-  libdeflate_compressor* compressor_;
-  std::thread worker_;
-  std::string pendingName_, pendingData_;
-  Deflated pendingDeflated_;
-  std::exception_ptr pendingError_;
-  std::unique_ptr<char[]> scratch_;  // compressed output, not zero-filled, reused across entries
-  std::size_t scratchSize_ = 0;
+  // Shared between the threads, under mutex_.
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::deque<Job> jobs_;
+  std::vector<std::string> spare_;  // pieces deflated, handed back so their memory stays warm
+  std::exception_ptr error_;
+  bool stop_ = false;
+
+  // The deflating thread's own.
+  struct Stream;
+  Stream* stream_;
   std::string out_;
   std::vector<Central> central_;
+  std::size_t entryAt_ = 0;
+  std::uint64_t entryIn_ = 0, entryOut_ = 0;
+  std::uint32_t entryCrc_ = 0;
+  bool entryStreamed_ = false;
+
+  std::thread worker_;
 };
 
 }  // namespace engine::xlsx

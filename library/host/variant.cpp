@@ -59,8 +59,7 @@ std::string numberText(double d) {
   if (d == 0) return "0";  // also for -0
   if (!std::isfinite(d)) return std::string(errorValueText(ErrorValue::Num));
   char buf[40];
-  std::snprintf(buf, sizeof buf, "%.15g", d);
-  std::string s(buf);
+  std::string s(buf, std::to_chars(buf, buf + sizeof buf, d, std::chars_format::general, 15).ptr);
   // The automation form writes the exponent marker in capitals: 1E+20, 1E-05.
   if (auto e = s.find('e'); e != std::string::npos) s[e] = 'E';
   return s;

@@ -11,19 +11,37 @@
 namespace engine::xlsx {
 namespace {
 
-// `owned`: the last two parts are handed over whole, deflated on the writer's second thread.
-std::string sampleArchive(bool owned = false) {
+// How the sample's large part reaches the writer.
+enum class Handed { Copied, Owned, InPieces, InOddPieces };
+
+std::string sampleArchive(Handed how = Handed::Copied) {
   ZipWriter w;
   w.add("a.xml", "<a/>");
   std::string big;
   for (int i = 0; i < 20000; ++i) big += "<row r=\"" + std::to_string(i) + "\"/>";
-  if (owned) {
-    w.addOwned("xl/worksheets/sheet1.xml", std::move(big));
-    w.addOwned("empty", "");
-  } else {
-    w.add("xl/worksheets/sheet1.xml", big);
-    w.add("empty", "");
+  switch (how) {
+    case Handed::Copied:
+      w.add("xl/worksheets/sheet1.xml", big);
+      break;
+    case Handed::Owned:
+      w.addOwned("xl/worksheets/sheet1.xml", std::move(big));
+      break;
+    case Handed::InPieces:
+    case Handed::InOddPieces: {
+      // More pieces than the writer queues, so the maker waits on the deflating thread.
+      const std::size_t step = how == Handed::InPieces ? 4096 : 997;
+      w.begin("xl/worksheets/sheet1.xml");
+      std::size_t at = 0;
+      for (; at + step < big.size(); at += step) {
+        std::string piece = big.substr(at, step);
+        w.take(piece);
+        EXPECT_TRUE(piece.empty());
+      }
+      w.end(big.substr(at));
+      break;
+    }
   }
+  w.add("empty", "");
   return w.finish();
 }
 
@@ -45,7 +63,8 @@ std::string errorOf(std::string_view bytes, const Limits& limits = {}, bool inPi
 TEST(Zip, WrittenArchiveReadsBackAndIsDeterministic) {
   std::string zip = sampleArchive();
   EXPECT_EQ(zip, sampleArchive());
-  EXPECT_EQ(zip, sampleArchive(true));
+  for (Handed how : {Handed::Owned, Handed::InPieces, Handed::InOddPieces})
+    EXPECT_EQ(zip, sampleArchive(how)) << static_cast<int>(how);
   ZipReader r(zip, "book.xlsx", {});
   ASSERT_EQ(r.entries().size(), 3u);
   EXPECT_EQ(r.read(*r.find("a.xml")).view(), "<a/>");
