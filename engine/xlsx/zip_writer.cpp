@@ -1,8 +1,9 @@
 #include "engine/xlsx/zip_writer.h"
 
+#include <isa-l/igzip_lib.h>
 #include <libdeflate.h>
-#include <zlib.h>
 
+#include <algorithm>
 #include <limits>
 #include <new>
 #include <stdexcept>
@@ -20,10 +21,11 @@ constexpr std::uint16_t kDosTime = 0;       // 00:00:00
 constexpr std::uint16_t kDosDate = 0x0021;  // 1980-01-01, the earliest DOS date
 constexpr std::uint16_t kStored = 0, kDeflated = 8;
 constexpr std::uint64_t kMax32 = std::numeric_limits<std::uint32_t>::max();
-// Pieces waiting to be deflated: enough to ride out an uneven stretch of the sheet, few
-// enough that the writer waits rather than holding the part in memory.
-constexpr std::size_t kMaxQueued = 8;
-constexpr std::size_t kOutStep = 256 * 1024;
+// Pieces between the writer and the archive: enough to keep every worker busy through an
+// uneven stretch of the sheet, few enough that the writer waits rather than holding the part.
+constexpr std::size_t kMaxPieces = 8;
+constexpr std::size_t kWindow = 32 * 1024;  // what deflate looks back on
+constexpr unsigned kMaxWorkers = 2;
 
 // Where the local header keeps what is known only once the entry is written.
 constexpr std::size_t kMethodAt = 8, kCrcAt = 14, kCompressedAt = 18, kUncompressedAt = 22;
@@ -42,164 +44,124 @@ void set32(std::string& out, std::size_t at, std::uint32_t v) {
   set16(out, at, static_cast<std::uint16_t>(v & 0xffff));
   set16(out, at + 2, static_cast<std::uint16_t>(v >> 16));
 }
+
+std::uint8_t* bytes(const std::string& s) {
+  return reinterpret_cast<std::uint8_t*>(const_cast<char*>(s.data()));
+}
 }  // namespace
 
-struct ZipWriter::Stream {
-  z_stream z{};
-  char out[kOutStep];
+struct ZipWriter::Worker {
+  isal_zstream z{};
+  std::vector<std::uint8_t> levelBuffer;
 };
 
-ZipWriter::ZipWriter(int level) : stream_(new Stream) {
-  if (deflateInit2(&stream_->z, level, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
-    delete stream_;
-    throw std::bad_alloc();
+ZipWriter::ZipWriter(int level) : level_(level) {
+  if (level < 1 || level > ISAL_DEF_MAX_LEVEL) throw std::invalid_argument("no such deflate level");
+  const unsigned cores = std::clamp(std::thread::hardware_concurrency(), 1u, kMaxWorkers);
+  for (unsigned i = 0; i < cores; ++i) {
+    workers_.emplace_back([this] {
+      Worker w;
+      w.levelBuffer.resize(level_ == 1   ? ISAL_DEF_LVL1_DEFAULT
+                           : level_ == 2 ? ISAL_DEF_LVL2_DEFAULT
+                                         : ISAL_DEF_LVL3_DEFAULT);
+      isal_deflate_init(&w.z);
+      w.z.level = static_cast<std::uint32_t>(level_);
+      w.z.level_buf = w.levelBuffer.data();
+      w.z.level_buf_size = static_cast<std::uint32_t>(w.levelBuffer.size());
+      w.z.gzip_flag = IGZIP_DEFLATE;
+      work(w);
+    });
   }
-  worker_ = std::thread([this] { work(); });
 }
 
 ZipWriter::~ZipWriter() {
-  if (worker_.joinable()) {
-    {
-      std::lock_guard lock(mutex_);
-      stop_ = true;  // an abandoned save: what is still queued is dropped
-    }
-    changed_.notify_all();
-    worker_.join();
-  }
-  deflateEnd(&stream_->z);
-  delete stream_;
-}
-
-void ZipWriter::post(Job job) {
-  if (!worker_.joinable()) throw std::logic_error("the zip archive is already finished");
   {
-    std::unique_lock lock(mutex_);
-    changed_.wait(lock, [&] { return error_ || jobs_.size() < kMaxQueued; });
-    if (error_) std::rethrow_exception(error_);
-    jobs_.push_back(std::move(job));
+    std::lock_guard lock(mutex_);
+    stop_ = true;  // an abandoned save: what is still queued is dropped
   }
   changed_.notify_all();
+  for (std::thread& t : workers_) t.join();
 }
 
-void ZipWriter::addOwned(std::string_view name, std::string data) {
-  begin(name);
-  end(std::move(data));
-}
-
-void ZipWriter::begin(std::string_view name) { post({Job::Kind::Begin, std::string(name)}); }
-
-void ZipWriter::take(std::string& piece) {
-  std::string data;
-  data.swap(piece);
-  post({Job::Kind::Piece, std::move(data)});
-  std::lock_guard lock(mutex_);
-  if (!spare_.empty()) {
-    piece.swap(spare_.back());
-    spare_.pop_back();
-  }
-}
-
-void ZipWriter::end(std::string last) { post({Job::Kind::End, std::move(last)}); }
-
-void ZipWriter::work() {
+// Deflates one piece: primed with what came before it, ended with a flush to a byte boundary
+// so the next piece's bytes follow on, or with the stream's end for a part's last piece.
+void ZipWriter::work(Worker& w) {
+  isal_zstream& z = w.z;
   for (;;) {
-    Job job;
+    Piece* piece = nullptr;
     {
       std::unique_lock lock(mutex_);
-      changed_.wait(lock, [&] { return stop_ || !jobs_.empty(); });
+      changed_.wait(lock, [&] { return stop_ || nextToDeflate_ < pieces_.size(); });
       if (stop_) return;
-      job = std::move(jobs_.front());
-      jobs_.pop_front();
+      piece = &pieces_[nextToDeflate_++];  // a deque keeps its elements where they are
+    }
+    try {
+      isal_deflate_reset(&z);
+      if (!piece->primer.empty() &&
+          isal_deflate_set_dict(&z, bytes(piece->primer), static_cast<std::uint32_t>(piece->primer.size())) !=
+              COMP_OK)
+        throw std::runtime_error("deflating a part of the workbook failed");
+      z.next_in = bytes(piece->data);
+      z.avail_in = static_cast<std::uint32_t>(piece->data.size());
+      z.end_of_stream = piece->last ? 1 : 0;
+      z.flush = piece->last ? NO_FLUSH : SYNC_FLUSH;
+      std::string& out = piece->deflated;
+      // Room for the worst case, stored blocks, so that one call almost always does it all.
+      out.resize(piece->data.size() + piece->data.size() / 8 + 1024);
+      std::size_t used = 0;
+      for (;;) {
+        z.next_out = reinterpret_cast<std::uint8_t*>(out.data() + used);
+        z.avail_out = static_cast<std::uint32_t>(out.size() - used);
+        if (isal_deflate(&z) != COMP_OK) throw std::runtime_error("deflating a part of the workbook failed");
+        used = out.size() - z.avail_out;
+        const bool finished =
+            piece->last ? z.internal_state.state == ZSTATE_END : z.avail_in == 0 && z.avail_out != 0;
+        if (finished) break;
+        out.resize(out.size() * 2);
+      }
+      out.resize(used);
+    } catch (...) {
+      std::lock_guard lock(mutex_);
+      if (!error_) error_ = std::current_exception();
+    }
+    {
+      std::lock_guard lock(mutex_);
+      piece->done = true;
     }
     changed_.notify_all();
-    try {
-      switch (job.kind) {
-        case Job::Kind::Begin:
-          beginEntry(std::move(job.text));
-          break;
-        case Job::Kind::Piece: {
-          deflatePiece(job.text, false);
-          job.text.clear();
-          std::lock_guard lock(mutex_);
-          if (spare_.size() < kMaxQueued) spare_.push_back(std::move(job.text));
-          break;
-        }
-        case Job::Kind::End:
-          endEntry(job.text);
-          break;
-        case Job::Kind::Finish:
-          return;
-      }
-    } catch (...) {
-      {
-        std::lock_guard lock(mutex_);
-        error_ = std::current_exception();
-        jobs_.clear();
-      }
-      changed_.notify_all();
-      return;
-    }
   }
 }
 
-void ZipWriter::beginEntry(std::string name) {
-  if (out_.size() >= kMax32) tooLarge();
-  entryAt_ = out_.size();
-  entryIn_ = entryOut_ = 0;
-  entryCrc_ = 0;
-  entryStreamed_ = false;
-  put32(out_, kLocalHeader);
-  put16(out_, kVersion);
-  put16(out_, 0);  // flags
-  put16(out_, kDeflated);
-  put16(out_, kDosTime);
-  put16(out_, kDosDate);
-  put32(out_, 0);  // CRC and sizes, filled in by endEntry
-  put32(out_, 0);
-  put32(out_, 0);
-  put16(out_, static_cast<std::uint16_t>(name.size()));
-  put16(out_, 0);
-  out_.append(name);
-  central_.push_back({std::move(name), 0, 0, 0, static_cast<std::uint32_t>(entryAt_), kDeflated});
-}
-
-void ZipWriter::deflatePiece(std::string_view data, bool last) {
-  z_stream& z = stream_->z;
-  if (!entryStreamed_) {
-    deflateReset(&z);
-    entryStreamed_ = true;
+void ZipWriter::collect(bool all) {
+  for (;;) {
+    std::unique_lock lock(mutex_);
+    if (all) changed_.wait(lock, [&] { return error_ || pieces_.empty() || pieces_.front().done; });
+    if (error_) std::rethrow_exception(error_);
+    if (pieces_.empty() || !pieces_.front().done) return;
+    Piece piece = std::move(pieces_.front());
+    pieces_.pop_front();
+    --nextToDeflate_;
+    lock.unlock();
+    append(piece);
+    piece.data.clear();
+    lock.lock();
+    if (spare_.size() < kMaxPieces) spare_.push_back(std::move(piece.data));
   }
-  entryIn_ += data.size();
-  if (entryIn_ >= kMax32) tooLarge();
-  entryCrc_ = static_cast<std::uint32_t>(libdeflate_crc32(entryCrc_, data.data(), data.size()));
-  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
-  z.avail_in = static_cast<uInt>(data.size());
-  do {
-    z.next_out = reinterpret_cast<Bytef*>(stream_->out);
-    z.avail_out = static_cast<uInt>(kOutStep);
-    if (::deflate(&z, last ? Z_FINISH : Z_NO_FLUSH) == Z_STREAM_ERROR)
-      throw std::runtime_error("deflating a part of the workbook failed");
-    out_.append(stream_->out, kOutStep - z.avail_out);
-    entryOut_ += kOutStep - z.avail_out;
-  } while (z.avail_out == 0);
 }
 
-// A part handed over whole may be stored as it is, when deflating does not make it smaller.
-void ZipWriter::storeWhole(std::string_view data) {
-  const std::size_t dataAt = out_.size();
-  deflatePiece(data, true);
-  if (entryOut_ < entryIn_) return;
-  out_.resize(dataAt);
-  out_.append(data);
-  entryOut_ = entryIn_;
-  central_.back().method = kStored;
-  set16(out_, entryAt_ + kMethodAt, kStored);
-}
-
-void ZipWriter::endEntry(std::string_view last) {
-  if (entryStreamed_) deflatePiece(last, true);
-  else storeWhole(last);
+void ZipWriter::append(Piece& piece) {
+  if (piece.whole && piece.deflated.size() >= piece.data.size()) {
+    // Deflating did not make it smaller: stored as it is.
+    out_.append(piece.data);
+    entryOut_ += piece.data.size();
+    set16(out_, entryAt_ + kMethodAt, kStored);
+    central_.back().method = kStored;
+  } else {
+    out_.append(piece.deflated);
+    entryOut_ += piece.deflated.size();
+  }
   if (out_.size() >= kMax32) tooLarge();
+  if (!piece.last) return;
   Central& c = central_.back();
   c.crc = entryCrc_;
   c.compressedSize = static_cast<std::uint32_t>(entryOut_);
@@ -209,10 +171,90 @@ void ZipWriter::endEntry(std::string_view last) {
   set32(out_, entryAt_ + kUncompressedAt, c.uncompressedSize);
 }
 
+void ZipWriter::post(std::string data, bool last) {
+  entryIn_ += data.size();
+  if (entryIn_ >= kMax32) tooLarge();
+  entryCrc_ = static_cast<std::uint32_t>(libdeflate_crc32(entryCrc_, data.data(), data.size()));
+  Piece piece;
+  piece.primer = primer_;
+  piece.last = last;
+  piece.whole = last && !partStreamed_;
+  partStreamed_ = true;
+  if (!last) {
+    // The window the next piece starts from: the last 32 KiB of the part so far.
+    if (data.size() >= kWindow) {
+      primer_.assign(data, data.size() - kWindow, kWindow);
+    } else {
+      primer_.append(data);
+      if (primer_.size() > kWindow) primer_.erase(0, primer_.size() - kWindow);
+    }
+  }
+  piece.data = std::move(data);
+  for (;;) {
+    collect(false);
+    std::unique_lock lock(mutex_);
+    if (error_) std::rethrow_exception(error_);
+    if (pieces_.size() < kMaxPieces) {
+      pieces_.push_back(std::move(piece));
+      break;
+    }
+    changed_.wait(lock, [&] { return error_ || pieces_.front().done; });
+  }
+  changed_.notify_all();
+}
+
+void ZipWriter::addOwned(std::string_view name, std::string data) {
+  begin(name);
+  end(std::move(data));
+}
+
+void ZipWriter::begin(std::string_view name) {
+  if (inPart_) throw std::logic_error("a zip entry begun before the last one ended");
+  // The entry's header goes after everything before it.
+  collect(true);
+  if (out_.size() >= kMax32) tooLarge();
+  inPart_ = true;
+  partStreamed_ = false;
+  primer_.clear();
+  entryAt_ = out_.size();
+  entryIn_ = entryOut_ = 0;
+  entryCrc_ = 0;
+  put32(out_, kLocalHeader);
+  put16(out_, kVersion);
+  put16(out_, 0);  // flags
+  put16(out_, kDeflated);
+  put16(out_, kDosTime);
+  put16(out_, kDosDate);
+  put32(out_, 0);  // CRC and sizes, filled in when the entry's last piece is appended
+  put32(out_, 0);
+  put32(out_, 0);
+  put16(out_, static_cast<std::uint16_t>(name.size()));
+  put16(out_, 0);
+  out_.append(name);
+  central_.push_back({std::string(name), 0, 0, 0, static_cast<std::uint32_t>(entryAt_), kDeflated});
+}
+
+void ZipWriter::take(std::string& piece) {
+  if (!inPart_) throw std::logic_error("a piece given outside a zip entry");
+  std::string data;
+  data.swap(piece);
+  post(std::move(data), false);
+  std::lock_guard lock(mutex_);
+  if (!spare_.empty()) {
+    piece.swap(spare_.back());
+    spare_.pop_back();
+  }
+}
+
+void ZipWriter::end(std::string last) {
+  if (!inPart_) throw std::logic_error("a zip entry ended that was not begun");
+  post(std::move(last), true);
+  inPart_ = false;
+}
+
 std::string ZipWriter::finish() {
-  post({Job::Kind::Finish, {}});
-  worker_.join();
-  if (error_) std::rethrow_exception(error_);
+  if (inPart_) throw std::logic_error("the archive finished inside an entry");
+  collect(true);
   if (central_.size() > 0xffff) tooLarge();
   std::size_t dirAt = out_.size();
   for (const Central& c : central_) {

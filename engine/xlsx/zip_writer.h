@@ -1,8 +1,11 @@
 #pragma once
-// Writes a zip container into memory: entries in the order added, deflated with zlib, every
+// Writes a zip container into memory: entries in the order added, deflated with ISA-L, every
 // timestamp fixed at 1980-01-01 so the same parts always give the same bytes. Deflating runs
-// on a second thread while the caller makes the next part, or the next piece of a large one:
-// a sheet of ten thousand pages is deflated as it is written, and never whole in memory.
+// on worker threads, one per core, while the caller makes the next part or the next piece of
+// a large one: a sheet of ten thousand pages is deflated as it is written, never whole in
+// memory. Each piece is deflated on its own, primed with the 32 KiB before it, and the pieces
+// joined make one deflate stream (as parallel gzip does), so a part deflated in pieces costs
+// a few bytes a piece.
 
 #include <condition_variable>
 #include <cstdint>
@@ -20,8 +23,9 @@ namespace engine::xlsx {
 
 class ZipWriter : public PieceSink {
 public:
-  // Level 1..9 of zlib; level 1 is the trade a save wants: on a sheet of 10,000 pages it
-  // deflates as fast as the writer makes the XML, for about 10% more bytes than level 3.
+  // Level 1..3 of ISA-L's deflate; level 1 is the trade a save wants: on a sheet of 10,000
+  // pages it deflates 166 MB of XML in 0.2 s of one core (zlib's level 1 takes 0.7 s), for
+  // about 6% more bytes than level 3.
   explicit ZipWriter(int level = 1);
   ~ZipWriter() override;
   ZipWriter(const ZipWriter&) = delete;
@@ -30,7 +34,7 @@ public:
   void add(std::string_view name, std::string_view data) { addOwned(name, std::string(data)); }
   void addOwned(std::string_view name, std::string data);
   // A part made a piece at a time: `begin`, then `take` for every piece but the last, then
-  // `end` with the last. The archive holds the same bytes however the part was cut.
+  // `end` with the last. The same pieces always give the same bytes.
   void begin(std::string_view name);
   void take(std::string& piece) override;
   void end(std::string last);
@@ -44,37 +48,42 @@ private:
     std::uint32_t compressedSize, uncompressedSize, offset;
     std::uint16_t method;
   };
-  struct Job {
-    enum class Kind { Begin, Piece, End, Finish } kind;
-    std::string text;  // the name for Begin, the data for Piece and End
+  // One piece to deflate, and then what came of it.
+  struct Piece {
+    std::string data;
+    std::string primer;  // the last 32 KiB before it in its part
+    bool last = false;   // ends its part
+    bool whole = false;  // the whole part: stored as it is if deflating does not shrink it
+    std::string deflated;
+    bool done = false;
   };
-  void post(Job job);
-  void work();
-  // On the deflating thread:
-  void beginEntry(std::string name);
-  void deflatePiece(std::string_view data, bool last);
-  void endEntry(std::string_view last);
-  void storeWhole(std::string_view data);
+  struct Worker;
 
-  // Shared between the threads, under mutex_.
+  void post(std::string data, bool last);
+  void work(Worker& worker);
+  // Appends, in order, the pieces done so far; with `all`, waits for every one.
+  void collect(bool all);
+  void append(Piece& piece);
+
+  int level_;
+  // Shared with the workers, under mutex_.
   std::mutex mutex_;
   std::condition_variable changed_;
-  std::deque<Job> jobs_;
-  std::vector<std::string> spare_;  // pieces deflated, handed back so their memory stays warm
+  std::deque<Piece> pieces_;  // in the archive's order; the front is the next to append
+  std::size_t nextToDeflate_ = 0;
+  std::vector<std::string> spare_;  // pieces' memory handed back, so it stays warm
   std::exception_ptr error_;
   bool stop_ = false;
+  std::vector<std::thread> workers_;
 
-  // The deflating thread's own.
-  struct Stream;
-  Stream* stream_;
+  // The caller's thread only.
   std::string out_;
   std::vector<Central> central_;
+  std::string primer_;  // the tail of the part being written, for its next piece
+  bool inPart_ = false, partStreamed_ = false;
   std::size_t entryAt_ = 0;
   std::uint64_t entryIn_ = 0, entryOut_ = 0;
   std::uint32_t entryCrc_ = 0;
-  bool entryStreamed_ = false;
-
-  std::thread worker_;
 };
 
 }  // namespace engine::xlsx

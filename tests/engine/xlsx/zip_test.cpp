@@ -63,8 +63,20 @@ std::string errorOf(std::string_view bytes, const Limits& limits = {}, bool inPi
 TEST(Zip, WrittenArchiveReadsBackAndIsDeterministic) {
   std::string zip = sampleArchive();
   EXPECT_EQ(zip, sampleArchive());
-  for (Handed how : {Handed::Owned, Handed::InPieces, Handed::InOddPieces})
-    EXPECT_EQ(zip, sampleArchive(how)) << static_cast<int>(how);
+  EXPECT_EQ(zip, sampleArchive(Handed::Owned));
+  // Pieces are deflated apart and joined: the same cut gives the same bytes, and every cut
+  // the same part.
+  for (Handed how : {Handed::InPieces, Handed::InOddPieces}) {
+    SCOPED_TRACE(static_cast<int>(how));
+    const std::string pieces = sampleArchive(how);
+    EXPECT_EQ(pieces, sampleArchive(how));
+    ZipReader r(pieces, "book.xlsx", {});
+    ZipReader whole(zip, "book.xlsx", {});
+    EXPECT_EQ(r.read(*r.find("xl/worksheets/sheet1.xml")).view(),
+              whole.read(*whole.find("xl/worksheets/sheet1.xml")).view());
+    EXPECT_LT(r.find("xl/worksheets/sheet1.xml")->compressedSize,
+              r.find("xl/worksheets/sheet1.xml")->uncompressedSize / 5);
+  }
   ZipReader r(zip, "book.xlsx", {});
   ASSERT_EQ(r.entries().size(), 3u);
   EXPECT_EQ(r.read(*r.find("a.xml")).view(), "<a/>");
