@@ -8,6 +8,7 @@
 //                                                         (default N: 1000 10000)
 // --without-surveys leaves out the surveys, to time select, working papers and save alone.
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -71,13 +72,20 @@ void runJob(int n, const fs::path& folder, bool keep, bool surveys) {
     sheet.range("C1").setValue(host::Variant::date(45000));  // base date (an unlocked cell)
     fillVehicles(sheet, n);
   });
+  // The job proper, select to save, timed as a whole: what an appraiser waits for.
+  const auto job0 = std::chrono::steady_clock::now();
+  const double jobCpu0 = bench::cpuSeconds();
   phase(n, "select", [&] { call(23); });
   phase(n, "working_papers", [&] { call(24); });
   const std::string papersMessage = boxes.last;
   if (surveys) phase(n, "surveys", [&] { call(25); });
   const std::string surveysMessage = surveys ? boxes.last : std::string();
   phase(n, "save", [&] { app.activeWorkbook().saveAs(file); });
+  const double jobSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - job0).count();
+  const double jobCpu = bench::cpuSeconds() - jobCpu0;
   phase(n, "clear", [&] { call(42); });
+
+  std::printf("vehicle job n=%d job_seconds=%.3f job_cpu_seconds=%.3f\n", n, jobSeconds, jobCpu);
 
   std::printf("vehicle job n=%d file_mib=%.1f peak_memory_mib=%.1f\n", n,
               static_cast<double>(fs::file_size(file)) / (1024.0 * 1024.0), bench::peakMiB());

@@ -1,6 +1,5 @@
 #include "platform/print/devices.h"
 
-#include <malloc.h>
 #include <unistd.h>
 #include <QApplication>
 #include <QPdfWriter>
@@ -37,18 +36,6 @@ std::unique_ptr<engine::render::PaperJob> jobOf(const std::vector<engine::Worksh
   return job;
 }
 
-// The PDF engine builds every page in buffers of a few hundred kilobytes and frees them when the
-// page is written. With the allocator's defaults each page maps and unmaps them and trims the heap,
-// which took a quarter of an export in page faults; the heap is kept instead.
-void keepPageBuffers() {
-  static const bool kept = [] {
-    constexpr int kTrimAbove = 512 << 20, kMapAbove = 32 << 20, kGrowBy = 64 << 20;
-    return mallopt(M_TRIM_THRESHOLD, kTrimAbove) == 1 && mallopt(M_MMAP_THRESHOLD, kMapAbove) == 1 &&
-           mallopt(M_TOP_PAD, kGrowBy) == 1;
-  }();
-  (void)kept;
-}
-
 }  // namespace
 
 void ensureApplication() {
@@ -63,7 +50,6 @@ void ensureApplication() {
 int writePdf(const std::vector<engine::Worksheet*>& sheets, const std::string& file,
              const std::filesystem::path& out) {
   ensureApplication();
-  keepPageBuffers();
   const auto job = jobOf(sheets, file);
   const std::filesystem::path partial = out.string() + ".part-" + std::to_string(getpid());
   bool painted = false;
@@ -121,7 +107,6 @@ int printSheets(const std::vector<engine::Worksheet*>& sheets, const std::string
   ensureApplication();
   if (options.copies < 1)
     throw std::runtime_error("cannot print " + std::to_string(options.copies) + " copies");
-  keepPageBuffers();
   const auto job = jobOf(sheets, file);
   QPrinter printer(QPrinter::HighResolution);
   if (!options.outputFile.empty()) {
