@@ -104,7 +104,12 @@ int main(int argc, char** argv) {
     }
     const fs::path made = folder / ("papergen-machinery-job-" + std::to_string(n) + ".xlsx");
     const fs::path book = folder / ("papergen-pdf-" + std::to_string(n) + ".xlsx");
-    keepOnlyPapers(made, book);
+    // In a child of its own, like the export: a parent that had held the workbook would pass
+    // its memory on to the export's child, and the export's peak would count it.
+    if (!bench::inChild([&] { keepOnlyPapers(made, book); })) {
+      std::fprintf(stderr, "bench_pdf: preparing the workbook for n=%d failed\n", n);
+      return 1;
+    }
     fs::remove(made);
     const fs::path pdf = folder / ("papergen-pdf-" + std::to_string(n) + ".pdf");
     const auto t0 = std::chrono::steady_clock::now();
