@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdio>
 #include <stdexcept>
+#include <utility>
 
 #include "platform/print/pdf_layout.h"
 #include "platform/print/pdf_tokens.h"
@@ -69,6 +70,34 @@ struct Document {
   Renumbering renumber;
 };
 
+// The first document's page tree with every document's pages as its kids, and their count.
+void appendPageTree(std::string& out, std::string_view tree, const std::vector<Document>& docs,
+                    long long pageCount) {
+  const pdf::PageTree& pages = docs.front().pages;
+  std::string kids = "[\n";
+  for (const Document& d : docs) {
+    for (const Ref& kid : d.pages.kids) {
+      appendRef(kids, &d == &docs.front() ? kid : Ref{d.renumber(kid.number), kid.generation});
+      kids += '\n';
+    }
+  }
+  kids += ']';
+  std::string count;
+  appendNumber(count, pageCount);
+  struct Replacement {
+    std::size_t begin, end;
+    const std::string* text;
+  };
+  Replacement first{pages.kidsBegin, pages.kidsEnd, &kids};
+  Replacement second{pages.countBegin, pages.countEnd, &count};
+  if (second.begin < first.begin) std::swap(first, second);
+  out.append(tree.substr(0, first.begin));
+  out += *first.text;
+  out.append(tree.substr(first.end, second.begin - first.end));
+  out += *second.text;
+  out.append(tree.substr(second.end));
+}
+
 std::string inDocument(std::size_t index, const std::string& what) {
   return "PDF document " + std::to_string(index + 1) + " cannot be joined: " + what;
 }
@@ -128,19 +157,7 @@ std::string joinPdfs(const std::vector<std::string>& documents) {
       out.append(text.substr(o.begin, o.end - o.begin));
       continue;
     }
-    const std::string_view tree = first.layout.syntax(o);
-    out.append(tree.substr(0, first.pages.kidsBegin));
-    out += "[\n";
-    for (const Document& d : docs) {
-      for (const Ref& kid : d.pages.kids) {
-        appendRef(out, &d == &first ? kid : Ref{d.renumber(kid.number), kid.generation});
-        out += '\n';
-      }
-    }
-    out += ']';
-    out.append(tree.substr(first.pages.kidsEnd, first.pages.countBegin - first.pages.kidsEnd));
-    appendNumber(out, pageCount);
-    out.append(tree.substr(first.pages.countEnd));
+    appendPageTree(out, first.layout.syntax(o), docs, pageCount);
     out.append(text.substr(o.syntaxEnd, o.end - o.syntaxEnd));
   }
   for (std::size_t i = 1; i < docs.size(); ++i) {

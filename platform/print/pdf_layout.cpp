@@ -41,6 +41,12 @@ std::size_t xrefOffset(std::string_view pdf) {
   return static_cast<std::size_t>(offset);
 }
 
+long long digits(std::string_view text) {
+  long long v = 0;
+  for (char c : text) v = v * 10 + (c - '0');
+  return v;
+}
+
 struct Entry {
   long long number;
   long long generation;
@@ -64,14 +70,14 @@ std::size_t readXref(std::string_view pdf, std::size_t offset, std::vector<Entry
       fail("the xref subsection " + at(t.at) + " runs past the end");
     for (long long i = 0; i < count; ++i, e += 20) {
       const std::string_view line = pdf.substr(e, 20);
-      const bool digits =
+      const bool numeric =
           std::all_of(line.begin(), line.begin() + 10, [](char c) { return c >= '0' && c <= '9'; }) &&
           std::all_of(line.begin() + 11, line.begin() + 16, [](char c) { return c >= '0' && c <= '9'; });
-      if (!digits || line[10] != ' ' || line[16] != ' ' || (line[17] != 'n' && line[17] != 'f'))
+      if (!numeric || line[10] != ' ' || line[16] != ' ' || (line[17] != 'n' && line[17] != 'f'))
         fail("xref entry " + std::to_string(first + i) + " " + at(e) + " is not 'oooooooooo ggggg n|f'");
       if (line[17] == 'n')
-        entries.push_back({first + i, std::stoll(std::string(line.substr(11, 5))),
-                           static_cast<std::size_t>(std::stoll(std::string(line.substr(0, 10))))});
+        entries.push_back(
+            {first + i, digits(line.substr(11, 5)), static_cast<std::size_t>(digits(line.substr(0, 10)))});
     }
     tokens = Tokens(pdf, e);
   }

@@ -1,32 +1,25 @@
 #include "platform/print/pdf_tokens.h"
 
+#include <array>
 #include <stdexcept>
 #include <string>
 
 namespace print::pdf {
 namespace {
 
-bool isSpace(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '\f' || c == '\0'; }
+// Every object's syntax goes through here, so each byte's class is a table lookup.
+enum Class : unsigned char { Regular, Space, Delimiter };
 
-bool isDelimiter(char c) {
-  switch (c) {
-    case '(':
-    case ')':
-    case '<':
-    case '>':
-    case '[':
-    case ']':
-    case '{':
-    case '}':
-    case '/':
-    case '%':
-      return true;
-    default:
-      return false;
-  }
-}
+constexpr std::array<Class, 256> classes = [] {
+  std::array<Class, 256> table{};
+  for (unsigned char c : std::string_view(" \n\r\t\f", 5)) table[c] = Space;
+  table[0] = Space;
+  for (unsigned char c : std::string_view("()<>[]{}/%")) table[c] = Delimiter;
+  return table;
+}();
 
-bool isRegular(char c) { return !isSpace(c) && !isDelimiter(c); }
+bool isSpace(char c) { return classes[static_cast<unsigned char>(c)] == Space; }
+bool isRegular(char c) { return classes[static_cast<unsigned char>(c)] == Regular; }
 
 TokenKind numberOrKeyword(std::string_view run) {
   std::size_t i = (run[0] == '+' || run[0] == '-') ? 1 : 0;
