@@ -100,6 +100,8 @@ void readTrailer(std::string_view pdf, std::size_t trailer, Layout& layout) {
     if (t.text == "/Encrypt") fail("it is encrypted");
   }
   if (layout.size <= 0) fail("the trailer has no /Size");
+  if (static_cast<std::size_t>(layout.size) > pdf.size())
+    fail("the trailer's /Size " + std::to_string(layout.size) + " is more objects than the file has bytes");
   if (layout.root.number == 0) fail("the trailer has no /Root");
 }
 
@@ -176,7 +178,7 @@ PageTree readPageTree(const Layout& layout) {
   PageTree tree;
   {
     const ObjectSpan& catalog = *layout.find(layout.root.number);
-    Tokens tokens(layout.syntax(catalog));
+    Tokens tokens(layout.text.substr(0, catalog.syntaxEnd), catalog.begin);
     for (Token t = tokens.next(); t.kind != TokenKind::End && tree.ref.number == 0; t = tokens.next())
       if (t.is(TokenKind::Name, "/Pages"))
         tree.ref = reference(tokens, tokens.next(), "the catalog's /Pages");
@@ -184,7 +186,7 @@ PageTree readPageTree(const Layout& layout) {
   const ObjectSpan* object = layout.find(tree.ref.number);
   if (!object) fail("the catalog names no page tree in the xref table");
   const std::string where = "the page tree, object " + std::to_string(tree.ref.number) + ",";
-  Tokens tokens(layout.syntax(*object));
+  Tokens tokens(layout.text.substr(0, object->syntaxEnd), object->begin);
   bool kids = false;
   bool count = false;
   int depth = 0;
@@ -195,18 +197,18 @@ PageTree readPageTree(const Layout& layout) {
     if (t.text == "/Kids") {
       const Token open = tokens.next();
       if (!open.is(TokenKind::Open, "[")) fail(where + " has /Kids that is not an array");
-      tree.kidsBegin = open.at;
+      tree.kidsBegin = open.at - object->begin;
       for (Token k = tokens.next(); !k.is(TokenKind::Close, "]"); k = tokens.next()) {
         if (k.kind == TokenKind::End) fail(where + " has /Kids that is never closed");
         tree.kids.push_back(reference(tokens, k, "a page in /Kids"));
       }
-      tree.kidsEnd = tokens.position();
+      tree.kidsEnd = tokens.position() - object->begin;
       kids = true;
     } else if (t.text == "/Count") {
       const Token c = tokens.next();
       tree.count = number(c, "the page tree's /Count");
-      tree.countBegin = c.at;
-      tree.countEnd = c.end();
+      tree.countBegin = c.at - object->begin;
+      tree.countEnd = c.end() - object->begin;
       count = true;
     } else if (t.text == "/Resources" || t.text == "/MediaBox" || t.text == "/CropBox" ||
                t.text == "/Rotate") {

@@ -59,7 +59,7 @@ protected:
   void TearDown() override { fs::remove_all(dir_); }
 
   fs::path save(const std::string& name, const std::string& bytes) const {
-    const fs::path file = dir_ / name;
+    fs::path file = dir_ / name;
     std::ofstream(file, std::ios::binary) << bytes;
     return file;
   }
