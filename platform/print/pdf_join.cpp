@@ -102,14 +102,8 @@ std::string inDocument(std::size_t index, const std::string& what) {
   return "PDF document " + std::to_string(index + 1) + " cannot be joined: " + what;
 }
 
-}  // namespace
-
-std::string joinPdfs(const std::vector<std::string>& documents) {
-  if (documents.empty()) throw std::runtime_error("no PDF documents to join");
-  if (documents.size() == 1) return documents.front();
-
+std::vector<Document> readDocuments(const std::vector<std::string>& documents) {
   std::vector<Document> docs(documents.size());
-  std::size_t bytes = 0;
   for (std::size_t i = 0; i < documents.size(); ++i) {
     try {
       docs[i].layout = pdf::readLayout(documents[i]);
@@ -117,11 +111,14 @@ std::string joinPdfs(const std::vector<std::string>& documents) {
     } catch (const std::runtime_error& e) {
       throw std::runtime_error(inDocument(i, e.what()));
     }
-    bytes += documents[i].size();
   }
+  return docs;
+}
+
+// Gives every further document its numbers past those before it; returns the result's /Size.
+long long renumberFurtherDocuments(std::vector<Document>& docs) {
   const Document& first = docs.front();
   long long size = first.layout.size;
-  long long pageCount = first.pages.count;
   for (std::size_t i = 1; i < docs.size(); ++i) {
     Renumbering& r = docs[i].renumber;
     r.shift = size - 1;
@@ -133,79 +130,112 @@ std::string joinPdfs(const std::vector<std::string>& documents) {
     r.firstInfo = first.layout.info.number;
     r.firstPages = first.pages.ref.number;
     size += r.size - 1;
-    pageCount += docs[i].pages.count;
   }
+  return size;
+}
 
-  std::string out;
-  out.reserve(bytes + static_cast<std::size_t>(size) * 20 + 256);
-  std::vector<std::size_t> offsets(size, 0);
-  std::vector<long long> generations(size, 0);
-  std::vector<bool> inUse(size, false);
-  const auto place = [&](long long number, long long generation) {
-    offsets[number] = out.size();
+// The bytes written so far and where each object number landed.
+struct Output {
+  std::string bytes;
+  std::vector<std::size_t> offsets;
+  std::vector<long long> generations;
+  std::vector<bool> inUse;
+
+  explicit Output(long long size) : offsets(size, 0), generations(size, 0), inUse(size, false) {}
+  void place(long long number, long long generation) {
+    offsets[number] = bytes.size();
     generations[number] = generation;
     inUse[number] = true;
-  };
+  }
+};
 
-  // The first document's objects stay as they are, but for its page tree, which now lists
-  // every document's pages.
+// The first document's objects stay as they are, but for its page tree, which now lists every
+// document's pages.
+void appendFirstDocument(Output& out, const std::vector<Document>& docs) {
+  const Document& first = docs.front();
+  long long pageCount = 0;
+  for (const Document& d : docs) pageCount += d.pages.count;
   const std::string_view text = first.layout.text;
-  out.append(text.substr(0, first.layout.firstObject));
+  out.bytes.append(text.substr(0, first.layout.firstObject));
   for (const pdf::ObjectSpan& o : first.layout.objects) {
-    place(o.number, o.generation);
+    out.place(o.number, o.generation);
     if (o.number != first.pages.ref.number) {
-      out.append(text.substr(o.begin, o.end - o.begin));
+      out.bytes.append(text.substr(o.begin, o.end - o.begin));
       continue;
     }
-    appendPageTree(out, first.layout.syntax(o), docs, pageCount);
-    out.append(text.substr(o.syntaxEnd, o.end - o.syntaxEnd));
+    appendPageTree(out.bytes, first.layout.syntax(o), docs, pageCount);
+    out.bytes.append(text.substr(o.syntaxEnd, o.end - o.syntaxEnd));
   }
-  for (std::size_t i = 1; i < docs.size(); ++i) {
-    const Document& d = docs[i];
-    const Renumbering& r = d.renumber;
-    try {
-      for (const pdf::ObjectSpan& o : d.layout.objects) {
-        if (o.number == r.root || o.number == r.info || o.number == r.pages) continue;
-        place(o.number + r.shift, o.generation);
-        appendRenumbered(out, d.layout.syntax(o), r);
-        out.append(d.layout.text.substr(o.syntaxEnd, o.end - o.syntaxEnd));
-      }
-    } catch (const std::runtime_error& e) {
-      throw std::runtime_error(inDocument(i, e.what()));
-    }
-  }
+}
 
+// A further document's objects renumbered, without its catalog, info and page tree.
+void appendFurtherDocument(Output& out, const Document& d) {
+  const Renumbering& r = d.renumber;
+  for (const pdf::ObjectSpan& o : d.layout.objects) {
+    if (o.number == r.root || o.number == r.info || o.number == r.pages) continue;
+    out.place(o.number + r.shift, o.generation);
+    appendRenumbered(out.bytes, d.layout.syntax(o), r);
+    out.bytes.append(d.layout.text.substr(o.syntaxEnd, o.end - o.syntaxEnd));
+  }
+}
+
+void appendXrefAndTrailer(Output& out, const Layout& first) {
+  const std::size_t xref = out.bytes.size();
+  const auto size = static_cast<long long>(out.offsets.size());
+  std::string& bytes = out.bytes;
+  bytes += "xref\n0 ";
+  appendNumber(bytes, size);
+  bytes += '\n';
   // Free entries chain from entry 0 through every unused number, as the table requires.
-  const std::size_t xref = out.size();
-  out += "xref\n0 ";
-  appendNumber(out, size);
-  out += '\n';
-  long long nextFree = 0;
-  std::vector<long long> freeAfter(size, 0);
-  for (long long n = size - 1; n >= 0; --n) {
-    if (!inUse[n]) {
-      freeAfter[n] = nextFree;
-      nextFree = n;
+  std::vector<long long> nextFree(size, 0);
+  for (long long n = size - 1, next = 0; n >= 0; --n) {
+    if (!out.inUse[n]) {
+      nextFree[n] = next;
+      next = n;
     }
   }
   char entry[32];
   for (long long n = 0; n < size; ++n) {
-    if (inUse[n]) std::snprintf(entry, sizeof entry, "%010zu %05lld n \n", offsets[n], generations[n]);
-    else std::snprintf(entry, sizeof entry, "%010lld %05d f \n", freeAfter[n], n == 0 ? 65535 : 0);
-    out.append(entry, 20);
+    if (out.inUse[n])
+      std::snprintf(entry, sizeof entry, "%010zu %05lld n \n", out.offsets[n], out.generations[n]);
+    else std::snprintf(entry, sizeof entry, "%010lld %05d f \n", nextFree[n], n == 0 ? 65535 : 0);
+    bytes.append(entry, 20);
   }
-  out += "trailer\n<<\n/Size ";
-  appendNumber(out, size);
-  if (first.layout.info.number != 0) {
-    out += "\n/Info ";
-    appendRef(out, first.layout.info);
+  bytes += "trailer\n<<\n/Size ";
+  appendNumber(bytes, size);
+  if (first.info.number != 0) {
+    bytes += "\n/Info ";
+    appendRef(bytes, first.info);
   }
-  out += "\n/Root ";
-  appendRef(out, first.layout.root);
-  out += "\n>>\nstartxref\n";
-  appendNumber(out, static_cast<long long>(xref));
-  out += "\n%%EOF\n";
-  return out;
+  bytes += "\n/Root ";
+  appendRef(bytes, first.root);
+  bytes += "\n>>\nstartxref\n";
+  appendNumber(bytes, static_cast<long long>(xref));
+  bytes += "\n%%EOF\n";
+}
+
+}  // namespace
+
+std::string joinPdfs(const std::vector<std::string>& documents) {
+  if (documents.empty()) throw std::runtime_error("no PDF documents to join");
+  if (documents.size() == 1) return documents.front();
+
+  std::vector<Document> docs = readDocuments(documents);
+  Output out(renumberFurtherDocuments(docs));
+  std::size_t bytes = 0;
+  for (const std::string& d : documents) bytes += d.size();
+  out.bytes.reserve(bytes + out.offsets.size() * 20 + 256);
+
+  appendFirstDocument(out, docs);
+  for (std::size_t i = 1; i < docs.size(); ++i) {
+    try {
+      appendFurtherDocument(out, docs[i]);
+    } catch (const std::runtime_error& e) {
+      throw std::runtime_error(inDocument(i, e.what()));
+    }
+  }
+  appendXrefAndTrailer(out, docs.front().layout);
+  return std::move(out.bytes);
 }
 
 }  // namespace print

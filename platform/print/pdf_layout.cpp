@@ -201,6 +201,9 @@ PageTree readPageTree(const Layout& layout) {
       for (Token k = tokens.next(); !k.is(TokenKind::Close, "]"); k = tokens.next()) {
         if (k.kind == TokenKind::End) fail(where + " has /Kids that is never closed");
         tree.kids.push_back(reference(tokens, k, "a page in /Kids"));
+        if (!layout.find(tree.kids.back().number))
+          fail(where + " lists object " + std::to_string(tree.kids.back().number) +
+               ", which is not in the xref table");
       }
       tree.kidsEnd = tokens.position() - object->begin;
       kids = true;
