@@ -73,7 +73,18 @@ TEST_F(PdfJoin, PagesFollowInOrderWithTheirTextSizesAndFonts) {
       document(QPageSize::A5, {"资产评估 Beta one", "底稿编号 Beta two", "Beta three"}),
       document(QPageSize::Letter, {"Gamma 评估"}),
   };
-  const fs::path joined = save("joined.pdf", print::joinPdfs(documents));
+  const std::string bytes = print::joinPdfs(documents);
+  const fs::path joined = save("joined.pdf", bytes);
+
+  // Poppler does not need a page's way up to its tree, so that is checked in the bytes: each of
+  // the six pages names the one page tree the catalog names.
+  std::smatch tree;
+  ASSERT_TRUE(std::regex_search(bytes, tree, std::regex(R"(/Pages (\d+ \d+ R))")));
+  std::vector<std::string> parents;
+  const std::regex parent(R"(/Parent (\d+ \d+ R))");
+  for (auto m = std::sregex_iterator(bytes.begin(), bytes.end(), parent); m != std::sregex_iterator(); ++m)
+    parents.push_back((*m)[1]);
+  EXPECT_EQ(parents, std::vector<std::string>(6, tree[1]));
 
   ASSERT_EQ(pageCount(joined), 6);
   const std::vector<std::string> texts = {"Alpha one",         "Alpha two",  "资产评估 Beta one",
