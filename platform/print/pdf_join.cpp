@@ -45,9 +45,28 @@ struct Renumbering {
   }
 };
 
+// The subset tag of the fonts of further document `index` (1-based): six capital letters.
+std::string fontTag(std::size_t index) {
+  std::string tag(6, 'A');
+  for (std::size_t i = 6; i-- > 0; index /= 26) tag[i] = static_cast<char>('A' + index % 26);
+  return tag + '+';
+}
+
+// Whether a font's name already starts with a subset tag ("ABCDEF+").
+bool hasFontTag(std::string_view name) {
+  if (name.size() < 7 || name[6] != '+') return false;
+  for (std::size_t i = 0; i < 6; ++i)
+    if (name[i] < 'A' || name[i] > 'Z') return false;
+  return true;
+}
+
 // `syntax` (an object's header and dictionary) with the number before every `obj` and `R`
 // renumbered. Stream data is never in `syntax`, so binary bytes are never taken for numbers.
-void appendRenumbered(std::string& out, std::string_view syntax, const Renumbering& renumber) {
+// Every document embeds its own subset of a font under the font's plain name, so the fonts of
+// a further document are given a subset tag of their own (`tag`): a viewer that knows fonts by
+// name would otherwise draw one document's glyph numbers from another's subset.
+void appendRenumbered(std::string& out, std::string_view syntax, const Renumbering& renumber,
+                      std::string_view tag) {
   pdf::Tokens tokens(syntax);
   pdf::Token older, old;
   std::size_t copied = 0;
@@ -57,6 +76,13 @@ void appendRenumbered(std::string& out, std::string_view syntax, const Renumberi
       out.append(syntax.substr(copied, older.at - copied));
       appendNumber(out, renumber(older.unsignedValue()));
       copied = older.end();
+    }
+    if (t.kind == pdf::TokenKind::Name &&
+        (old.is(pdf::TokenKind::Name, "/BaseFont") || old.is(pdf::TokenKind::Name, "/FontName")) &&
+        !hasFontTag(t.text.substr(1))) {
+      out.append(syntax.substr(copied, t.at + 1 - copied));
+      out.append(tag);
+      copied = t.at + 1;
     }
     older = old;
     old = t;
@@ -168,13 +194,15 @@ void appendFirstDocument(Output& out, const std::vector<Document>& docs) {
   }
 }
 
-// A further document's objects renumbered, without its catalog, info and page tree.
-void appendFurtherDocument(Output& out, const Document& d) {
+// A further document's objects renumbered, without its catalog, info and page tree; `index`
+// is its place among the further documents, from 1.
+void appendFurtherDocument(Output& out, const Document& d, std::size_t index) {
   const Renumbering& r = d.renumber;
+  const std::string tag = fontTag(index);
   for (const pdf::ObjectSpan& o : d.layout.objects) {
     if (o.number == r.root || o.number == r.info || o.number == r.pages) continue;
     out.place(o.number + r.shift, o.generation);
-    appendRenumbered(out.bytes, d.layout.syntax(o), r);
+    appendRenumbered(out.bytes, d.layout.syntax(o), r, tag);
     out.bytes.append(d.layout.text.substr(o.syntaxEnd, o.end - o.syntaxEnd));
   }
 }
@@ -229,7 +257,7 @@ std::string joinPdfs(const std::vector<std::string>& documents) {
   appendFirstDocument(out, docs);
   for (std::size_t i = 1; i < docs.size(); ++i) {
     try {
-      appendFurtherDocument(out, docs[i]);
+      appendFurtherDocument(out, docs[i], i);
     } catch (const std::runtime_error& e) {
       throw std::runtime_error(inDocument(i, e.what()));
     }

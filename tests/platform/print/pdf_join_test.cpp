@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -106,6 +108,16 @@ TEST_F(PdfJoin, PagesFollowInOrderWithTheirTextSizesAndFonts) {
   // lines), and a page of the second renders cleanly.
   const std::string fonts = run("pdffonts '" + joined.string() + "' 2>&1");
   EXPECT_GE(std::count(fonts.begin(), fonts.end(), '\n'), 2 + 3) << fonts;
+  // No two of them go by one name: a viewer that knows fonts by name would mix their glyphs.
+  std::istringstream lines(fonts);
+  std::set<std::string> names;
+  std::string line;
+  for (int header = 0; header < 2 && std::getline(lines, line); ++header) {
+  }
+  while (std::getline(lines, line)) {
+    const std::string name = line.substr(0, line.find(' '));
+    EXPECT_TRUE(names.insert(name).second) << name << " twice in\n" << fonts;
+  }
   const std::string render =
       run("pdftoppm -f 3 -l 3 -r 20 -png '" + joined.string() + "' '" + (dir_ / "page").string() + "' 2>&1");
   EXPECT_EQ(render, "");
