@@ -2,16 +2,17 @@
 
 #include <unistd.h>
 #include <QApplication>
-#include <QPdfWriter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <stdexcept>
 #include <system_error>
 
 #include "platform/print/page_painter.h"
+#include "platform/print/pdf_painting.h"
 #include "platform/print/pdf_text.h"
 
 namespace print {
@@ -51,25 +52,24 @@ int writePdf(const std::vector<engine::Worksheet*>& sheets, const std::string& f
              const std::filesystem::path& out) {
   ensureApplication();
   const auto job = jobOf(sheets, file);
-  const std::filesystem::path partial = out.string() + ".part-" + std::to_string(getpid());
-  bool painted = false;
-  {
-    QPdfWriter pdf(QString::fromStdString(partial.string()));
-    pdf.setCreator("papergen");
-    pdf.setTitle(QString::fromStdString(file));
-    PagePainter painter(*job);
-    painted = painter.paint(pdf);
-  }
-  std::error_code ec;
-  if (!painted || !std::filesystem::is_regular_file(partial, ec)) {
-    std::filesystem::remove(partial, ec);
-    throw std::runtime_error("cannot write " + out.string());
-  }
+  std::string pdf;
   try {
-    mendCjkTextMaps(partial);
-  } catch (const std::exception&) {
-    std::filesystem::remove(partial, ec);
-    throw;
+    pdf = paintPdf(*job, file);
+  } catch (const std::runtime_error& e) {
+    throw std::runtime_error("cannot write " + out.string() + ": " + e.what());
+  }
+  mendCjkTextMaps(pdf);
+  // Written beside the target and renamed over it, so a reader never meets half a file.
+  const std::filesystem::path partial = out.string() + ".part-" + std::to_string(getpid());
+  std::error_code ec;
+  {
+    std::ofstream stream(partial, std::ios::binary | std::ios::trunc);
+    stream.write(pdf.data(), static_cast<std::streamsize>(pdf.size()));
+    stream.close();
+    if (!stream) {
+      std::filesystem::remove(partial, ec);
+      throw std::runtime_error("cannot write " + out.string());
+    }
   }
   std::filesystem::rename(partial, out, ec);
   if (ec) {

@@ -355,6 +355,15 @@ bool PagePainter::paint(QPagedPaintDevice& device) {
 }
 
 bool PagePainter::paint(QPagedPaintDevice& device, const std::vector<int>& order) {
+  return paint(device, order, [this](int index) { return std::optional<PagePlan>(plan(index)); });
+}
+
+PagePlan PagePainter::plan(int index) {
+  const auto& ref = job_.page(index);
+  return {ref.sheet->contents->page(*ref.page), job_.header(index), job_.footer(index)};
+}
+
+bool PagePainter::paint(QPagedPaintDevice& device, const std::vector<int>& order, const PlanSource& planOf) {
   if (order.empty()) return true;
   fonts_.clear();
   widths_.clear();
@@ -375,15 +384,20 @@ bool PagePainter::paint(QPagedPaintDevice& device, const std::vector<int>& order
     const QRectF paper = device.pageLayout().paintRectPoints();
     painter.scale(dpi / 72.0, dpi / 72.0);
     painter.translate(-paper.left(), -paper.top());
-    paintPage(painter, i);
+    const std::optional<PagePlan> plan = planOf(i);
+    if (!plan) {
+      painter.end();
+      return false;
+    }
+    paintPage(painter, i, *plan);
   }
   return painter.end();
 }
 
-void PagePainter::paintPage(QPainter& painter, int index) {
+void PagePainter::paintPage(QPainter& painter, int index, const PagePlan& plan) {
   const auto& ref = job_.page(index);
   const SheetLayout& layout = ref.sheet->layout;
-  const std::vector<CellPaint> cells = ref.sheet->contents->page(*ref.page);
+  const std::vector<CellPaint>& cells = plan.cells;
   const SheetLayout::Rect area = layout.cellRect(*ref.page, ref.page->cells);
   painter.save();
   painter.setClipRect(QRectF(area.x, area.y, area.width, area.height));
@@ -455,8 +469,8 @@ void PagePainter::paintPage(QPainter& painter, int index) {
   paintBorders(painter, std::move(sides));
   painter.restore();
   const double fontTop = layout.headerMargin, fontBottom = layout.paper.height - layout.footerMargin;
-  paintHeaderFooter(painter, job_.header(index), fontTop, true, layout);
-  paintHeaderFooter(painter, job_.footer(index), fontBottom, false, layout);
+  paintHeaderFooter(painter, plan.header, fontTop, true, layout);
+  paintHeaderFooter(painter, plan.footer, fontBottom, false, layout);
 }
 
 void PagePainter::paintHeaderFooter(QPainter& painter, const engine::render::HeaderFooterLine& line, double y,

@@ -7,14 +7,24 @@
 #include <QList>
 #include <QPagedPaintDevice>
 #include <QString>
+#include <functional>
+#include <optional>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "engine/render/paper_job.h"
 
 class QPainter;
 
 namespace print {
+
+// What painting a page takes from the workbook. The workbook is read on one thread only (a read
+// may compute a formula), so painters on other threads are handed their pages' plans.
+struct PagePlan {
+  std::vector<engine::render::CellPaint> cells;
+  engine::render::HeaderFooterLine header, footer;
+};
 
 class PagePainter {
 public:
@@ -26,12 +36,19 @@ public:
   bool paint(QPagedPaintDevice& device, const std::vector<int>& order);
   // Every page once.
   bool paint(QPagedPaintDevice& device);
+  // The same with each page's plan from `planOf`, called in `order`; nothing from it stops
+  // the painting, which then returns false.
+  using PlanSource = std::function<std::optional<PagePlan>(int index)>;
+  bool paint(QPagedPaintDevice& device, const std::vector<int>& order, const PlanSource& planOf);
+
+  // Reads page `index` from the workbook.
+  PagePlan plan(int index);
 
   // The paper of page `index`, for a device to start on.
   QPageLayout pageLayout(int index) const;
 
 private:
-  void paintPage(QPainter& painter, int index);
+  void paintPage(QPainter& painter, int index, const PagePlan& plan);
   void paintHeaderFooter(QPainter& painter, const engine::render::HeaderFooterLine& line, double y, bool top,
                          const engine::render::SheetLayout& layout);
   // The font of a cell's text on a page drawn at `scale`.

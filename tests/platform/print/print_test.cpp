@@ -65,6 +65,26 @@ TEST_F(Print, PdfHoldsEveryPageWithItsTextAndFooter) {
   EXPECT_NE(run("pdfinfo '" + pdf.string() + "'").find("595 x 842 pts (A4)"), std::string::npos);
 }
 
+// A job of many pages is painted in two halves on two threads and joined: every page once, in
+// order, numbered through the whole job, across the seam between the halves.
+TEST_F(Print, ALongJobKeepsEveryPageInOrder) {
+  engine::Worksheet& ws = book_.addSheet("长");
+  constexpr int kPages = 71;
+  for (int page = 1; page <= kPages; ++page) {
+    ws.setValue({page, 1}, engine::Value::text("资产" + std::to_string(page)));
+    if (page > 1) ws.addRowBreak(page);
+  }
+  ws.pageSetup().footerText = "&C第 &P 页，共 &N 页";
+  const fs::path pdf = dir_ / "long.pdf";
+  EXPECT_EQ(print::writePdf({&ws}, "book.xlsx", pdf), kPages);
+  ASSERT_EQ(pageCount(pdf), kPages);
+  for (int page : {1, 2, kPages / 2, kPages / 2 + 1, kPages / 2 + 2, kPages}) {
+    SCOPED_TRACE(page);
+    const std::string n = std::to_string(page);
+    EXPECT_EQ(pageText(pdf, page), "资产" + n + "第" + n + "页，共" + std::to_string(kPages) + "页");
+  }
+}
+
 // The width pdftotext gives the word `word` on the first page, in points; 0 when absent.
 double wordWidth(const fs::path& pdf, const std::string& word) {
   const std::string boxes = run("pdftotext -bbox -f 1 -l 1 '" + pdf.string() + "' - 2>/dev/null");
