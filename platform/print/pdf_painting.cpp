@@ -111,8 +111,8 @@ std::string paintPdf(engine::render::PaperJob& job, const std::string& title) {
   painters.reserve(halves.size());
   for (Half& half : halves)
     painters.emplace_back([&job, &title, &half] {
-      half.painted =
-          paintDocument(job, title, half.pages, [&half](int) { return half.plans.pop(); }, half.document);
+      half.painted = paintDocument(
+          job, title, half.pages, [&half](int) { return half.plans.pop(); }, half.document);
       half.plans.close();  // a painter that stopped early takes no more
     });
   // Closed, a queue still hands over the plans it holds: the painters finish their pages, or
