@@ -23,9 +23,18 @@ void appendInt(std::string& s, long long v) {
 
 // A cell or a block as A1 text, appended; merges number in the hundreds of thousands on a
 // sheet of pages, so no string is made for each.
+// Writes "AB12" at `p`, which has room for 16 characters; returns the end.
+char* putA1(char* p, CellAddr a) {
+  char letters[8];
+  char* first = letters + sizeof letters;
+  for (int col = a.col; col > 0; col = (col - 1) / 26) *--first = static_cast<char>('A' + (col - 1) % 26);
+  p = std::copy(first, letters + sizeof letters, p);
+  return std::to_chars(p, p + 10, a.row).ptr;
+}
+
 void appendA1(std::string& s, CellAddr a) {
-  s += columnName(a.col);
-  appendInt(s, a.row);
+  char buf[16];
+  s.append(buf, putA1(buf, a));
 }
 
 void appendA1(std::string& s, const RangeAddr& r) {
@@ -214,8 +223,17 @@ private:
   }
 
   void cell(int col, const Cell& c) {
-    s_.append("<c r=\"").append(columnName(col)).append(rowText_).push_back('"');
-    if (c.style != kDefaultStyle) s_.append(styleAttribute(c.style));
+    // The opening of the element made in one piece: there are millions of them on a sheet of
+    // pages, and each append to the text checks its room.
+    char open[64];
+    char* p = open;
+    auto put = [&p](std::string_view part) { p = std::copy(part.begin(), part.end(), p); };
+    put("<c r=\"");
+    put(columnName(col));
+    put(rowText_);
+    *p++ = '"';
+    if (c.style != kDefaultStyle) put(styleAttribute(c.style));
+    s_.append(open, p);
     const Value& v = c.value;
     if (c.formula) {
       switch (v.type()) {
@@ -340,9 +358,21 @@ void mergeCells(XmlOut& x, const Worksheet& ws) {
   if (merges.empty()) return;
   x.raw("<mergeCells").attr("count", static_cast<long long>(merges.size())).raw('>');
   for (const RangeAddr& r : merges) {
-    x.raw("<mergeCell ref=\"");
-    appendA1(x.str(), r);
-    x.raw("\"/>");
+    if (r.isWholeColumns() || r.isWholeRows() || r.first == r.last) {
+      x.raw("<mergeCell ref=\"");
+      appendA1(x.str(), r);
+      x.raw("\"/>");
+    } else {
+      // Made in one piece: a sheet of pages holds hundreds of thousands of merges.
+      constexpr std::string_view open = "<mergeCell ref=\"", close = "\"/>";
+      char buf[64];
+      char* p = std::copy(open.begin(), open.end(), buf);
+      p = putA1(p, r.first);
+      *p++ = ':';
+      p = putA1(p, r.last);
+      p = std::copy(close.begin(), close.end(), p);
+      x.str().append(buf, p);
+    }
     x.spillIfFull();
   }
   x.raw("</mergeCells>");
