@@ -21,8 +21,6 @@ void appendInt(std::string& s, long long v) {
   s.append(buf, r.ptr);
 }
 
-// A cell or a block as A1 text, appended; merges number in the hundreds of thousands on a
-// sheet of pages, so no string is made for each.
 // Writes "AB12" at `p`, which has room for 16 characters; returns the end.
 char* putA1(char* p, CellAddr a) {
   char letters[8];
@@ -32,20 +30,20 @@ char* putA1(char* p, CellAddr a) {
   return std::to_chars(p, p + 10, a.row).ptr;
 }
 
-void appendA1(std::string& s, CellAddr a) {
-  char buf[16];
-  s.append(buf, putA1(buf, a));
-}
-
+// A cell or a block as A1 text, appended; merges number in the hundreds of thousands on a
+// sheet of pages, so no string is made for each.
 void appendA1(std::string& s, const RangeAddr& r) {
   if (r.isWholeColumns() || r.isWholeRows()) {
     s += toA1(r);
     return;
   }
-  appendA1(s, r.first);
-  if (r.first == r.last) return;
-  s.push_back(':');
-  appendA1(s, r.last);
+  char buf[40];
+  char* p = putA1(buf, r.first);
+  if (r.first != r.last) {
+    *p++ = ':';
+    p = putA1(p, r.last);
+  }
+  s.append(buf, p);
 }
 
 std::string hex4(std::uint16_t v) {
@@ -358,21 +356,9 @@ void mergeCells(XmlOut& x, const Worksheet& ws) {
   if (merges.empty()) return;
   x.raw("<mergeCells").attr("count", static_cast<long long>(merges.size())).raw('>');
   for (const RangeAddr& r : merges) {
-    if (r.isWholeColumns() || r.isWholeRows() || r.first == r.last) {
-      x.raw("<mergeCell ref=\"");
-      appendA1(x.str(), r);
-      x.raw("\"/>");
-    } else {
-      // Made in one piece: a sheet of pages holds hundreds of thousands of merges.
-      constexpr std::string_view open = "<mergeCell ref=\"", close = "\"/>";
-      char buf[64];
-      char* p = std::copy(open.begin(), open.end(), buf);
-      p = putA1(p, r.first);
-      *p++ = ':';
-      p = putA1(p, r.last);
-      p = std::copy(close.begin(), close.end(), p);
-      x.str().append(buf, p);
-    }
+    x.raw("<mergeCell ref=\"");
+    appendA1(x.str(), r);
+    x.raw("\"/>");
     x.spillIfFull();
   }
   x.raw("</mergeCells>");

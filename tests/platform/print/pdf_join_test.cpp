@@ -47,9 +47,7 @@ std::string document(QPageSize::PageSizeId size, const std::vector<std::string>&
 }
 
 std::string pageText(const fs::path& pdf, int page) {
-  std::string text = testing::pdf::pageText(pdf, page);
-  std::erase_if(text, [](char c) { return c == '\n' || c == '\f'; });
-  return text;
+  return testing::pdf::pageTextWithout(pdf, page, "\n\f");
 }
 
 class PdfJoin : public testing::Test {

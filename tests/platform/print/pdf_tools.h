@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace testing::pdf {
 
@@ -30,6 +31,13 @@ inline int pageCount(const std::filesystem::path& pdf) {
 inline std::string pageText(const std::filesystem::path& pdf, int page) {
   const std::string n = std::to_string(page);
   return run("pdftotext -f " + n + " -l " + n + " '" + pdf.string() + "' - 2>/dev/null");
+}
+
+// The same without the characters of `dropped` (the layout's spaces and line breaks).
+inline std::string pageTextWithout(const std::filesystem::path& pdf, int page, std::string_view dropped) {
+  std::string text = pageText(pdf, page);
+  std::erase_if(text, [&](char c) { return dropped.find(c) != std::string_view::npos; });
+  return text;
 }
 
 }  // namespace testing::pdf

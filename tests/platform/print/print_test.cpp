@@ -21,9 +21,7 @@ using testing::pdf::run;
 
 // The text of page `page` with every space and line break taken out.
 std::string pageText(const fs::path& pdf, int page) {
-  std::string text = testing::pdf::pageText(pdf, page);
-  std::erase_if(text, [](char c) { return c == ' ' || c == '\n' || c == '\f' || c == '\r'; });
-  return text;
+  return testing::pdf::pageTextWithout(pdf, page, " \n\f\r");
 }
 
 class Print : public testing::Test {
