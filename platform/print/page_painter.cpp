@@ -338,6 +338,24 @@ void PagePainter::paintLine(QPainter& painter, const QRectF& box, int flags, con
   for (const QGlyphRun& run : shaped.runs) painter.drawGlyphRun(QPointF(x, y) * kMagnification, run);
 }
 
+// Wrapped text is laid out once per font, text, box and flags: most wrapped cells of a paper are
+// its labels, the same on every copy. drawText would also clip every cell to its box, which
+// writes a clip into the PDF for each; only a block that reaches past its box is clipped here.
+void PagePainter::paintBlock(QPainter& painter, const QRectF& box, int flags, const QFont& font,
+                             const QString& text) {
+  if (blocks_.size() > kCachedTexts) blocks_.clear();
+  const QRectF frame = magnified(box);
+  auto [it, added] = blocks_.try_emplace({&font, text, flags, frame.width(), frame.height()});
+  TextBlock& block = it->second;
+  if (added) block = layOutTextBlock(font, text, frame.size(), flags, painter.device());
+  if (block.overflows) {
+    painter.save();
+    painter.setClipRect(frame, Qt::IntersectClip);
+  }
+  for (const QGlyphRun& run : block.runs) painter.drawGlyphRun(frame.topLeft(), run);
+  if (block.overflows) painter.restore();
+}
+
 QRectF PagePainter::magnified(const QRectF& box) {
   return {box.topLeft() * kMagnification, box.size() * kMagnification};
 }
@@ -368,6 +386,7 @@ bool PagePainter::paint(QPagedPaintDevice& device, const std::vector<int>& order
   fonts_.clear();
   widths_.clear();
   lines_.clear();
+  blocks_.clear();
   device.setPageLayout(pageLayout(order.front()));
   QPainter painter;
   if (!painter.begin(&device)) return false;
@@ -457,6 +476,11 @@ void PagePainter::paintPage(QPainter& painter, int index, const PagePlan& plan) 
     }
     if (!style.alignment.wrap && font == cellFont) {
       paintLine(painter, box, flags, cellFont, text);
+      continue;
+    }
+    // Justified lines are spread by drawText as it draws them.
+    if (style.alignment.wrap && !(flags & Qt::AlignJustify)) {
+      paintBlock(painter, box, flags, cellFont, text);
       continue;
     }
     painter.setFont(font);

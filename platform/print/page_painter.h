@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/render/paper_job.h"
+#include "platform/print/text_block.h"
 
 class QPainter;
 
@@ -55,12 +56,28 @@ private:
   const QFont& fontFor(const engine::Style& style, double scale);
   double widthOf(const QFont& font, const QString& text, QPaintDevice* device);
   void paintLine(QPainter& painter, const QRectF& box, int flags, const QFont& font, const QString& text);
+  // Wrapped text in `box`, placed line by line as drawText places it with `flags`.
+  void paintBlock(QPainter& painter, const QRectF& box, int flags, const QFont& font, const QString& text);
   // `box` (paper points) in the magnified frame text is drawn in.
   static QRectF magnified(const QRectF& box);
 
   struct ShapedLine {
     QList<QGlyphRun> runs;
     double width = 0, height = 0;
+  };
+
+  struct BlockKey {
+    const QFont* font;
+    QString text;
+    int flags;
+    double width, height;
+    bool operator==(const BlockKey&) const = default;
+  };
+  struct BlockKeyHash {
+    std::size_t operator()(const BlockKey& k) const {
+      return std::hash<const void*>()(k.font) ^ qHash(k.text) ^ (std::hash<double>()(k.width) << 1) ^
+             (std::hash<double>()(k.height) << 2) ^ (static_cast<std::size_t>(k.flags) << 3);
+    }
   };
 
   struct FontKeyHash {
@@ -79,6 +96,7 @@ private:
   std::unordered_map<std::pair<const engine::Style*, double>, QFont, FontKeyHash> fonts_;
   std::unordered_map<std::pair<const QFont*, QString>, double, WidthKeyHash> widths_;
   std::unordered_map<std::pair<const QFont*, QString>, ShapedLine, WidthKeyHash> lines_;
+  std::unordered_map<BlockKey, TextBlock, BlockKeyHash> blocks_;
 };
 
 // The font a sheet names, at `points`: where the system lacks it, fontconfig's stand-in, with
