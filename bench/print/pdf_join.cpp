@@ -70,7 +70,7 @@ int main(int argc, char** argv) {
   for (int run = 0; run < 3; ++run) {
     const double cpu0 = bench::cpuSeconds();
     const auto t0 = std::chrono::steady_clock::now();
-    const std::string joined = print::joinPdfs(documents);
+    const std::string joined = print::joinPdfs({documents.begin(), documents.end()});
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     if (run == 0) first = seconds;
     if (seconds < best) {

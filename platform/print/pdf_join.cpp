@@ -128,7 +128,7 @@ std::string inDocument(std::size_t index, const std::string& what) {
   return "PDF document " + std::to_string(index + 1) + " cannot be joined: " + what;
 }
 
-std::vector<Document> readDocuments(const std::vector<std::string>& documents) {
+std::vector<Document> readDocuments(const std::vector<std::string_view>& documents) {
   std::vector<Document> docs(documents.size());
   for (std::size_t i = 0; i < documents.size(); ++i) {
     try {
@@ -244,14 +244,14 @@ void appendXrefAndTrailer(Output& out, const Layout& first) {
 
 }  // namespace
 
-std::string joinPdfs(const std::vector<std::string>& documents) {
+std::string joinPdfs(const std::vector<std::string_view>& documents) {
   if (documents.empty()) throw std::runtime_error("no PDF documents to join");
-  if (documents.size() == 1) return documents.front();
+  if (documents.size() == 1) return std::string(documents.front());
 
   std::vector<Document> docs = readDocuments(documents);
   Output out(renumberFurtherDocuments(docs));
   std::size_t bytes = 0;
-  for (const std::string& d : documents) bytes += d.size();
+  for (std::string_view d : documents) bytes += d.size();
   out.bytes.reserve(bytes + out.offsets.size() * 20 + 256);
 
   appendFirstDocument(out, docs);

@@ -3,6 +3,7 @@
 // each into a document of its own, and joins them.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace print {
@@ -11,6 +12,6 @@ namespace print {
 // info and page tree are the result's. A single document is returned as it is. Reads what
 // QPdfWriter writes; throws std::runtime_error naming the document (1-based) and what in it
 // was not understood.
-std::string joinPdfs(const std::vector<std::string>& documents);
+std::string joinPdfs(const std::vector<std::string_view>& documents);
 
 }  // namespace print

@@ -3,12 +3,14 @@
 #include <QBuffer>
 #include <QByteArray>
 #include <QPdfWriter>
+#include <algorithm>
 #include <array>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
 #include <optional>
 #include <stdexcept>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -23,6 +25,10 @@ namespace {
 constexpr int kPagesForTwoPainters = 64;
 // Plans read ahead of a painter: enough to ride out a slow page, few enough to stay small.
 constexpr std::size_t kPlansAhead = 8;
+// A working paper's page takes about 4 KiB of PDF; room for four times that is set aside, up
+// to a bound that keeps a huge job's request within what any machine grants.
+constexpr qsizetype kReservedBytesPerPage = 16 * 1024;
+constexpr qsizetype kMostReservedBytes = qsizetype{256} << 20;
 
 // Page plans going from the thread that reads the workbook to a painter, in the painter's order.
 class PlanQueue {
@@ -69,6 +75,11 @@ private:
 // Paints `pages` of `job` into a document in memory; `planOf` gives each page's plan.
 bool paintDocument(engine::render::PaperJob& job, const std::string& title, const std::vector<int>& pages,
                    const PagePainter::PlanSource& planOf, QByteArray& document) {
+  // Room for the pages at once: a buffer grown by doubling leaves each smaller block it
+  // outgrew with the allocator, which keeps freed memory (see platform/memory), and on a large
+  // export those blocks came to twice the document. Room never written to costs no memory.
+  document.reserve(
+      std::min(static_cast<qsizetype>(pages.size()) * kReservedBytesPerPage, kMostReservedBytes));
   QBuffer buffer(&document);
   buffer.open(QIODevice::WriteOnly);
   QPdfWriter pdf(&buffer);
@@ -133,7 +144,8 @@ std::string paintPdf(engine::render::PaperJob& job, const std::string& title) {
   }
   stopFeeding();
   if (!halves[0].painted || !halves[1].painted) throw std::runtime_error("the PDF engine failed");
-  return joinPdfs({halves[0].document.toStdString(), halves[1].document.toStdString()});
+  return joinPdfs({std::string_view(halves[0].document.constData(), halves[0].document.size()),
+                   std::string_view(halves[1].document.constData(), halves[1].document.size())});
 }
 
 }  // namespace print

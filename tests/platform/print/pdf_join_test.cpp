@@ -73,7 +73,7 @@ TEST_F(PdfJoin, PagesFollowInOrderWithTheirTextSizesAndFonts) {
       document(QPageSize::A5, {"资产评估 Beta one", "底稿编号 Beta two", "Beta three"}),
       document(QPageSize::Letter, {"Gamma 评估"}),
   };
-  const std::string bytes = print::joinPdfs(documents);
+  const std::string bytes = print::joinPdfs({documents.begin(), documents.end()});
   const fs::path joined = save("joined.pdf", bytes);
 
   // Poppler does not need a page's way up to its tree, so that is checked in the bytes: each of
