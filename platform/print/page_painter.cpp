@@ -300,25 +300,16 @@ const QFont& PagePainter::fontFor(const engine::Style& style, double scale) {
   return fonts_.emplace(key, font).first->second;
 }
 
-double PagePainter::widthOf(const QFont& font, const QString& text, QPaintDevice* device) {
-  // A page repeats its labels on every copy of it: each is measured once. The values of
-  // thousands of pages are not kept: the cache starts afresh when it holds more than a few pages' worth.
-  if (widths_.size() > kCachedTexts) widths_.clear();
-  auto [it, added] = widths_.try_emplace({&font, text}, 0.0);
-  if (added) it->second = QFontMetricsF(font, device).horizontalAdvance(text) / kMagnification;
-  return it->second;
-}
-
-// One line of text in `box`, placed as drawText places it with `flags`. Its glyphs are found
-// once per font and text: the labels of a page come again on every copy of it, and shaping
-// them is most of the cost of a page.
-void PagePainter::paintLine(QPainter& painter, const QRectF& box, int flags, const QFont& font,
-                            const QString& text) {
+// A text is shaped once per font: a page repeats its labels on every copy of it, and shaping
+// them was most of the cost of a page. The values of thousands of pages are not kept: the cache
+// starts afresh when it holds more than a few pages' worth.
+const PagePainter::ShapedLine& PagePainter::shapedLine(const QFont& font, const QString& text,
+                                                       QPaintDevice* device) {
   if (lines_.size() > kCachedTexts) lines_.clear();
   auto [it, added] = lines_.try_emplace({&font, text});
   ShapedLine& shaped = it->second;
   if (added) {
-    QTextLayout layout(text, font, painter.device());
+    QTextLayout layout(text, font, device);
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);
     layout.setTextOption(option);
@@ -329,7 +320,20 @@ void PagePainter::paintLine(QPainter& painter, const QRectF& box, int flags, con
     shaped.runs = layout.glyphRuns();
     shaped.width = line.naturalTextWidth() / kMagnification;
     shaped.height = (line.ascent() + line.descent()) / kMagnification;
+    // The end of the text, trailing spaces included: what QFontMetricsF measures it at.
+    shaped.advance = line.cursorToX(static_cast<int>(text.size())) / kMagnification;
   }
+  return shaped;
+}
+
+double PagePainter::widthOf(const QFont& font, const QString& text, QPaintDevice* device) {
+  return shapedLine(font, text, device).advance;
+}
+
+// One line of text in `box`, placed as drawText places it with `flags`.
+void PagePainter::paintLine(QPainter& painter, const QRectF& box, int flags, const QFont& font,
+                            const QString& text) {
+  const ShapedLine& shaped = shapedLine(font, text, painter.device());
   double x = box.left(), y = box.top();
   if (flags & Qt::AlignRight) x = box.right() - shaped.width;
   else if (flags & Qt::AlignHCenter) x = box.left() + (box.width() - shaped.width) / 2;
@@ -384,7 +388,6 @@ PagePlan PagePainter::plan(int index) {
 bool PagePainter::paint(QPagedPaintDevice& device, const std::vector<int>& order, const PlanSource& planOf) {
   if (order.empty()) return true;
   fonts_.clear();
-  widths_.clear();
   lines_.clear();
   blocks_.clear();
   device.setPageLayout(pageLayout(order.front()));

@@ -63,8 +63,10 @@ private:
 
   struct ShapedLine {
     QList<QGlyphRun> runs;
-    double width = 0, height = 0;
+    double width = 0, height = 0;  // points; the width without trailing spaces, as drawText aligns it
+    double advance = 0;            // points, trailing spaces included: the width a cell's text is measured by
   };
+  const ShapedLine& shapedLine(const QFont& font, const QString& text, QPaintDevice* device);
 
   struct BlockKey {
     const QFont* font;
@@ -85,7 +87,7 @@ private:
       return std::hash<const void*>()(k.first) ^ (std::hash<double>()(k.second) << 1);
     }
   };
-  struct WidthKeyHash {
+  struct TextKeyHash {
     std::size_t operator()(const std::pair<const QFont*, QString>& k) const {
       return std::hash<const void*>()(k.first) ^ qHash(k.second);
     }
@@ -94,8 +96,7 @@ private:
   engine::render::PaperJob& job_;
   double fontScale_ = 1;  // point sizes are given in device units: 72 / device dpi
   std::unordered_map<std::pair<const engine::Style*, double>, QFont, FontKeyHash> fonts_;
-  std::unordered_map<std::pair<const QFont*, QString>, double, WidthKeyHash> widths_;
-  std::unordered_map<std::pair<const QFont*, QString>, ShapedLine, WidthKeyHash> lines_;
+  std::unordered_map<std::pair<const QFont*, QString>, ShapedLine, TextKeyHash> lines_;
   std::unordered_map<BlockKey, TextBlock, BlockKeyHash> blocks_;
 };
 
