@@ -122,6 +122,32 @@ TEST_F(Print, TextScalesWithThePageAndALabelThatJustFitsItsCellStaysOnOneLine) {
   EXPECT_NEAR(wordWidth(small, "Proportional") / full, 0.30, 0.005);
 }
 
+TEST_F(Print, ANumberIsShownWholeOrAsHashesByItsMeasure) {
+  // Cells half a point wider and narrower than the number's text: the painter measures the
+  // text as the layout does.
+  print::ensureApplication();
+  engine::Worksheet& ws = book_.addSheet("数字");
+  engine::Style money;
+  money.numberFormat = "#,##0.00";
+  const engine::StyleId style = book_.styles().intern(money);
+  const std::string shown = "1,234,567.89";
+  const double digit = print::digitWidth(book_);
+  const double width = print::textWidth()(book_.styles().get(style), shown);
+  const struct {
+    double slack;
+    const char* expected;
+  } cases[] = {{0.5, "1,234,567.89"}, {-0.5, "###"}};
+  for (int i = 0; i < 2; ++i) {
+    const int col = i + 1;
+    ws.setColumnWidth(col, col, (width + cases[i].slack) / digit - 5.0 / 7.0);
+    ws.setCellStyle({1, col}, style);
+    ws.setValue({1, col}, engine::Value::number(1234567.89));
+  }
+  const fs::path pdf = dir_ / "numbers.pdf";
+  print::writePdf({&ws}, "book.xlsx", pdf);
+  EXPECT_EQ(pageText(pdf, 1), "1,234,567.89###");
+}
+
 TEST_F(Print, AFailedPdfLeavesNoFileAndAnEmptySheetIsRefused) {
   EXPECT_THROW(print::writePdf({book_.findSheet("底稿")}, "book.xlsx", dir_ / "missing" / "out.pdf"),
                std::runtime_error);
