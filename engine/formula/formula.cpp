@@ -44,6 +44,19 @@ std::string cacheKey(char mode, std::string_view text) {
   return key;
 }
 
+// Whether two trees are one formula wherever they stand. Relative references are kept as
+// offsets from the formula's cell, so a formula copied down a sheet gives equal trees.
+bool sameTree(const Node& a, const Node& b) {
+  if (&a == &b) return true;
+  if (a.kind != b.kind || a.op != b.op || a.depth != b.depth || a.function != b.function ||
+      a.columns != b.columns || a.children.size() != b.children.size() || !(a.literal == b.literal) ||
+      !(a.ref == b.ref) || a.name != b.name)
+    return false;
+  for (std::size_t i = 0; i < a.children.size(); ++i)
+    if (!sameTree(*a.children[i], *b.children[i])) return false;
+  return true;
+}
+
 // Returns the tree and the notation that read it. A1 first, as the host reads typed text;
 // R1C1 when A1 refuses it.
 std::pair<NodePtr, Notation> parseEither(std::string_view text, CellAddr origin) {
@@ -68,8 +81,17 @@ NodePtr parseCached(std::string_view text, CellAddr origin, char mode) {
   if (mode == 'E') parsed = parseEither(text, origin);
   else if (mode == 'A') parsed = {parseTree(text, Notation::A1, origin), Notation::A1};
   else parsed = {parseTree(text, Notation::R1C1, origin), Notation::R1C1};
-  if (parsed.second == Notation::R1C1 || !hasRelativeReference(*parsed.first))
+  if (parsed.second == Notation::R1C1 || !hasRelativeReference(*parsed.first)) {
     cache().store(std::move(key), parsed.first);
+    return parsed.first;
+  }
+  // A1 text with relative references reads differently in every cell a formula is copied to,
+  // but gives one tree, found here by its R1C1 text. A file of ten thousand working papers
+  // repeats a paper's few formulas on every paper: a tree for each cell was most of the
+  // memory of the loaded workbook.
+  std::string shape = cacheKey('S', printTree(*parsed.first, Notation::R1C1, CellAddr{}));
+  if (NodePtr same = cache().find(shape); same && sameTree(*same, *parsed.first)) return same;
+  cache().store(std::move(shape), parsed.first);
   return parsed.first;
 }
 

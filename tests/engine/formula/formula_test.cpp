@@ -106,8 +106,15 @@ TEST(FormulaText, ValuationFormulaReadsBackAsWritten) {
   EXPECT_TRUE(next.sharesTreeWith(f));
   const Formula copy = f;  // NOLINT(performance-unnecessary-copy-initialization): the copy is what is tested
   EXPECT_TRUE(copy.sharesTreeWith(f));
-  // A1 text with relative references means something else in every cell: never shared.
+  // A1 text with relative references means something else in every cell: shared only where it
+  // stands for the same offsets, as a formula copied down a sheet does.
   EXPECT_FALSE(Formula::parse("=A1", {2, 2}).sharesTreeWith(Formula::parse("=A1", {3, 2})));
+  const Formula paper = Formula::parse("=ROUND(D12*J11+$C$3,0)", {17, 5});
+  EXPECT_TRUE(Formula::parse("=ROUND(D38*J37+$C$3,0)", {43, 5}).sharesTreeWith(paper));
+  EXPECT_FALSE(Formula::parse("=ROUND(D38*J37+$C$4,0)", {43, 5}).sharesTreeWith(paper));
+  EXPECT_FALSE(Formula::parse("=ROUND(D38*J37+$C$3,1)", {43, 5}).sharesTreeWith(paper));
+  EXPECT_FALSE(Formula::parse("=ROUND(D38*J37+$C$3,0.30000000000000004)", {43, 5})
+                   .sharesTreeWith(Formula::parse("=ROUND(D12*J11+$C$3,0.3)", {17, 5})));
 }
 
 TEST(FormulaText, RefusesTextThatIsNoFormula) {
