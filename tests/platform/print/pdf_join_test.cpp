@@ -2,14 +2,12 @@
 // read back with poppler's tools.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 #include <QBuffer>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -19,6 +17,7 @@
 #include "platform/print/devices.h"
 #include "platform/print/pdf_join.h"
 #include "tests/platform/print/pdf_tools.h"
+#include "tests/support/files.h"
 
 namespace {
 
@@ -52,19 +51,13 @@ std::string pageText(const fs::path& pdf, int page) {
 
 class PdfJoin : public testing::Test {
 protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("papergen-pdf-join-test-" + std::to_string(getpid()));
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   fs::path save(const std::string& name, const std::string& bytes) const {
     fs::path file = dir_ / name;
-    std::ofstream(file, std::ios::binary) << bytes;
+    test_support::writeFile(file, bytes);
     return file;
   }
 
-  fs::path dir_;
+  test_support::TempFolder dir_{"papergen-pdf-join-test"};
 };
 
 TEST_F(PdfJoin, PagesFollowInOrderWithTheirTextSizesAndFonts) {
