@@ -39,8 +39,17 @@ bool namesButton(std::string_view caption, const std::string& given) {
 struct Button {
   std::string_view caption;
   std::function<bool()> enabled;
-  std::function<void()> press;
+  std::function<core::Outcome()> press;
 };
+
+// A button that only changes the dialog's own state.
+template <class Press>
+std::function<core::Outcome()> inDialog(Press press) {
+  return [press] {
+    press();
+    return core::Outcome::done();
+  };
+}
 
 // The item `given` names among `items`: a position from 1, or the item's text.
 std::size_t itemOf(const std::vector<std::string>& items, const DialogAction& action,
@@ -58,14 +67,14 @@ std::size_t itemOf(const std::vector<std::string>& items, const DialogAction& ac
                       quoted(given) + " (" + std::to_string(items.size()) + " items)");
 }
 
-void pressButton(const std::vector<Button>& buttons, std::string_view caption, const DialogAction& action) {
+core::Outcome pressButton(const std::vector<Button>& buttons, std::string_view caption,
+                          const DialogAction& action) {
   for (const Button& b : buttons) {
     if (!namesButton(b.caption, action.argument)) continue;
     if (!b.enabled())
       throw CommandFailed("run: --dialog \"" + action.written + "\": the button " + quoted(b.caption) +
                           " of " + quoted(caption) + " is disabled");
-    b.press();
-    return;
+    return b.press();
   }
   std::string names;
   for (const Button& b : buttons) names += (names.empty() ? "" : ", ") + quoted(b.caption);
@@ -84,47 +93,54 @@ std::vector<std::string> namesOf(const PaperChooser& chooser) {
   return names;
 }
 
-void apply(PaperChooser& d, const DialogAction& a) {
+core::Outcome apply(PaperChooser& d, const DialogAction& a) {
   const auto always = [] { return true; };
   if (a.verb == "tick" || a.verb == "untick") d.setTicked(itemOf(namesOf(d), a, "List1"), a.verb == "tick");
   else if (a.verb == "press")
-    pressButton({{PaperChooser::kOkButton, always, [&] { d.pressOk(); }},
-                 {PaperChooser::kAllButton, always, [&] { d.pressAll(); }},
-                 {PaperChooser::kCancelButton, always, [&] { d.pressCancel(); }}},
-                PaperChooser::kCaption, a);
+    return pressButton({{PaperChooser::kOkButton, always, [&] { return d.pressOk(); }},
+                        {PaperChooser::kAllButton, always, inDialog([&] { d.pressAll(); })},
+                        {PaperChooser::kCancelButton, always, inDialog([&] { d.pressCancel(); })}},
+                       PaperChooser::kCaption, a);
   else if (a.verb == "close") d.close();
   else notHere(a, PaperChooser::kCaption);
+  return core::Outcome::done();
 }
 
-void apply(PrintDialog& d, const DialogAction& a) {
+core::Outcome apply(PrintDialog& d, const DialogAction& a) {
   const auto always = [] { return true; };
   if (a.verb == "select") {
     const List list = a.list == "List1" ? List::Offered : List::ToPrint;
     d.select(list, itemOf(d.items(list), a, a.list));
   } else if (a.verb == "press") {
-    pressButton(
-        {{PrintDialog::kPreviewButton, always, [&] { d.pressPreview(); }},
-         {PrintDialog::kPrintButton, [&] { return d.canPrint(); }, [&] { d.pressPrint(); }},
-         {PrintDialog::kCancelButton, always, [&] { d.pressCancel(); }},
-         {PrintDialog::kMoveRightButton, [&] { return d.canMoveRight(); }, [&] { d.pressMoveRight(); }},
-         {PrintDialog::kMoveAllRightButton, [&] { return d.canMoveRight(); }, [&] { d.pressMoveAllRight(); }},
-         {PrintDialog::kMoveLeftButton, [&] { return d.canMoveLeft(); }, [&] { d.pressMoveLeft(); }},
-         {PrintDialog::kMoveAllLeftButton, [&] { return d.canMoveLeft(); }, [&] { d.pressMoveAllLeft(); }}},
+    return pressButton(
+        {{PrintDialog::kPreviewButton, always, [&] { return d.pressPreview(); }},
+         {PrintDialog::kPrintButton, [&] { return d.canPrint(); }, [&] { return d.pressPrint(); }},
+         {PrintDialog::kCancelButton, always, inDialog([&] { d.pressCancel(); })},
+         {PrintDialog::kMoveRightButton, [&] { return d.canMoveRight(); },
+          inDialog([&] { d.pressMoveRight(); })},
+         {PrintDialog::kMoveAllRightButton, [&] { return d.canMoveRight(); },
+          inDialog([&] { d.pressMoveAllRight(); })},
+         {PrintDialog::kMoveLeftButton, [&] { return d.canMoveLeft(); },
+          inDialog([&] { d.pressMoveLeft(); })},
+         {PrintDialog::kMoveAllLeftButton, [&] { return d.canMoveLeft(); },
+          inDialog([&] { d.pressMoveAllLeft(); })}},
         PrintDialog::kCaption, a);
   } else if (a.verb == "close") d.close();
   else notHere(a, PrintDialog::kCaption);
+  return core::Outcome::done();
 }
 
-void apply(ColumnWidthDialog& d, const DialogAction& a) {
+core::Outcome apply(ColumnWidthDialog& d, const DialogAction& a) {
   const auto always = [] { return true; };
   if (a.verb == "type") d.setText(a.argument);
   else if (a.verb == "press")
-    pressButton({{ColumnWidthDialog::kOkButton, always, [&] { d.pressOk(); }},
-                 {ColumnWidthDialog::kFitButton, always, [&] { d.pressFit(); }},
-                 {ColumnWidthDialog::kCancelButton, always, [&] { d.pressCancel(); }}},
-                ColumnWidthDialog::kCaption, a);
+    return pressButton({{ColumnWidthDialog::kOkButton, always, [&] { return d.pressOk(); }},
+                        {ColumnWidthDialog::kFitButton, always, [&] { return d.pressFit(); }},
+                        {ColumnWidthDialog::kCancelButton, always, inDialog([&] { d.pressCancel(); })}},
+                       ColumnWidthDialog::kCaption, a);
   else if (a.verb == "close") d.close();
   else notHere(a, ColumnWidthDialog::kCaption);
+  return core::Outcome::done();
 }
 
 // ---- printing the dialogs
@@ -232,7 +248,8 @@ std::unique_ptr<navigation::DialogViews> consoleDialogViews(std::ostream& out) {
   return std::make_unique<ConsoleViews>(out);
 }
 
-void driveOpenDialog(const std::vector<DialogAction>& actions, const std::string& method, std::ostream& out) {
+core::Outcome driveOpenDialog(const std::vector<DialogAction>& actions, const std::string& method,
+                              std::ostream& out) {
   // A command opens at most one dialog; it is the one to drive.
   PaperChooser* chooser = navigation::openPaperChooser();
   PrintDialog* print = navigation::openPrintDialog();
@@ -242,20 +259,22 @@ void driveOpenDialog(const std::vector<DialogAction>& actions, const std::string
                                        : static_cast<navigation::Dialog*>(width);
   if (!dialog) {
     if (!actions.empty()) throw CommandFailed("run: --dialog given, but " + method + " opened no dialog");
-    return;
+    return core::Outcome::done();
   }
+  // The first button whose work fell short decides how the dialog's work ended.
+  core::Outcome ended = core::Outcome::done();
   for (const DialogAction& a : actions) {
     if (!dialog->isOpen())
       throw CommandFailed("run: --dialog \"" + a.written + "\": the dialog is closed already");
     out << "action: " << a.written << "\n";
-    if (chooser) apply(*chooser, a);
-    else if (print) apply(*print, a);
-    else apply(*width, a);
+    core::Outcome pressed = chooser ? apply(*chooser, a) : print ? apply(*print, a) : apply(*width, a);
+    if (ended == core::Ending::Done) ended = std::move(pressed);
   }
   if (dialog->isOpen()) {
     out << "dialog left open: closed as with its close box\n";
     dialog->close();
   }
+  return ended;
 }
 
 }  // namespace cli

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "library/core/outcome.h"
 #include "library/navigation/dialog.h"
 
 namespace cli {
@@ -32,8 +33,10 @@ std::vector<DialogAction> parseDialogActions(const std::vector<std::string>& val
 std::unique_ptr<navigation::DialogViews> consoleDialogViews(std::ostream& out);
 
 // Applies `actions` to the dialog open on this thread; a dialog left open at the end is closed
-// as with its close box. Throws CommandFailed when an action does not fit the dialog (no such
-// item or button, the dialog closed already), or when actions are given and no dialog is open.
-void driveOpenDialog(const std::vector<DialogAction>& actions, const std::string& method, std::ostream& out);
+// as with its close box. Returns how the work of its buttons ended (done when none wrote into the
+// workbook). Throws CommandFailed when an action does not fit the dialog (no such item or button,
+// the dialog closed already), or when actions are given and no dialog is open.
+core::Outcome driveOpenDialog(const std::vector<DialogAction>& actions, const std::string& method,
+                              std::ostream& out);
 
 }  // namespace cli

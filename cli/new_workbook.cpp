@@ -7,7 +7,6 @@
 #include "library/commands/exports.h"
 #include "library/commands/method_table.h"
 #include "library/core/library_files.h"
-#include "library/core/protection_password.h"
 #include "library/host/embedded/embedded_host.h"
 #include "platform/com/create_object.h"
 #include "platform/com/error_info.h"
@@ -34,9 +33,6 @@ void newWorkbook(const Args& args) {
   if (app.workbookCount() == before)
     throw CommandFailed(subst(_("new: no workbook was made: the template %1 is missing or cannot be read"),
                               {core::templatePath().string()}));
-  // The template's salts are the same in every copy; a workbook gets its own, so that a guess
-  // at its password has to be spun for this workbook alone.
-  app.model(app.activeWorkbook()).renewSalts(core::protectionPassword());
   try {
     app.activeWorkbook().saveAs(file);
   } catch (const host::Error& e) {

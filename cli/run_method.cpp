@@ -16,8 +16,6 @@
 #include "library/commands/class1.h"
 #include "library/commands/exports.h"
 #include "library/commands/method_table.h"
-#include "library/core/prologue.h"
-#include "library/core/unfinished.h"
 #include "library/host/attach.h"
 #include "library/host/embedded/embedded_host.h"
 #include "platform/com/create_object.h"
@@ -54,10 +52,11 @@ Chosen chooseMethod(const std::string& word) {
 }
 
 // Calls the method as the launcher does (by position) or as late-bound code does (by name),
-// and returns its status with the reason of a failure.
-com::Status call(const commands::Method& m, bool byName, std::string& why) {
+// and returns how it ended.
+core::Outcome call(const commands::Method& m, bool byName) {
   com::ObjectRef object = com::createObject(&DllGetClassObject, commands::kClsid);
   com::Status status;
+  std::string why;
   if (byName) {
     std::int32_t id = -1;
     status = com::idOfName(object.get(), m.name, &id);
@@ -71,10 +70,33 @@ com::Status call(const commands::Method& m, bool byName, std::string& why) {
     }
   } else {
     status = com::callByPosition(object.get(), m.position);
-    if (auto e = com::takeErrorInfo()) why = e->description;
   }
-  if (why.empty() && com::failed(status)) why = com::statusText(status);
-  return status;
+  // A call that succeeded with warnings leaves them in the error info too.
+  if (auto e = com::takeErrorInfo(); e && why.empty()) why = e->description;
+  return commands::outcomeOfCall(status, why);
+}
+
+// Whether the run keeps the command's work, decided from its outcome alone: done and done with
+// warnings keep it (each warning on stderr, one line); every other ending fails the run, and
+// the workbook is left as it was. `book` names the workbook, when there is one.
+void keepOrRefuse(const core::Outcome& outcome, const std::string& method, const std::string& book) {
+  const std::string notSaved = book.empty() ? "" : _("; the workbook was not saved");
+  switch (outcome.ending()) {
+    case core::Ending::Done:
+      return;
+    case core::Ending::DoneWithWarnings:
+      for (const std::string& w : outcome.warnings())
+        std::cerr << subst(_("papergen: run: %1: warning: %2\n"), {method, w});
+      return;
+    case core::Ending::Cancelled:
+      throw CommandFailed(subst(_("run: %1 was cancelled: %2"), {method, outcome.reason()}) + notSaved);
+    case core::Ending::Unfinished:
+      throw CommandFailed(subst(_("run: %1 did not finish: %2"), {method, outcome.reason()}) + notSaved);
+    case core::Ending::Refused:
+      throw CommandFailed(subst(_("run: %1 refused %2: %3"), {method, book, outcome.reason()}));
+    case core::Ending::NotBuilt:
+      throw CommandFailed(subst(_("run: %1; nothing was done"), {outcome.reason()}));
+  }
 }
 
 // The reserved positions, the instructions, and the new workbook (which makes its own) need no
@@ -85,10 +107,7 @@ bool worksWithoutWorkbook(const commands::Method& m) {
 
 void runWithoutWorkbook(const commands::Method& m, bool byName) {
   auto& app = host::embedded::processApplication();
-  std::string why;
-  const com::Status status = call(m, byName, why);
-  if (status == com::kNotImplemented) throw CommandFailed(subst(_("run: %1; nothing was done"), {why}));
-  if (com::failed(status)) throw CommandFailed(subst(_("run: %1 failed: %2"), {label(m), why}));
+  keepOrRefuse(call(m, byName), label(m), "");
   if (app.hasActiveWorkbook())
     std::cerr << subst(
         _("papergen: %1 was made in memory only and is gone; `papergen new BOOK.xlsx` makes one on disk\n"),
@@ -197,19 +216,13 @@ void runMethod(const Args& args) {
   }
   const Cursor before = cursorOf(app);
 
-  std::string why;
-  core::takeUnfinished();
-  const com::Status status = call(*method, byName, why);
-  if (status == com::kNotImplemented) throw CommandFailed(subst(_("run: %1; nothing was done"), {why}));
-  if (com::failed(status)) throw CommandFailed(subst(_("run: %1 failed: %2"), {label(*method), why}));
-  driveOpenDialog(dialogActions, label(*method), std::cout);
-  if (method->marker != core::Marker::None && !core::isSystemWorkbook(app))
-    throw CommandFailed(subst(
-        _("run: %1 refused %2: it is not an appraisal workbook (the sheet \"cs\" lacks the workbook marker)"),
-        {label(*method), a.operands[0]}));
-  if (auto unfinished = core::takeUnfinished())
-    throw CommandFailed(
-        subst(_("run: %1 did not finish: %2; the workbook was not saved"), {label(*method), *unfinished}));
+  core::Outcome outcome = call(*method, byName);
+  // A dialog the command opened goes on with its work: its buttons end the run.
+  if (outcome.madeAll()) {
+    core::Outcome pressed = driveOpenDialog(dialogActions, label(*method), std::cout);
+    if (!pressed.madeAll() || outcome == core::Ending::Done) outcome = std::move(pressed);
+  }
+  keepOrRefuse(outcome, label(*method), a.operands[0]);
   // Where the command left the cursor belongs to the workbook as much as its cells do.
   const bool moved = cursorOf(app) != before;
   if (saveIfChanged("run", book, moved))

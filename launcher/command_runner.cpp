@@ -66,17 +66,27 @@ bool CommandRunner::call(int position, std::string_view what) {
   if (!handBackToHost(what)) return false;
   const auto info = com::takeErrorInfo();
   const std::string why = info ? info->description : com::statusText(status);
-  if (status == com::kNotImplemented) {
+  const core::Outcome outcome = commands::outcomeOfCall(status, why);
+  if (outcome == core::Ending::NotBuilt) {
     tell(quoted(what) + "暂不可用：此版本尚未包含这项功能。\n\n" + why);
     return false;
   }
-  if (com::failed(status)) {
-    keepFileInStep(false);
-    tell(quoted(what) + "未能完成：\n\n" + why + (file_ ? "\n\n工作簿文件保持命令之前的样子。" : ""));
-    return false;
-  }
-  keepFileInStep(true);
-  return true;
+  // A failure that reached the object from a command without a trap of its own: no box of the
+  // command told it.
+  if (status == com::kFail)
+    tell(quoted(what) + "未能完成：\n\n" + why +
+         (file_ ? "\n\n工作簿文件保持命令之前的样子。" : "\n\n命令在此之前写入的内容仍在电子表格中。"));
+  else if (outcome == core::Ending::Unfinished && file_ && book_ && !book_->saved())
+    tell(quoted(what) + "没有全部完成（见上一个提示），工作簿文件保持命令之前的样子。");
+  return settle(outcome);
+}
+
+// The one place the launcher decides from how a command ended: the work is kept (the file
+// saved) only when everything asked for was made; otherwise the file is read again, so the next
+// command starts from what is on disk. An office keeps what was written, as a person's work.
+bool CommandRunner::settle(const core::Outcome& outcome) {
+  keepFileInStep(outcome.madeAll());
+  return outcome.madeAll();
 }
 
 void CommandRunner::hotKey(int position) {
@@ -96,8 +106,9 @@ void CommandRunner::hotKey(int position) {
   else handBackToHost("Ctrl+D");
 }
 
-void CommandRunner::afterDialogWork(std::string_view what) {
-  if (handBackToHost(what)) keepFileInStep(true);
+void CommandRunner::afterDialogWork(std::string_view what, const core::Outcome& outcome) {
+  if (!handBackToHost(what)) return;
+  static_cast<void>(settle(outcome));
 }
 
 // A host over a pipe keeps writes and what it read until it is let go of. Letting go after

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/xlsx/workbook_lock.h"
+#include "library/core/outcome.h"
 #include "library/host/workbook.h"
 
 namespace launcher {
@@ -34,8 +35,8 @@ public:
   const std::optional<std::filesystem::path>& workbookFile() const { return file_; }
 
   // Runs the method at `position`; `what` names the command in the boxes (a caption or a tip).
-  // Returns false when it did not run to its end. A call made while another command is still
-  // running (a hot key pressed while a box is open) is dropped.
+  // Returns false when it did not make everything asked for (cancelled, refused, unfinished). A call made
+  // while another command is still running (a hot key pressed while a box is open) is dropped.
   bool call(int position, std::string_view what);
 
   // The hot key: the workbook marker is checked first; a foreign workbook (or none) gets the
@@ -45,11 +46,12 @@ public:
   bool busy() const { return busy_; }
 
   // A dialog's button did its work on the workbook after the command that opened the dialog
-  // had returned: the work is handed over as after a command, the file saved or the office let
-  // go of. `what` names the dialog in the boxes.
-  void afterDialogWork(std::string_view what);
+  // had returned, and ended as `outcome`: the work is handed over as after a command, the file
+  // saved (or read again) or the office let go of. `what` names the dialog in the boxes.
+  void afterDialogWork(std::string_view what, const core::Outcome& outcome);
 
 private:
+  bool settle(const core::Outcome& outcome);
   void keepFileInStep(bool succeeded);
   bool handBackToHost(std::string_view what);
   void tellWarnings(const std::vector<std::string>& lines, std::string_view when);

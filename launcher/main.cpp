@@ -47,7 +47,8 @@ int main(int argc, char** argv) {
   launcher::ToolbarWindow window(runner);
   ui::QtPrompter prompter(&window);
   ui::installPrompter(&prompter);
-  ui::dialogs::QtDialogViews dialogs(&window, [&runner] { runner.afterDialogWork("对话框"); });
+  ui::dialogs::QtDialogViews dialogs(
+      &window, [&runner](const core::Outcome& outcome) { runner.afterDialogWork("对话框", outcome); });
   navigation::installDialogViews(&dialogs);
   // Preview and print of the commands and the print dialog, on the embedded host, go to the page
   // renderer: the preview over the launcher, pages to the system's default printer.

@@ -1,7 +1,9 @@
 #include "library/commands/class1.h"
 
 #include <exception>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "library/commands/method_table.h"
 #include "platform/com/error_info.h"
@@ -20,28 +22,67 @@ int positionOf(std::string_view name) {
   return m ? m->position : -1;
 }
 
+com::Status statusOf(core::Ending e) {
+  switch (e) {
+    case core::Ending::Done:
+      return com::kOk;
+    case core::Ending::DoneWithWarnings:
+      return com::kFalse;
+    case core::Ending::Cancelled:
+      return kCancelled;
+    case core::Ending::Unfinished:
+      return kUnfinished;
+    case core::Ending::Refused:
+      return kRefused;
+    case core::Ending::NotBuilt:
+      return com::kNotImplemented;
+  }
+  return com::kFail;
+}
+
+std::string joinedLines(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += (text.empty() ? "" : "\n") + line;
+  return text;
+}
+
 }  // namespace
 
 com::Status callPosition(int position) {
   const Method* m = methodAt(position);
   if (!m) return com::kMemberNotFound;
   // No exception may cross the binary interface: each becomes a status and its error info.
-  takeNotBuiltPosition();
   try {
-    if (run(position) == Outcome::Done) return com::kOk;
-    const Method* missing = methodAt(takeNotBuiltPosition());
-    if (!missing) missing = m;
-    std::string why = std::string(missing->name) + " (position " + std::to_string(missing->position) +
-                      ") is a command not available yet";
-    if (missing != m) why += ", reached from " + std::string(m->name);
+    const Outcome outcome = run(position);
+    if (outcome == core::Ending::Done) return com::kOk;
+    std::string why =
+        outcome == core::Ending::DoneWithWarnings ? joinedLines(outcome.warnings()) : outcome.reason();
+    if (outcome == core::Ending::NotBuilt && why.find(std::string(m->name) + " (") != 0)
+      why += ", reached from " + std::string(m->name);
     com::setErrorInfo({sourceOf(*m), why});
-    return com::kNotImplemented;
+    return statusOf(outcome.ending());
   } catch (const std::exception& e) {
     com::setErrorInfo({sourceOf(*m), e.what()});
   } catch (...) {
     com::setErrorInfo({sourceOf(*m), "an unknown failure"});
   }
   return com::kFail;
+}
+
+core::Outcome outcomeOfCall(com::Status status, const std::string& reason) {
+  if (status == com::kOk) return core::Outcome::done();
+  if (status == com::kFalse) {
+    std::vector<std::string> lines;
+    std::istringstream in(reason);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return core::Outcome::doneWithWarnings(std::move(lines));
+  }
+  if (status == kCancelled) return core::Outcome::cancelled(reason);
+  if (status == kRefused) return core::Outcome::refused(reason);
+  if (status == com::kNotImplemented) return core::Outcome::notBuilt(reason);
+  if (com::succeeded(status)) return core::Outcome::done();
+  // kUnfinished, and a failure that reached the object: part of the work may be written.
+  return core::Outcome::unfinished(reason.empty() ? com::statusText(status) : reason);
 }
 
 const com::ClassInfo& class1() {

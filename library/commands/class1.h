@@ -3,6 +3,9 @@
 // library identifiers) and the description the object layer serves it from. Every call of a
 // position runs the entry of the method table at that position.
 
+#include <string>
+
+#include "library/core/outcome.h"
 #include "platform/com/automation_server.h"
 
 namespace commands {
@@ -14,9 +17,19 @@ inline constexpr com::Guid kLibid = com::guid("{C0535535-E9BC-40C0-9FE6-4FC65EB2
 
 const com::ClassInfo& class1();
 
-// Runs the method at `position` for a caller of the object: kOk when it is done (also when
-// it refused a foreign workbook, as the commands never report that), kNotImplemented when its
-// command is not available yet, and a failure status with the thread's error info set when it failed.
+// How a call of Class1 ended, as a status: kOk done; kFalse done with warnings; kCancelled,
+// kUnfinished and kRefused as the command said; kNotImplemented a command not available yet;
+// kFail a failure that reached the object from a command without a trap of its own. Every status
+// but kOk leaves the thread's error info with the reason (the warnings, one a line).
+inline constexpr com::Status kCancelled = static_cast<com::Status>(0x800704C7);  // "cancelled by the user"
+inline constexpr com::Status kUnfinished = static_cast<com::Status>(0x80040301);
+inline constexpr com::Status kRefused = static_cast<com::Status>(0x80040302);
+
+// Runs the method at `position` for a caller of the object; no exception leaves it.
 com::Status callPosition(int position);
+
+// The outcome a caller of the object reads from a call's status and the reason in its error info:
+// the one value a front end decides from.
+core::Outcome outcomeOfCall(com::Status status, const std::string& reason);
 
 }  // namespace commands

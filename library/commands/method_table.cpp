@@ -1,6 +1,6 @@
 #include "library/commands/method_table.h"
 
-#include <utility>
+#include <string>
 
 #include "library/commands/type_dispatch.h"
 #include "library/core/commands.h"
@@ -146,22 +146,19 @@ std::string_view markerName(Marker m) {
   return "none";
 }
 
-namespace {
-thread_local int notBuiltAt = 0;
-}
-
 Outcome run(int position) {
   const Method* m = methodAt(position);
-  if (!m) return Outcome::NotBuilt;
-  const Outcome outcome = m->run();
-  // The innermost command not available yet is the one to name.
-  if (outcome == Outcome::NotBuilt && notBuiltAt == 0) notBuiltAt = position;
+  if (!m) return Outcome::notBuilt("position " + std::to_string(position) + " is no method of Class1");
+  Outcome outcome = m->run();
+  // The innermost command not available yet is the one to name: a dispatching method passes on
+  // the outcome of the per-type command it reached, named already.
+  if (outcome == core::Ending::NotBuilt && outcome.reason().empty())
+    return Outcome::notBuilt(std::string(m->name) + " (position " + std::to_string(position) +
+                             ") is a command not available yet");
   return outcome;
 }
 
-int takeNotBuiltPosition() { return std::exchange(notBuiltAt, 0); }
-
-Outcome reserved() { return Outcome::Done; }
-Outcome notBuilt() { return Outcome::NotBuilt; }
+Outcome reserved() { return Outcome::done(); }
+Outcome notBuilt() { return Outcome::notBuilt(); }
 
 }  // namespace commands

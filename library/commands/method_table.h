@@ -44,11 +44,9 @@ const Method* findCaption(std::string_view caption);
 
 std::string_view markerName(Marker m);  // "message", "silent", "none"
 
-// Runs the method at `position`, as a caller of the object reaches it.
+// Runs the method at `position`, as a caller of the object reaches it. A command not available
+// yet is named in the outcome (for a dispatching method, the per-type command it reached).
 Outcome run(int position);
-// The position of the routine that answered NotBuilt in the last run() on this thread (for a
-// dispatching method, the per-type routine it reached), once; 0 when none did.
-int takeNotBuiltPosition();
 
 // Reserved positions: no operation.
 Outcome reserved();

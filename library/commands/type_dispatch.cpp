@@ -49,14 +49,21 @@ std::optional<int> dispatchTarget(int dispatchingPosition, const host::Variant& 
 
 Outcome dispatchOnType(int dispatchingPosition) {
   host::Application& app = host::attach();
-  if (!core::passesMarkerCheck(app, Marker::Silent)) return Outcome::Done;
+  if (!core::passesMarkerCheck(app, Marker::Silent)) return core::notAppraisalWorkbook();
   host::Variant typeCode;
   if (!core::ignoreFailure([&] {
         typeCode = app.worksheets(core::model::kSettingsSheet).range(core::model::kTypeCodeCell).value();
       }))
-    return Outcome::Done;
+    return Outcome::refused("the type code in cs " + std::string(core::model::kTypeCodeCell) +
+                            " cannot be read");
+  // A type without this command (the imported type has no surveys), or no type chosen yet,
+  // does nothing, as the command has always done; the caller still learns that nothing was made.
   const auto target = dispatchTarget(dispatchingPosition, typeCode);
-  return target ? run(*target) : Outcome::Done;
+  if (!target)
+    return Outcome::refused("no command of this kind for the current asset type (cs " +
+                            std::string(core::model::kTypeCodeCell) + " holds \"" + typeCode.toText() +
+                            "\")");
+  return run(*target);
 }
 
 Outcome selectForCurrentType() { return dispatchOnType(positionNamed(kDispatch[0].method)); }

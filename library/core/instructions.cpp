@@ -24,15 +24,15 @@ constexpr int kHelpStyle = 43;
 // Brings up the built-in instructions sheet.
 Outcome showInstructions() {
   host::Application& app = host::attach();
-  if (!passesMarkerCheck(app, Marker::Message)) return Outcome::Done;
+  if (!passesMarkerCheck(app, Marker::Message)) return notAppraisalWorkbook();
   ignoreFailure([&] { app.worksheets(model::kInstructionsSheet).select(); });
-  return Outcome::Done;
+  return Outcome::done();
 }
 
 // How papers are made, in one message. Needs no workbook.
 Outcome help() {
   ui::messageBox(kHelpText, kHelpStyle, kHelpTitle);
-  return Outcome::Done;
+  return Outcome::done();
 }
 
 }  // namespace core

@@ -21,4 +21,8 @@ bool passesMarkerCheck(host::Application& app, Marker marker) {
   return false;
 }
 
+Outcome notAppraisalWorkbook() {
+  return Outcome::refused("it is not an appraisal workbook (the sheet \"cs\" lacks the workbook marker)");
+}
+
 }  // namespace core

@@ -16,7 +16,7 @@ Outcome startUp() {
   for (std::string_view sheet : model::kParameterSheets) app.worksheets(sheet).setVisible(false);
   app.activeWorkbook().protect(password);
   app.setScreenUpdating(true);
-  return Outcome::Done;
+  return Outcome::done();
 }
 
 }  // namespace core

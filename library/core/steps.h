@@ -1,6 +1,8 @@
 #pragma once
 // How a command survives a failing host call, written at the step where it applies.
 
+#include <utility>
+
 #include "library/host/error.h"
 
 namespace core {
@@ -17,5 +19,19 @@ bool ignoreFailure(Step&& step) {
     return false;
   }
 }
+
+// Runs `undo` when the scope ends, however it ends: what a command lifted (a protection, the
+// screen updates) is put back on every way out, not on each return by hand.
+template <class Undo>
+class OnExit {
+public:
+  explicit OnExit(Undo undo) : undo_(std::move(undo)) {}
+  OnExit(const OnExit&) = delete;
+  OnExit& operator=(const OnExit&) = delete;
+  ~OnExit() { ignoreFailure(undo_); }
+
+private:
+  Undo undo_;
+};
 
 }  // namespace core

@@ -1,4 +1,5 @@
 #include "library/core/prologue.h"
+#include "library/core/steps.h"
 #include "library/host/attach.h"
 #include "library/imported/imported.h"
 #include "library/imported/paper_sheet_steps.h"
@@ -31,48 +32,56 @@ std::string notAllCleared(const papers::SkippedSteps& steps) {
 }  // namespace
 
 // "清空本页": erases the imported rows, deletes every imported working paper, leaves the
-// placeholder, hides the paper sheet and lists it as cleared. Every failing step is skipped and
-// remembered; the closing message says everything was cleared only when it was.
+// placeholder, hides the paper sheet and lists it as cleared. Every failing step is skipped. A
+// step that clears, lists or protects is remembered, and the closing message says everything was
+// cleared only when it was; a selection or a screen update that fails (a hidden parameter sheet
+// cannot be selected) changes nothing of what is cleared, and is passed over.
 core::Outcome clearPapers() {
+  using core::ignoreFailure;
   host::Application& app = host::attach();
   papers::SkippedSteps steps;
-  if (!core::passesMarkerCheck(app, core::Marker::Silent)) return core::Outcome::Done;
+  if (!core::passesMarkerCheck(app, core::Marker::Silent)) return core::notAppraisalWorkbook();
   papers::NamedSheet parameters(app, kParameterSheet);
   papers::NamedSheet paperSheet(app, kPage.generatedSheet);
 
   papers::tellWhenStartedAway(app, kTypeCode, kParameterSheet, texts::kNeedsParameterSheet,
                               texts::kJumpToClear);
-  steps.skipFailure([&] { parameters().select(); });
+  ignoreFailure([&] { parameters().select(); });
   if (!papers::confirmed(
           compose({texts::kClear1, LF, texts::kClear2, LF, texts::kClear3, LF, LF, texts::kOkToClear, LF}),
           texts::kClearTitle))
-    return core::Outcome::Done;
+    return core::Outcome::cancelled("cancelled at the confirmation; nothing was cleared");
 
   // The asset rows lose their contents and keep their formats.
-  steps.skipFailure([&] { app.setScreenUpdating(false); });
-  steps.skipFailure([&] { parameters().select(); });
+  ignoreFailure([&] { app.setScreenUpdating(false); });
+  ignoreFailure([&] { parameters().select(); });
   steps.skipFailure([&] { papers::unprotect(parameters()); });
-  steps.skipFailure([&] { parameters().rows(kAssetRowsToClear).select(); });
+  ignoreFailure([&] { parameters().rows(kAssetRowsToClear).select(); });
   steps.skipFailure([&] { parameters().rows(kAssetRowsToClear).clearContents(); });
   steps.skipFailure([&] { papers::unprotect(parameters()); });
 
   // The papers go, down to the placeholder; the sheet is shown while it is emptied.
   steps.skipFailure([&] { markImportedPapers(app); });
-  steps.skipFailure([&] { paperSheet().select(); });
-  steps.skipFailure([&] { paperSheet().cells().select(); });
+  ignoreFailure([&] { paperSheet().select(); });
+  ignoreFailure([&] { paperSheet().cells().select(); });
   steps.skipFailure([&] { papers::unprotect(paperSheet()); });
   steps.skipFailure([&] { papers::deleteEveryRow(paperSheet()); });
   steps.skipFailure([&] { paperSheet().range(kPage.placeholderCell).setFormula(kPage.placeholder); });
   steps.skipFailure([&] { unmarkImportedPapers(app); });
-  steps.skipFailure([&] { app.setScreenUpdating(true); });
+  ignoreFailure([&] { app.setScreenUpdating(true); });
 
-  steps.skipFailure([&] { parameters().select(); });
+  ignoreFailure([&] { parameters().select(); });
   steps.skipFailure([&] { papers::protectFull(parameters()); });
-  steps.skipFailure([&] { app.range(kCursorCell).select(); });
+  ignoreFailure([&] { app.range(kCursorCell).select(); });
 
-  if (steps.empty()) ui::messageBox(texts::kCleared);
-  else ui::messageBox(notAllCleared(steps), papers::kExclamationStyle, texts::kNoticeTitle);
-  return core::Outcome::Done;
+  if (steps.empty()) {
+    ui::messageBox(texts::kCleared);
+    return core::Outcome::done();
+  }
+  ui::messageBox(notAllCleared(steps), papers::kExclamationStyle, texts::kNoticeTitle);
+  return core::Outcome::unfinished(
+      std::to_string(steps.others().size()) +
+      " steps of the clearing failed, the first: " + steps.others().front().detail);
 }
 
 }  // namespace imported

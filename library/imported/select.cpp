@@ -19,25 +19,25 @@ namespace imported {
 // reaches the caller; a row pass that stops on a failure says at which row and why.
 core::Outcome selectPapers() {
   host::Application& app = host::attach();
-  if (!core::passesMarkerCheck(app, core::Marker::Silent)) return core::Outcome::Done;
+  if (!core::passesMarkerCheck(app, core::Marker::Silent)) return core::notAppraisalWorkbook();
 
   papers::tellWhenStartedAway(app, kTypeCode, kParameterSheet, texts::kNeedsParameterSheet,
                               texts::kJumpToSelect);
   host::Worksheet& parameters = app.worksheets(kParameterSheet);
   parameters.select();
 
-  // A start number that is not a whole number is refused before anything is written.
-  const auto startNumber = papers::askStartNumber();
-  if (!startNumber) return core::Outcome::Done;
+  // A start number that is no number is refused before anything is written.
+  std::string startNumber;
+  if (auto refused = papers::askStartNumber(startNumber)) return std::move(*refused);
   papers::unprotect(parameters);
-  parameters.range(kStartNumberCell).setFormula(*startNumber);
+  parameters.range(kStartNumberCell).setFormula(startNumber);
 
   // A Cancel in the missing-date question ends only the pass; a failure ends the command.
   const papers::RowPassEnd pass = runRowPass(app);
   if (pass.failed()) throw host::worded(papers::passStopped(pass, kSelectionPass));
 
   papers::protectFull(parameters);
-  return core::Outcome::Done;
+  return papers::passOutcome(pass);
 }
 
 }  // namespace imported

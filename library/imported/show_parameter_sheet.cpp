@@ -20,7 +20,7 @@ using papers::LF;
 // user with how to fill it. Every failing step is skipped.
 core::Outcome showParameterSheet() {
   host::Application& app = host::attach();
-  if (!core::passesMarkerCheck(app, core::Marker::Message)) return core::Outcome::Done;
+  if (!core::passesMarkerCheck(app, core::Marker::Message)) return core::notAppraisalWorkbook();
   papers::NamedSheet parameters(app, kParameterSheet);
 
   // Switched off twice, as this command always has.
@@ -38,7 +38,7 @@ core::Outcome showParameterSheet() {
   ui::messageBox(compose({texts::kWelcome1, LF, LF, texts::kWelcome2, LF, LF, texts::kWelcome3, LF, LF,
                           texts::kWelcome4, LF, LF, texts::kWelcome5}),
                  papers::kQuestionStyle43, texts::kWelcomeTitle);
-  return core::Outcome::Done;
+  return core::Outcome::done();
 }
 
 }  // namespace imported

@@ -28,23 +28,24 @@ using papers::LF;
 core::Outcome generateWorkingPapers() {
   host::Application& app = host::attach();
   papers::PageBatch batch(app, kParameterSheet, kPage);
-  if (!papers::openBatch(batch, kTypeCode, texts::kNeedsParameterSheet, texts::kJumpToGenerate))
-    return core::Outcome::Done;
+  if (auto refused = papers::openBatch(batch, kTypeCode, texts::kNeedsParameterSheet, texts::kJumpToGenerate))
+    return std::move(*refused);
 
   host::Variant count, summary, batches;
-  if (!papers::somethingToMake(batch, kCountCell, count, texts::kNoPapers, texts::kNoPapersTitle))
-    return core::Outcome::Done;
+  if (auto nothing =
+          papers::somethingToMake(batch, kCountCell, count, texts::kNoPapers, texts::kNoPapersTitle))
+    return std::move(*nothing);
   batch.readParameter(kSummaryCell, summary);
   batch.readParameter(kBatchesCell, batches);
-  if (!papers::confirmBatch(count, batches,
-                            {compose({summary, LF, LF, texts::kAllEntered, LF}), texts::kPapersSummaryTitle},
-                            {texts::kManyPapers1, texts::kManyPapers2, texts::kManyPapers3,
-                             texts::kOkToGenerate, texts::kManyPapersTitle}))
-    return core::Outcome::Done;
+  if (auto cancelled = papers::confirmBatch(
+          count, batches, {compose({summary, LF, LF, texts::kAllEntered, LF}), texts::kPapersSummaryTitle},
+          {texts::kManyPapers1, texts::kManyPapers2, texts::kManyPapers3, texts::kOkToGenerate,
+           texts::kManyPapersTitle}))
+    return std::move(*cancelled);
 
   // Numbers, marks and formulas made current; a pass that stops leaves the rest as it was.
   const papers::RowPassEnd pass = runRowPass(app);
-  if (pass.failed()) batch.tally.passFailed(pass, kSelectionPass);
+  batch.noteRowPass(pass, kSelectionPass);
 
   // The paper sheet shown and listed, the page template shown.
   batch.skipFailure([&] { markImportedPapers(app); });
@@ -83,13 +84,12 @@ core::Outcome generateWorkingPapers() {
   batch.skipFailure([&] { papers::protectFull(batch.sheet()); });
 
   batch.readParameter(kCountCell, count);
-  papers::closeBatch(
+  return papers::closeBatch(
       batch,
       {compose({texts::kGenerated, count, texts::kPapersGenerated, LF, LF, texts::kPapersProtected}),
        ui::style::kOkOnly,
        {}},
       texts::kPapersUnit);
-  return core::Outcome::Done;
 }
 
 }  // namespace imported

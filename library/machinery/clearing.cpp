@@ -1,6 +1,5 @@
 #include "library/core/prologue.h"
 #include "library/core/steps.h"
-#include "library/core/unfinished.h"
 #include "library/host/attach.h"
 #include "library/layout/pages.h"
 #include "library/machinery/machinery.h"
@@ -52,19 +51,18 @@ void clearSurveySheet(host::Application& app) {
 // that clear the survey sheet.
 core::Outcome clearPapers() {
   host::Application& app = host::attach();
-  if (!core::passesMarkerCheck(app, core::Marker::Silent)) return core::Outcome::Done;
+  if (!core::passesMarkerCheck(app, core::Marker::Silent)) return core::notAppraisalWorkbook();
   papers::tellWhenStartedAway(app, kTypeCode, kParameterSheet, texts::kNeedsParameterSheet,
                               texts::kJumpToClear);
   host::Worksheet& parameters = app.worksheets(kParameterSheet);
   parameters.select();
   papers::unprotect(app.activeSheet());
-  // Cancel leaves the parameter sheet unprotected, as it stands after the question.
+  // Cancel leaves the parameter sheet unprotected, as it stands after the question; a front end
+  // that keeps a file leaves the file as it was.
   if (!papers::confirmed(
           compose({texts::kClear1, LF, texts::kClear2, LF, texts::kClear3, LF, LF, texts::kOkToClear, LF}),
-          texts::kClearTitle)) {
-    core::reportUnfinished("cancelled at the confirmation; nothing was cleared");
-    return core::Outcome::Done;
-  }
+          texts::kClearTitle))
+    return core::Outcome::cancelled("cancelled at the confirmation; nothing was cleared");
 
   // The asset rows lose their contents and keep their formats.
   app.setScreenUpdating(false);
@@ -105,7 +103,7 @@ core::Outcome clearPapers() {
   app.range(kCursorCell).select();
   ui::messageBox(texts::kCleared);
   papers::protectFull(app.activeSheet());
-  return core::Outcome::Done;
+  return core::Outcome::done();
 }
 
 }  // namespace machinery

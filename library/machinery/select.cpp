@@ -2,7 +2,6 @@
 
 #include "library/core/prologue.h"
 #include "library/core/steps.h"
-#include "library/core/unfinished.h"
 #include "library/host/attach.h"
 #include "library/machinery/machinery.h"
 #include "library/machinery/parameter_sheet.h"
@@ -25,30 +24,25 @@ using core::ignoreFailure;
 // first failure, and the user is told where and why.
 core::Outcome selectPapers() {
   host::Application& app = host::attach();
-  if (!core::passesMarkerCheck(app, core::Marker::Silent)) return core::Outcome::Done;
+  if (!core::passesMarkerCheck(app, core::Marker::Silent)) return core::notAppraisalWorkbook();
   papers::NamedSheet parameters(app, kParameterSheet);
 
   papers::tellWhenStartedAway(app, kTypeCode, kParameterSheet, texts::kNeedsParameterSheet,
                               texts::kJumpToSelect, texts::kReadHelpSelect);
   ignoreFailure([&] { parameters().select(); });
 
-  // A start number that is not a whole number is refused before anything is written.
-  const auto startNumber = papers::askStartNumber();
-  if (!startNumber) {
-    core::reportUnfinished("no start number was given; nothing was numbered");
-    return core::Outcome::Done;
-  }
+  // A start number that is no number is refused before anything is written.
+  std::string startNumber;
+  if (auto refused = papers::askStartNumber(startNumber)) return std::move(*refused);
   ignoreFailure([&] { papers::unprotect(app.activeSheet()); });
-  ignoreFailure([&] { parameters().range(kStartNumberCell).setFormula(*startNumber); });
+  ignoreFailure([&] { parameters().range(kStartNumberCell).setFormula(startNumber); });
 
   const papers::RowPassEnd pass = runRowPass(app);
 
   ignoreFailure([&] { papers::protectFull(app.activeSheet()); });
-  if (pass.failed()) {
+  if (pass.failed())
     ui::messageBox(papers::passStopped(pass, kSelectionPass), papers::kExclamationStyle, texts::kNoticeTitle);
-    core::reportUnfinished("the row pass stopped at row " + std::to_string(pass.row) + ": " + pass.detail);
-  }
-  return core::Outcome::Done;
+  return papers::passOutcome(pass);
 }
 
 // The row pass alone, on whatever sheet is active. It has no trap: a failure inside the pass
@@ -57,7 +51,7 @@ core::Outcome runSelectionPass() {
   host::Application& app = host::attach();
   const papers::RowPassEnd pass = runRowPass(app);
   if (pass.failed()) throw host::worded(papers::passStopped(pass, kSelectionPass));
-  return core::Outcome::Done;
+  return papers::passOutcome(pass);
 }
 
 }  // namespace machinery

@@ -1,4 +1,3 @@
-#include "library/core/unfinished.h"
 #include "library/host/attach.h"
 #include "library/layout/pages.h"
 #include "library/machinery/machinery.h"
@@ -29,33 +28,30 @@ using papers::LF;
 core::Outcome generateSurveys() {
   host::Application& app = host::attach();
   papers::PageBatch batch(app, kParameterSheet, kForm);
-  if (!papers::openBatch(batch, kTypeCode, texts::kNeedsParameterSheet, texts::kJumpToGenerate))
-    return core::Outcome::Done;
+  if (auto refused = papers::openBatch(batch, kTypeCode, texts::kNeedsParameterSheet, texts::kJumpToGenerate))
+    return std::move(*refused);
 
   host::Variant count, batches;
-  if (!papers::somethingToMake(batch, kCountCell, count, texts::kNoSurveys, texts::kNoSurveysTitle))
-    return core::Outcome::Done;
+  if (auto nothing =
+          papers::somethingToMake(batch, kCountCell, count, texts::kNoSurveys, texts::kNoSurveysTitle))
+    return std::move(*nothing);
   batch.readParameter(kBatchesCell, batches);
-  if (!papers::confirmBatch(count, batches,
-                            {compose({texts::kSurveysSummary1, count, texts::kSurveysSummary2, LF, LF,
-                                      texts::kSurveysCheckFirst, LF, LF, texts::kOkToGenerateSurveys, LF}),
-                             texts::kSurveysSummaryTitle},
-                            {texts::kManySurveys1, texts::kManySurveys2, texts::kManySurveys3,
-                             texts::kOkToGenerateSurveys, texts::kManySurveysTitle})) {
-    core::reportUnfinished("cancelled at the confirmation; nothing was made");
-    return core::Outcome::Done;
-  }
+  if (auto cancelled =
+          papers::confirmBatch(count, batches,
+                               {compose({texts::kSurveysSummary1, count, texts::kSurveysSummary2, LF, LF,
+                                         texts::kSurveysCheckFirst, LF, LF, texts::kOkToGenerateSurveys, LF}),
+                                texts::kSurveysSummaryTitle},
+                               {texts::kManySurveys1, texts::kManySurveys2, texts::kManySurveys3,
+                                texts::kOkToGenerateSurveys, texts::kManySurveysTitle}))
+    return std::move(*cancelled);
 
-  // Survey numbering from a start number of its own; one that is not a whole number ends the
-  // command before anything is written.
-  const auto startNumber = papers::askStartNumber();
-  if (!startNumber) {
-    core::reportUnfinished("no start number was given; nothing was made");
-    return core::Outcome::Done;
-  }
+  // Survey numbering from a start number of its own; one that is no number ends the command
+  // before anything is written.
+  std::string startNumber;
+  if (auto refused = papers::askStartNumber(startNumber)) return std::move(*refused);
   papers::RowPassEnd numbering;
-  batch.skipFailure([&] { numbering = numberSurveys(app, *startNumber); });
-  if (numbering.failed()) batch.tally.passFailed(numbering, papers::kSurveyNumbering);
+  batch.skipFailure([&] { numbering = numberSurveys(app, startNumber); });
+  batch.noteRowPass(numbering, papers::kSurveyNumbering);
 
   batch.skipFailure([&] { app.setScreenUpdating(false); });
   batch.skipFailure([&] { papers::unprotectStructure(app.activeWorkbook()); });
@@ -97,12 +93,11 @@ core::Outcome generateSurveys() {
   batch.skipFailure([&] { papers::protectFull(app.activeSheet()); });
 
   batch.readParameter(kCountCell, count);
-  papers::closeBatch(
+  return papers::closeBatch(
       batch,
       {compose({texts::kGenerated, count, texts::kSurveysGenerated, LF, LF, texts::kSurveysLocked}),
        papers::kInformationStyle, texts::kNoticeTitle},
       texts::kSurveysUnit);
-  return core::Outcome::Done;
 }
 
 }  // namespace machinery

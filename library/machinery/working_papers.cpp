@@ -1,4 +1,3 @@
-#include "library/core/unfinished.h"
 #include "library/core/workbook_model.h"
 #include "library/host/attach.h"
 #include "library/layout/pages.h"
@@ -29,27 +28,26 @@ using papers::LF;
 core::Outcome generateWorkingPapers() {
   host::Application& app = host::attach();
   papers::PageBatch batch(app, kParameterSheet, kPage);
-  if (!papers::openBatch(batch, kTypeCode, texts::kNeedsParameterSheet, texts::kJumpToGenerate))
-    return core::Outcome::Done;
+  if (auto refused = papers::openBatch(batch, kTypeCode, texts::kNeedsParameterSheet, texts::kJumpToGenerate))
+    return std::move(*refused);
 
   host::Variant count, summary, batches;
-  if (!papers::somethingToMake(batch, kCountCell, count, texts::kNoPapers, texts::kNoPapersTitle))
-    return core::Outcome::Done;
+  if (auto nothing =
+          papers::somethingToMake(batch, kCountCell, count, texts::kNoPapers, texts::kNoPapersTitle))
+    return std::move(*nothing);
   batch.readParameter(kSummaryCell, summary);
   batch.readParameter(kBatchesCell, batches);
-  if (!papers::confirmBatch(
+  if (auto cancelled = papers::confirmBatch(
           count, batches,
           {compose({summary, LF, LF, texts::kCheckFirst, LF, LF, texts::kOkToGeneratePapers, LF}),
            texts::kPapersSummaryTitle},
           {texts::kManyPapers1, texts::kManyPapers2, texts::kManyPapers3, texts::kOkToGeneratePapers,
-           texts::kManyPapersTitle})) {
-    core::reportUnfinished("cancelled at the confirmation; nothing was made");
-    return core::Outcome::Done;
-  }
+           texts::kManyPapersTitle}))
+    return std::move(*cancelled);
 
   // Numbers, marks and formulas made current; a pass that stops leaves the rest as it was.
   const papers::RowPassEnd pass = runRowPass(app);
-  if (pass.failed()) batch.tally.passFailed(pass, kSelectionPass);
+  batch.noteRowPass(pass, kSelectionPass);
 
   batch.skipFailure([&] { app.setScreenUpdating(false); });
   batch.skipFailure([&] { papers::unprotect(app.activeSheet()); });
@@ -102,12 +100,11 @@ core::Outcome generateWorkingPapers() {
   batch.skipFailure([&] { papers::protectFull(app.activeSheet()); });
   batch.skipFailure([&] { papers::protectStructure(app.activeWorkbook()); });
 
-  papers::closeBatch(
+  return papers::closeBatch(
       batch,
       {compose({texts::kGenerated, count, texts::kPapersGenerated, LF, LF, texts::kPapersProtected}),
        papers::kInformationStyle, texts::kNoticeTitle},
       texts::kPapersUnit);
-  return core::Outcome::Done;
 }
 
 }  // namespace machinery

@@ -4,7 +4,6 @@
 
 #include "library/core/prologue.h"
 #include "library/core/steps.h"
-#include "library/core/unfinished.h"
 #include "library/core/workbook_model.h"
 #include "library/host/attach.h"
 #include "library/navigation/texts.h"
@@ -33,13 +32,13 @@ bool onHome(host::Application& app) {
 
 core::Outcome showOffHome(core::Marker marker, bool noticeOnHome) {
   host::Application& app = host::attach();
-  if (!core::passesMarkerCheck(app, marker)) return core::Outcome::Done;
+  if (!core::passesMarkerCheck(app, marker)) return core::notAppraisalWorkbook();
   if (onHome(app)) {
     if (noticeOnHome) ui::messageBox(texts::kNotOnHome, ui::style::kInformation, texts::kNoticeTitle);
-    return core::Outcome::Done;
+    return core::Outcome::refused("column widths are not set on the home sheet");
   }
   showDialogOfThread<ColumnWidthDialog>(DialogKind::ColumnWidth);
-  return core::Outcome::Done;
+  return core::Outcome::done();
 }
 
 }  // namespace
@@ -53,7 +52,7 @@ void ColumnWidthDialog::setText(std::string text) {
   refresh();
 }
 
-void ColumnWidthDialog::pressOk() {
+core::Outcome ColumnWidthDialog::pressOk() {
   host::Application* app = nullptr;
   std::string refusal;
   const bool done = [&] {
@@ -70,25 +69,28 @@ void ColumnWidthDialog::pressOk() {
   }();
   if (!done) {
     if (app) ignoreFailure([&] { papers::protectFull(app->activeSheet()); });
-    core::reportUnfinished(refusal);
     ui::messageBox(texts::kWidthRefused, ui::style::kOkOnly, texts::kWidthRefusedTitle);
   }
   unload();
+  return done ? core::Outcome::done() : core::Outcome::refused(refusal);
 }
 
 // A failing step ends the fit; the sheet is fully protected again all the same, so no button
 // leaves it open.
-void ColumnWidthDialog::pressFit() {
+core::Outcome ColumnWidthDialog::pressFit() {
   host::Application* app = nullptr;
+  std::string failure;
   try {
     app = &host::attach();
     papers::unprotect(app->activeSheet());
     app->selection().autofitColumns();
   } catch (const host::Error& e) {
-    core::reportUnfinished(e.what());
+    failure = e.what();
   }
   if (app) ignoreFailure([&] { papers::protectFull(app->activeSheet()); });
   unload();
+  return failure.empty() ? core::Outcome::done()
+                         : core::Outcome::unfinished("the columns were not fitted: " + failure);
 }
 
 ColumnWidthDialog* openColumnWidthDialog() {

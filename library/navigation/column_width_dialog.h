@@ -28,9 +28,9 @@ public:
   // "确定(&Y)": a width the host refuses (not a number, outside 0 to 255) leaves the columns
   // as they were and is told; the sheet is fully protected again and the dialog unloads either
   // way.
-  void pressOk();
+  core::Outcome pressOk();
   // "适中(&M)".
-  void pressFit();
+  core::Outcome pressFit();
   // "取消(&N)".
   void pressCancel() { unload(); }
 

@@ -52,9 +52,15 @@ void PaperChooser::pressAll() {
 
 // Every step may fail and is skipped: a row naming no sheet, a sheet the host will not hide, or
 // protection under another password still leave the other rows written and the dialog closed.
-void PaperChooser::pressOk() {
+// Without a host to write into, the ticks are lost, and the caller is told so.
+core::Outcome PaperChooser::pressOk() {
   host::Application* app = nullptr;
-  ignoreFailure([&] { app = &host::attach(); });
+  std::string noHost;
+  try {
+    app = &host::attach();
+  } catch (const host::Error& e) {
+    noHost = e.what();
+  }
   if (app) {
     ignoreFailure([&] { goHome(*app); });
     ignoreFailure([&] { app->setScreenUpdating(false); });
@@ -83,16 +89,18 @@ void PaperChooser::pressOk() {
     ignoreFailure([&] { papers::protectStructure(app->activeWorkbook()); });
   }
   unload();
-  if (app) ignoreFailure([&] { app->setVisible(true); });
+  if (!app) return core::Outcome::unfinished("the ticks were not written: " + noHost);
+  ignoreFailure([&] { app->setVisible(true); });
+  return core::Outcome::done();
 }
 
 PaperChooser* openPaperChooser() { return openDialogOfThread<PaperChooser>(DialogKind::PaperChooser); }
 
 core::Outcome showPaperChooser() {
   host::Application& app = host::attach();
-  if (!core::passesMarkerCheck(app, core::Marker::Message)) return core::Outcome::Done;
+  if (!core::passesMarkerCheck(app, core::Marker::Message)) return core::notAppraisalWorkbook();
   showDialogOfThread<PaperChooser>(DialogKind::PaperChooser);
-  return core::Outcome::Done;
+  return core::Outcome::done();
 }
 
 }  // namespace navigation

@@ -35,7 +35,7 @@ public:
   // "全部(&A)": every item takes the opposite of the first item's tick.
   void pressAll();
   // "确定(&Y)": the directory and the papers follow the ticks; the dialog unloads.
-  void pressOk();
+  core::Outcome pressOk();
   // "取消(&N)": the dialog unloads; nothing changes.
   void pressCancel() { unload(); }
 

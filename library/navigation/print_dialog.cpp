@@ -4,7 +4,6 @@
 
 #include "library/core/prologue.h"
 #include "library/core/steps.h"
-#include "library/core/unfinished.h"
 #include "library/core/workbook_model.h"
 #include "library/host/attach.h"
 #include "library/navigation/directory_rows.h"
@@ -24,14 +23,14 @@ namespace {
 constexpr int kNothingShownStyle =
     ui::style::kOkCancel + ui::style::kExclamation + ui::style::kDefaultButton2;
 
-// The host's words on each preview or print it refused, in one box after the last paper, and
-// for the caller that writes the workbook back, a note that the job fell short.
-void tellRefusals(const std::vector<std::string>& refusals) {
-  if (refusals.empty()) return;
+// The host's words on each preview or print it refused, in one box after the last paper; the
+// job fell short when there were any.
+core::Outcome tellRefusals(const std::vector<std::string>& refusals) {
+  if (refusals.empty()) return core::Outcome::done();
   std::string text;
   for (const std::string& r : refusals) text += (text.empty() ? "" : std::string(papers::LF)) + r;
-  core::reportUnfinished(text);
   ui::messageBox(text, papers::kExclamationStyle, texts::kPrintRefusedTitle);
+  return core::Outcome::unfinished(text);
 }
 
 }  // namespace
@@ -94,7 +93,7 @@ void PrintDialog::pressMoveAllLeft() {
 
 // A paper that is no longer in the workbook is passed over; a preview the host refuses is told
 // after the last one.
-void PrintDialog::pressPreview() {
+core::Outcome PrintDialog::pressPreview() {
   host::Application& app = host::attach();
   hide();
   std::vector<std::string> refusals;
@@ -110,12 +109,12 @@ void PrintDialog::pressPreview() {
   }
   show();
   ignoreFailure([&] { app.worksheets(model::kHomeSheet).select(); });
-  tellRefusals(refusals);
+  return tellRefusals(refusals);
 }
 
 // A paper that cannot be selected is passed over; a print the host refuses is told after the
 // last one.
-void PrintDialog::pressPrint() {
+core::Outcome PrintDialog::pressPrint() {
   hide();
   std::vector<std::string> refusals;
   ignoreFailure([&] {
@@ -130,22 +129,23 @@ void PrintDialog::pressPrint() {
     }
   });
   unload();
-  tellRefusals(refusals);
+  return tellRefusals(refusals);
 }
 
 PrintDialog* openPrintDialog() { return openDialogOfThread<PrintDialog>(DialogKind::Print); }
 
 core::Outcome showPrintDialog() {
   host::Application& app = host::attach();
-  if (!core::passesMarkerCheck(app, core::Marker::Message)) return core::Outcome::Done;
+  if (!core::passesMarkerCheck(app, core::Marker::Message)) return core::notAppraisalWorkbook();
   const host::Variant shown = app.worksheets(model::kSettingsSheet).range(model::kShownPapersCell).value();
   if (papers::nothingToMake(shown)) {
     ui::messageBox(papers::compose({texts::kNothingShown, papers::LF}), kNothingShownStyle,
                    texts::kNothingShownTitle);
-    return core::Outcome::Done;
+    return core::Outcome::refused("no paper sheet is shown (cs " + std::string(model::kShownPapersCell) +
+                                  " counts none), so there is nothing to print");
   }
   showDialogOfThread<PrintDialog>(DialogKind::Print);
-  return core::Outcome::Done;
+  return core::Outcome::done();
 }
 
 }  // namespace navigation

@@ -53,9 +53,9 @@ public:
 
   // "预览": the dialog hides, each paper on the right is previewed in turn (the next when the
   // previous preview is closed), the dialog shows again and "首页" is selected.
-  void pressPreview();
+  core::Outcome pressPreview();
   // "打印": the dialog hides, each paper on the right is printed once, the dialog unloads.
-  void pressPrint();
+  core::Outcome pressPrint();
   // "取消".
   void pressCancel() { unload(); }
 

@@ -71,8 +71,12 @@ core::Outcome protectOrUnprotectAllPapers() {
     std::string text(protect ? texts::kMissingProtected : texts::kMissingUnprotected);
     for (const std::string& name : missing) text += std::string(LF) + name;
     ui::messageBox(text, papers::kExclamationStyle, texts::kProtectAllTitle);
+    std::string names;
+    for (const std::string& name : missing) names += (names.empty() ? "" : ", ") + name;
+    return core::Outcome::doneWithWarnings(
+        {"the directory names sheets the workbook does not have: " + names});
   }
-  return core::Outcome::Done;
+  return core::Outcome::done();
 }
 
 }  // namespace navigation

@@ -19,7 +19,7 @@ using core::ignoreFailure;
 // failing step is skipped: a paper that cannot be selected leaves the cursor on "首页".
 core::Outcome jumpBetweenHomeAndPaper() {
   host::Application& app = host::attach();
-  if (!core::passesMarkerCheck(app, core::Marker::Message)) return core::Outcome::Done;
+  if (!core::passesMarkerCheck(app, core::Marker::Message)) return core::notAppraisalWorkbook();
 
   std::string activeName;
   ignoreFailure([&] { activeName = app.activeSheet().name(); });
@@ -32,7 +32,8 @@ core::Outcome jumpBetweenHomeAndPaper() {
     if (row < model::kFirstDirectoryRow || !lastRow || row > *lastRow) {
       ui::messageBox(papers::compose({texts::kJumpOutOfRange1, last, texts::kJumpOutOfRange2}),
                      ui::style::kExclamation + ui::style::kOkOnly, texts::kNoticeTitle);
-      return core::Outcome::Done;
+      return core::Outcome::refused("the cursor is on row " + std::to_string(row) +
+                                    " of the home sheet, outside the directory");
     }
     bool shown = false;
     ignoreFailure([&] { shown = markedShown(app.worksheets(model::kHomeSheet), row); });
@@ -48,7 +49,7 @@ core::Outcome jumpBetweenHomeAndPaper() {
     ignoreFailure([&] { app.worksheets(model::kHomeSheet).select(); });
   }
   ignoreFailure([&] { papers::protectFull(app.activeSheet()); });
-  return core::Outcome::Done;
+  return core::Outcome::done();
 }
 
 }  // namespace navigation

@@ -24,7 +24,7 @@ core::Outcome guardSettingsSheet() {
   host::Application& app = host::attach();
   std::string activeName;
   ignoreFailure([&] { activeName = app.activeSheet().name(); });
-  if (activeName != model::kSettingsSheet) return core::Outcome::Done;
+  if (activeName != model::kSettingsSheet) return core::Outcome::done();
 
   bool headingsShown = false;
   ignoreFailure([&] { headingsShown = app.activeWindow().displayHeadings(); });
@@ -39,7 +39,7 @@ core::Outcome guardSettingsSheet() {
   }
   ignoreFailure([&] { app.activeWindow().setDisplayHeadings(false); });
   ignoreFailure([&] { papers::protectPlain(app.activeSheet()); });
-  return core::Outcome::Done;
+  return core::Outcome::done();
 }
 
 namespace {
@@ -47,7 +47,8 @@ namespace {
 // The host says a sheet became active; the guard answers for "cs", as the template's sheet
 // event would.
 void answerActivation(host::Application&, host::Worksheet& sheet) {
-  if (sheet.name() == model::kSettingsSheet) guardSettingsSheet();
+  // The guard's outcome has no caller to reach: the sheet became active whatever it did.
+  if (sheet.name() == model::kSettingsSheet) static_cast<void>(guardSettingsSheet());
 }
 
 // Installed as the library loads, so the guard stands before any command or front end makes a

@@ -38,12 +38,12 @@ core::Outcome toggleDirectoryPaper() {
   const int last = lastDirectoryRow(app);
 
   // From here every failing host call is skipped.
-  if (!core::passesMarkerCheck(app, core::Marker::Message)) return core::Outcome::Done;
+  if (!core::passesMarkerCheck(app, core::Marker::Message)) return core::notAppraisalWorkbook();
   std::string activeName;
   ignoreFailure([&] { activeName = app.activeSheet().name(); });
   if (activeName != model::kHomeSheet) {
     ui::messageBox(texts::kReturnHome, ui::style::kExclamation + ui::style::kOkOnly, texts::kNoticeTitle);
-    return core::Outcome::Done;
+    return core::Outcome::refused("the active sheet is not the home sheet " + std::string(model::kHomeSheet));
   }
   bool disabled = false;
   ignoreFailure([&] {
@@ -51,13 +51,16 @@ core::Outcome toggleDirectoryPaper() {
         app.worksheets(model::kSettingsSheet).range(model::kShowHideGuardCell).value().toNumber();
     disabled = guard && *guard > kToggleDisabledAbove;
   });
-  if (disabled) return core::Outcome::Done;
+  if (disabled)
+    return core::Outcome::refused("showing and hiding papers is switched off (cs " +
+                                  std::string(model::kShowHideGuardCell) + " is above 5)");
 
   int row = 0;
   ignoreFailure([&] { row = app.activeCell().row(); });
   if (row <= model::kFirstDirectoryRow - 1 || row > last) {
     ui::messageBox(texts::kToggleOutOfRange, ui::style::kOkOnly, texts::kNoticeTitle);
-    return core::Outcome::Done;
+    return core::Outcome::refused("the cursor is on row " + std::to_string(row) +
+                                  " of the home sheet, outside the directory");
   }
 
   papers::NamedSheet home(app, model::kHomeSheet);
@@ -87,7 +90,7 @@ core::Outcome toggleDirectoryPaper() {
   ignoreFailure([&] { papers::protectPlain(app.activeSheet()); });
   ignoreFailure([&] { papers::protectStructure(app.activeWorkbook()); });
   ignoreFailure([&] { app.setScreenUpdating(true); });
-  return core::Outcome::Done;
+  return core::Outcome::done();
 }
 
 }  // namespace navigation

@@ -12,17 +12,17 @@ using core::ignoreFailure;
 // password stays protected.
 core::Outcome unprotectActiveSheet() {
   host::Application& app = host::attach();
-  if (!core::passesMarkerCheck(app, core::Marker::Message)) return core::Outcome::Done;
+  if (!core::passesMarkerCheck(app, core::Marker::Message)) return core::notAppraisalWorkbook();
   ignoreFailure([&] { papers::unprotect(app.activeSheet()); });
-  return core::Outcome::Done;
+  return core::Outcome::done();
 }
 
 // Lifts the protection of the workbook structure; no message follows.
 core::Outcome unprotectWorkbook() {
   host::Application& app = host::attach();
-  if (!core::passesMarkerCheck(app, core::Marker::Message)) return core::Outcome::Done;
+  if (!core::passesMarkerCheck(app, core::Marker::Message)) return core::notAppraisalWorkbook();
   ignoreFailure([&] { papers::unprotectStructure(app.activeWorkbook()); });
-  return core::Outcome::Done;
+  return core::Outcome::done();
 }
 
 }  // namespace navigation

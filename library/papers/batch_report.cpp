@@ -74,7 +74,26 @@ std::string passStopped(const RowPassEnd& end, const PassWords& words) {
                   "行后重新操作。"});
 }
 
+core::Outcome passOutcome(const RowPassEnd& end) {
+  const std::string row = std::to_string(end.row);
+  if (end.how == RowPassEnd::How::Cancelled)
+    return core::Outcome::cancelled("cancelled at the question on row " + row + "; row " + row +
+                                    " and the rows below it were not numbered");
+  if (end.how == RowPassEnd::How::NotProtected)
+    return core::Outcome::unfinished("every row was numbered, but the sheet could not be protected again: " +
+                                     end.detail);
+  if (end.failed())
+    return core::Outcome::unfinished("the row pass stopped at row " + row + ": " + end.detail + "; row " +
+                                     row + " and the rows below it keep what an earlier run wrote");
+  return core::Outcome::done();
+}
+
 void BatchTally::breakMissing(int page, const host::Error& e) {
+  if (e.kind() == host::Refusal::PageBreakLimit) {
+    if (pagesPastLimit_++ == 0) firstPagePastLimit_ = page;
+    lastPagePastLimit_ = page;
+    return;
+  }
   if (pagesWithoutBreak_++ == 0) {
     firstPageWithoutBreak_ = page;
     breakReason_ = host::refusalText(e);
@@ -85,6 +104,26 @@ void BatchTally::breakMissing(int page, const host::Error& e) {
 
 int BatchTally::breaksPagesNeed() const {
   return pagesWithoutBreak_ - (pagesWithoutBreak_ > 0 && lastPageWithoutBreak_ == selectedRows_ ? 1 : 0);
+}
+
+int BatchTally::breaksPastLimit() const {
+  return pagesPastLimit_ - (pagesPastLimit_ > 0 && lastPagePastLimit_ == selectedRows_ ? 1 : 0);
+}
+
+std::string BatchTally::breakLimitNote() const {
+  if (breaksPastLimit() == 0) return {};
+  const int batches = (selectedRows_ + kPagesPerBatch - 1) / kPagesPerBatch;
+  return compose({"一张工作表最多只能保存", kMaxManualPageBreaks, "个人工分页符，第", firstPagePastLimit_,
+                  "页之后的", breaksPastLimit(),
+                  "个分页符未能保存：打印时这些页不再逐页分开，而是在页面排满处分页。如需逐页打印，建议您分",
+                  batches, "批生成，每批不超过", kPagesPerBatch, "份。"});
+}
+
+std::string BatchTally::breakLimitWarning() const {
+  if (breaksPastLimit() == 0) return {};
+  return std::to_string(breaksPastLimit()) + " manual page breaks after page " +
+         std::to_string(firstPagePastLimit_) + " were left out: a sheet holds at most " +
+         std::to_string(kMaxManualPageBreaks) + ", so those pages break where they are full when printed";
 }
 
 void BatchTally::passFailed(const RowPassEnd& end, const PassWords& words) {
@@ -114,19 +153,10 @@ std::string BatchTally::report(const SkippedSteps& steps, std::string_view unit)
                      others.front().reason});
   }
 
-  if (breaksPagesNeed() > 0) {
-    text += compose(
-        {LF, LF, "从第", firstPageWithoutBreak_, "页起共", breaksPagesNeed(), "页之后没有插入分页符"});
-    if (firstPageWithoutBreak_ > kMaxManualPageBreaks) {
-      // The sheet is full of breaks: only smaller batches print page by page.
-      const int batches = (selectedRows_ + kPagesPerBatch - 1) / kPagesPerBatch;
-      text += compose({"：一张工作表最多只能有", kMaxManualPageBreaks,
-                       "个人工分页符，打印时这些页不会逐页分开。建议您分", batches, "批生成，每批不超过",
-                       kPagesPerBatch, "份。"});
-    } else {
-      text += compose({"：", breakReason_});
-    }
-  }
+  if (breaksPagesNeed() > 0)
+    text += compose({LF, LF, "从第", firstPageWithoutBreak_, "页起共", breaksPagesNeed(),
+                     "页之后没有插入分页符：", breakReason_});
+  if (breaksPastLimit() > 0) text += compose({LF, LF, breakLimitNote()});
 
   if (!passStopped_.empty()) text += compose({LF, LF, passStopped_});
   return text;
@@ -144,6 +174,14 @@ std::string BatchTally::shortfall(const SkippedSteps& steps) const {
     text += "; no page break after page " + std::to_string(firstPageWithoutBreak_) + ": " + breakDetail_;
   else if (!passStopped_.empty()) text += "; the numbering pass stopped early: " + passDetail_;
   return text;
+}
+
+core::Outcome batchOutcome(const BatchTally& tally, const SkippedSteps& steps) {
+  if (!tally.complete(steps)) return core::Outcome::unfinished(tally.shortfall(steps));
+  if (!tally.passCancelled().empty()) return core::Outcome::cancelled(tally.passCancelled());
+  const std::string warning = tally.breakLimitWarning();
+  if (warning.empty()) return core::Outcome::done();
+  return core::Outcome::doneWithWarnings({warning});
 }
 
 void reportRowReached(int row, int lastRow) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "library/core/outcome.h"
 #include "library/host/variant.h"
 
 namespace papers {
@@ -41,10 +42,10 @@ struct ManyPagesQuestion {
   std::string_view title;
 };
 
-// Asks `first`, then, when `count` is above 500, `many` with the count and `batches`. True when
-// every box shown was answered with OK.
-bool confirmBatch(const host::Variant& count, const host::Variant& batches, const Confirmation& first,
-                  const ManyPagesQuestion& many);
+// Asks `first`, then, when `count` is above 500, `many` with the count and `batches`. Goes on
+// when every box shown was answered with OK; a Cancel ends the command, naming the question.
+core::Stop confirmBatch(const host::Variant& count, const host::Variant& batches, const Confirmation& first,
+                        const ManyPagesQuestion& many);
 
 // The count cell says there is nothing to make: 0 or less, or no number at all.
 bool nothingToMake(const host::Variant& count);

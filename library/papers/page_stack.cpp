@@ -5,7 +5,6 @@
 
 #include "library/core/prologue.h"
 #include "library/core/steps.h"
-#include "library/core/unfinished.h"
 #include "library/core/workbook_model.h"
 #include "library/papers/confirmations.h"
 #include "library/papers/directory.h"
@@ -52,21 +51,27 @@ void PageBatch::readParameter(std::string_view cell, host::Variant& value) {
   steps.skipFailure([&] { value = parameters().range(cell).value(); });
 }
 
-bool openBatch(PageBatch& batch, std::string_view typeCode, std::string_view needsParameterSheet,
-               std::string_view jumpLine) {
-  batch.skipFailure([&] { batch.lastRow = lastRowWithValue(batch.parameters()); });
-  if (!core::passesMarkerCheck(batch.app, core::Marker::Silent)) return false;
-  tellWhenStartedAway(batch.app, typeCode, batch.parameters.name(), needsParameterSheet, jumpLine);
-  batch.skipFailure([&] { batch.parameters().select(); });
-  return true;
+void PageBatch::noteRowPass(const RowPassEnd& pass, const PassWords& words) {
+  if (pass.failed()) tally.passFailed(pass, words);
+  if (pass.how == RowPassEnd::How::Cancelled) tally.passCancelled(passOutcome(pass).reason());
 }
 
-bool somethingToMake(PageBatch& batch, std::string_view countCell, host::Variant& count,
-                     std::string_view nothingText, std::string_view nothingTitle) {
+core::Stop openBatch(PageBatch& batch, std::string_view typeCode, std::string_view needsParameterSheet,
+                     std::string_view jumpLine) {
+  batch.skipFailure([&] { batch.lastRow = lastRowWithValue(batch.parameters()); });
+  if (!core::passesMarkerCheck(batch.app, core::Marker::Silent)) return core::notAppraisalWorkbook();
+  tellWhenStartedAway(batch.app, typeCode, batch.parameters.name(), needsParameterSheet, jumpLine);
+  batch.skipFailure([&] { batch.parameters().select(); });
+  return std::nullopt;
+}
+
+core::Stop somethingToMake(PageBatch& batch, std::string_view countCell, host::Variant& count,
+                           std::string_view nothingText, std::string_view nothingTitle) {
   batch.readParameter(countCell, count);
-  if (!nothingToMake(count)) return true;
+  if (!nothingToMake(count)) return std::nullopt;
   ui::messageBox(compose({nothingText, LF}), kQuestionStyle43, nothingTitle);
-  return false;
+  return core::Outcome::refused("no row of " + std::string(batch.parameters.name()) + " is selected (" +
+                                std::string(countCell) + " counts none); nothing was made");
 }
 
 void listGeneratedSheetAsShown(PageBatch& batch) {
@@ -160,17 +165,20 @@ void selectRestCell(PageBatch& batch) {
   batch.skipFailure([&] { batch.sheet().range(batch.page.restCell).select(); });
 }
 
-void showClosing(const PageBatch& batch, const Closing& done, std::string_view unit) {
-  if (batch.tally.complete(batch.steps)) ui::messageBox(done.text, done.style, done.title);
-  else {
+core::Outcome showClosing(const PageBatch& batch, const Closing& done, std::string_view unit) {
+  if (batch.tally.complete(batch.steps)) {
+    const std::string note = batch.tally.breakLimitNote();
+    ui::messageBox(note.empty() ? done.text : compose({done.text, LF, LF, note}), done.style, done.title);
+  } else {
     ui::messageBox(batch.tally.report(batch.steps, unit), kExclamationStyle, kShortfallTitle);
-    core::reportUnfinished(batch.tally.shortfall(batch.steps));
   }
+  return batchOutcome(batch.tally, batch.steps);
 }
 
-void closeBatch(PageBatch& batch, const Closing& done, std::string_view unit) {
-  showClosing(batch, done, unit);
+core::Outcome closeBatch(PageBatch& batch, const Closing& done, std::string_view unit) {
+  core::Outcome outcome = showClosing(batch, done, unit);
   core::ignoreFailure([&] { batch.app.resetStatusBar(); });
+  return outcome;
 }
 
 }  // namespace papers

@@ -79,6 +79,9 @@ public:
   }
   // Reads `cell` of the parameter sheet into `value`, which keeps what it held when the read fails.
   void readParameter(std::string_view cell, host::Variant& value);
+  // The numbering pass run before the pages, named in the closing report when it failed and in
+  // the batch's outcome when the person cancelled it.
+  void noteRowPass(const RowPassEnd& pass, const PassWords& words);
 
   host::Application& app;
   const layout::PageLayout& page;
@@ -94,15 +97,15 @@ public:
 
 // The opening: the last row with a value found, the workbook marker checked silently, the
 // user told when the command was started away from its parameter sheet (`needsParameterSheet`
-// names the sheet, `jumpLine` says what happens next), the parameter sheet selected. False for
-// a foreign workbook, which the command leaves as it was.
-bool openBatch(PageBatch& batch, std::string_view typeCode, std::string_view needsParameterSheet,
-               std::string_view jumpLine);
+// names the sheet, `jumpLine` says what happens next), the parameter sheet selected. A foreign
+// workbook ends the command, refused, and is left as it was.
+core::Stop openBatch(PageBatch& batch, std::string_view typeCode, std::string_view needsParameterSheet,
+                     std::string_view jumpLine);
 
 // Reads the count cell into `count`; when it says there is nothing to make, shows `nothingText`
-// under `nothingTitle` and returns false.
-bool somethingToMake(PageBatch& batch, std::string_view countCell, host::Variant& count,
-                     std::string_view nothingText, std::string_view nothingTitle);
+// under `nothingTitle` and ends the command, refused: no row is selected.
+core::Stop somethingToMake(PageBatch& batch, std::string_view countCell, host::Variant& count,
+                           std::string_view nothingText, std::string_view nothingTitle);
 
 // Unprotect "首页", mark the directory row of the generated sheet as shown, protect "首页" again.
 void listGeneratedSheetAsShown(PageBatch& batch);
@@ -138,15 +141,16 @@ void putPage(PageBatch& batch, int row, BlockCopy how = BlockCopy::Direct, int s
 // The generated sheet selected with its rest cell, where the user finds it after the batch.
 void selectRestCell(PageBatch& batch);
 
-// The closing message of a batch: `done` when every step went through, otherwise the report
-// of what fell short, counted in `unit`. Then the status bar goes back to the host.
+// The closing message of a batch: `done` when every step went through (with a note on the page
+// breaks the sheet had no room for), otherwise the report of what fell short, counted in `unit`.
+// Then the status bar goes back to the host. Returns how the batch ended.
 struct Closing {
   std::string text;
   int style;
   std::string_view title;
 };
-void closeBatch(PageBatch& batch, const Closing& done, std::string_view unit);
+core::Outcome closeBatch(PageBatch& batch, const Closing& done, std::string_view unit);
 // The closing message alone, for a generator that gives the status bar back before it.
-void showClosing(const PageBatch& batch, const Closing& done, std::string_view unit);
+core::Outcome showClosing(const PageBatch& batch, const Closing& done, std::string_view unit);
 
 }  // namespace papers

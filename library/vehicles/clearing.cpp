@@ -58,14 +58,14 @@ void clearSurveySheet(host::Application& app) {
 // are skipped.
 core::Outcome clearPapers() {
   host::Application& app = host::attach();
-  if (!core::passesMarkerCheck(app, core::Marker::Silent)) return core::Outcome::Done;
+  if (!core::passesMarkerCheck(app, core::Marker::Silent)) return core::notAppraisalWorkbook();
   papers::tellWhenStartedAway(app, kTypeCode, kParameterSheet, texts::kNeedsParameterSheet,
                               texts::kJumpToClear);
   host::Worksheet& parameters = app.worksheets(kParameterSheet);
   parameters.select();
   if (!papers::confirmed(compose({texts::kClear1, LF, texts::kClear2, LF, LF, texts::kOkToClear, LF}),
                          texts::kClearTitle))
-    return core::Outcome::Done;
+    return core::Outcome::cancelled("cancelled at the confirmation; nothing was cleared");
 
   // The vehicle rows lose their contents and keep their formats; rows 1 to 4 stay.
   app.setScreenUpdating(false);
@@ -101,7 +101,7 @@ core::Outcome clearPapers() {
   ignoreFailure([&] { papers::protectFull(app.activeSheet()); });
   ignoreFailure([&] { app.range(kCursorCell).select(); });
   ui::messageBox(texts::kCleared);
-  return core::Outcome::Done;
+  return core::Outcome::done();
 }
 
 }  // namespace vehicles

@@ -22,25 +22,25 @@ using core::ignoreFailure;
 // stops at its first failure, and the user is told where and why.
 core::Outcome selectPapers() {
   host::Application& app = host::attach();
-  if (!core::passesMarkerCheck(app, core::Marker::Silent)) return core::Outcome::Done;
+  if (!core::passesMarkerCheck(app, core::Marker::Silent)) return core::notAppraisalWorkbook();
   papers::NamedSheet parameters(app, kParameterSheet);
 
   papers::tellWhenStartedAway(app, kTypeCode, kParameterSheet, texts::kNeedsParameterSheet,
                               texts::kJumpToSelect);
   ignoreFailure([&] { parameters().select(); });
 
-  // A start number that is not a whole number is refused before anything is written. The
-  // sheet is not unprotected for A1: the template leaves that cell open.
-  const auto startNumber = papers::askStartNumber();
-  if (!startNumber) return core::Outcome::Done;
-  ignoreFailure([&] { parameters().range(kStartNumberCell).setFormula(*startNumber); });
+  // A start number that is no number is refused before anything is written. The sheet is not
+  // unprotected for A1: the template leaves that cell open.
+  std::string startNumber;
+  if (auto refused = papers::askStartNumber(startNumber)) return std::move(*refused);
+  ignoreFailure([&] { parameters().range(kStartNumberCell).setFormula(startNumber); });
 
   const papers::RowPassEnd pass = runRowPass(app);
 
   ignoreFailure([&] { papers::protectFull(app.activeSheet()); });
   if (pass.failed())
     ui::messageBox(papers::passStopped(pass, kSelectionPass), papers::kExclamationStyle, texts::kNoticeTitle);
-  return core::Outcome::Done;
+  return papers::passOutcome(pass);
 }
 
 }  // namespace vehicles

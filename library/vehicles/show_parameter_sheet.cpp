@@ -16,7 +16,7 @@ using core::ignoreFailure;
 // workbook structure unprotected.
 core::Outcome showParameterSheet() {
   host::Application& app = host::attach();
-  if (!core::passesMarkerCheck(app, core::Marker::Message)) return core::Outcome::Done;
+  if (!core::passesMarkerCheck(app, core::Marker::Message)) return core::notAppraisalWorkbook();
   papers::NamedSheet parameters(app, kParameterSheet);
 
   ignoreFailure([&] { app.setScreenUpdating(false); });
@@ -34,7 +34,7 @@ core::Outcome showParameterSheet() {
   ignoreFailure([&] { app.setScreenUpdating(true); });
 
   papers::welcomeToParameterSheet();
-  return core::Outcome::Done;
+  return core::Outcome::done();
 }
 
 }  // namespace vehicles

@@ -1,5 +1,3 @@
-#include <optional>
-
 #include "library/core/prologue.h"
 #include "library/core/steps.h"
 #include "library/host/attach.h"
@@ -29,18 +27,19 @@ using papers::compose;
 using papers::LF;
 
 // The survey numbering: asks for its own start number, writes it into A3 and renumbers the
-// entered rows from it, then protects the active sheet in full. Its own steps are skipped when
-// they fail; the pass stops at its first failure and its end says where. Nullopt when the start
-// number was refused, before anything was written.
-std::optional<papers::RowPassEnd> runSurveyNumbering(host::Application& app) {
+// entered rows from it into `pass`, then protects the active sheet in full. Its own steps are
+// skipped when they fail; the pass stops at its first failure and its end says where. A refused
+// start number ends it before anything is written, and the protection lifted before the question
+// is put back on that way out too.
+core::Stop runSurveyNumbering(host::Application& app, papers::RowPassEnd& pass) {
   ignoreFailure([&] { papers::unprotect(app.activeSheet()); });
-  const auto startNumber = papers::askStartNumber();
-  if (!startNumber) return std::nullopt;
+  const core::OnExit protectAgain([&] { papers::protectFull(app.activeSheet()); });
+  std::string startNumber;
+  if (auto refused = papers::askStartNumber(startNumber)) return refused;
   ignoreFailure(
-      [&] { app.worksheets(kParameterSheet).range(kSurveyStartNumberCell).setFormula(*startNumber); });
-  const papers::RowPassEnd pass = numberSurveyRows(app);
-  ignoreFailure([&] { papers::protectFull(app.activeSheet()); });
-  return pass;
+      [&] { app.worksheets(kParameterSheet).range(kSurveyStartNumberCell).setFormula(startNumber); });
+  pass = numberSurveyRows(app);
+  return std::nullopt;
 }
 
 }  // namespace
@@ -49,42 +48,47 @@ std::optional<papers::RowPassEnd> runSurveyNumbering(host::Application& app) {
 // workbook is left as it was.
 core::Outcome numberSurveys() {
   host::Application& app = host::attach();
-  if (!core::passesMarkerCheck(app, core::Marker::Silent)) return core::Outcome::Done;
-  const auto pass = runSurveyNumbering(app);
-  if (pass && pass->failed())
-    ui::messageBox(papers::passStopped(*pass, papers::kSurveyNumbering), papers::kExclamationStyle,
+  if (!core::passesMarkerCheck(app, core::Marker::Silent)) return core::notAppraisalWorkbook();
+  papers::RowPassEnd pass;
+  if (auto refused = runSurveyNumbering(app, pass)) return std::move(*refused);
+  if (pass.failed())
+    ui::messageBox(papers::passStopped(pass, papers::kSurveyNumbering), papers::kExclamationStyle,
                    texts::kNoticeTitle);
-  return core::Outcome::Done;
+  return papers::passOutcome(pass);
 }
 
 // "生成调查表" for vehicles: asks for a survey start number and renumbers the rows, then builds
 // one condition survey per row marked "√" on "运输车辆状况调查表" from the page template
-// "车辆调查". The workbook marker is checked before anything is written, and the directory
-// lists the survey sheet only once forms are being built. Every failing step is skipped and
-// remembered; the closing message says what was built.
+// "车辆调查". The workbook marker is checked before anything is written; then, before any
+// question, the directory lists the survey sheet as shown and the sheet is shown, so a run that
+// ends early leaves them so. Every failing step is skipped and remembered; the closing message
+// says what was built.
 core::Outcome generateSurveys() {
   host::Application& app = host::attach();
   papers::PageBatch batch(app, kParameterSheet, kForm);
-  if (!papers::openBatch(batch, kTypeCode, texts::kNeedsParameterSheet, texts::kJumpToSurveys))
-    return core::Outcome::Done;
+  if (!core::passesMarkerCheck(app, core::Marker::Silent)) return core::notAppraisalWorkbook();
+  showGeneratedSheet(app, batch);
+  if (auto refused = papers::openBatch(batch, kTypeCode, texts::kNeedsParameterSheet, texts::kJumpToSurveys))
+    return std::move(*refused);
 
   host::Variant count, summary, batches;
-  if (!papers::somethingToMake(batch, kCountCell, count, texts::kNoSurveys, texts::kNoSurveysTitle))
-    return core::Outcome::Done;
+  if (auto nothing =
+          papers::somethingToMake(batch, kCountCell, count, texts::kNoSurveys, texts::kNoSurveysTitle))
+    return std::move(*nothing);
   batch.readParameter(kSurveySummaryCell, summary);
   batch.readParameter(kBatchesCell, batches);
-  if (!papers::confirmBatch(
+  if (auto cancelled = papers::confirmBatch(
           count, batches,
           {compose({summary, LF, LF, texts::kOkToGenerateSurveys, LF}), texts::kSurveysSummaryTitle},
           {texts::kManySurveys1, texts::kManySurveys2, texts::kManySurveys3, texts::kOkToGenerateManySurveys,
            texts::kManySurveysTitle}))
-    return core::Outcome::Done;
+    return std::move(*cancelled);
 
-  // Survey numbering from a start number of its own; one that is not a whole number ends the
-  // command before anything is written.
-  const auto numbering = runSurveyNumbering(app);
-  if (!numbering) return core::Outcome::Done;
-  if (numbering->failed()) batch.tally.passFailed(*numbering, papers::kSurveyNumbering);
+  // Survey numbering from a start number of its own; one that is no number ends the command
+  // before anything more is written.
+  papers::RowPassEnd numbering;
+  if (auto refused = runSurveyNumbering(app, numbering)) return std::move(*refused);
+  batch.noteRowPass(numbering, papers::kSurveyNumbering);
 
   batch.skipFailure([&] { showPageTemplate(app, batch.pageTemplate); });
 
@@ -93,6 +97,8 @@ core::Outcome generateSurveys() {
 
   batch.skipFailure([&] { app.setScreenUpdating(false); });
   batch.skipFailure([&] { papers::unprotect(app.activeSheet()); });
+  // The count as the numbering left it, not as it stood before the questions.
+  batch.readParameter(kCountCell, count);
   batch.skipFailure([&] { app.setStatusBar(compose({texts::kCreating, count, texts::kSurveysProgress})); });
 
   // The forms of the last run go, every cell with them.
@@ -128,13 +134,12 @@ core::Outcome generateSurveys() {
   batch.skipFailure([&] { papers::protectStructure(app.activeWorkbook()); });
 
   batch.readParameter(kCountCell, count);
-  papers::showClosing(batch,
-                      {compose({texts::kSurveysGenerated1, count, texts::kSurveysGenerated2, LF, LF,
-                                texts::kSurveysProtected}),
-                       0,
-                       {}},
-                      texts::kSurveysUnit);
-  return core::Outcome::Done;
+  return papers::showClosing(batch,
+                             {compose({texts::kSurveysGenerated1, count, texts::kSurveysGenerated2, LF, LF,
+                                       texts::kSurveysProtected}),
+                              0,
+                              {}},
+                             texts::kSurveysUnit);
 }
 
 }  // namespace vehicles

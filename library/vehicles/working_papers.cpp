@@ -28,23 +28,24 @@ using papers::LF;
 core::Outcome generateWorkingPapers() {
   host::Application& app = host::attach();
   papers::PageBatch batch(app, kParameterSheet, kPage);
-  if (!papers::openBatch(batch, kTypeCode, texts::kNeedsParameterSheet, texts::kJumpToGenerate))
-    return core::Outcome::Done;
+  if (auto refused = papers::openBatch(batch, kTypeCode, texts::kNeedsParameterSheet, texts::kJumpToGenerate))
+    return std::move(*refused);
 
   host::Variant count, summary, batches;
-  if (!papers::somethingToMake(batch, kCountCell, count, texts::kNoPapers, texts::kNoPapersTitle))
-    return core::Outcome::Done;
+  if (auto nothing =
+          papers::somethingToMake(batch, kCountCell, count, texts::kNoPapers, texts::kNoPapersTitle))
+    return std::move(*nothing);
   batch.readParameter(kSummaryCell, summary);
   batch.readParameter(kBatchesCell, batches);
-  if (!papers::confirmBatch(count, batches,
-                            {compose({summary, LF, LF, texts::kAllEntered, LF}), texts::kPapersSummaryTitle},
-                            {texts::kManyPapers1, texts::kManyPapers2, texts::kManyPapers3,
-                             texts::kOkToGeneratePapers, texts::kManyPapersTitle}))
-    return core::Outcome::Done;
+  if (auto cancelled = papers::confirmBatch(
+          count, batches, {compose({summary, LF, LF, texts::kAllEntered, LF}), texts::kPapersSummaryTitle},
+          {texts::kManyPapers1, texts::kManyPapers2, texts::kManyPapers3, texts::kOkToGeneratePapers,
+           texts::kManyPapersTitle}))
+    return std::move(*cancelled);
 
   // Numbers, marks and formulas made current; a pass that stops leaves the rest as it was.
   const papers::RowPassEnd pass = runRowPass(app);
-  if (pass.failed()) batch.tally.passFailed(pass, kSelectionPass);
+  batch.noteRowPass(pass, kSelectionPass);
 
   batch.skipFailure([&] { showPageTemplate(app, batch.pageTemplate); });
 
@@ -57,6 +58,8 @@ core::Outcome generateWorkingPapers() {
   batch.skipFailure([&] { papers::unprotect(batch.sheet()); });
   papers::clearPages(batch);
   batch.skipFailure([&] { batch.sheet().range(kPage.restCell).select(); });
+  // The count as the row pass left it, not as it stood before the questions.
+  batch.readParameter(kCountCell, count);
   batch.skipFailure([&] {
     app.setStatusBar(compose({texts::kPapersIndent, texts::kCreating, count, texts::kPapersProgress}));
   });
@@ -80,13 +83,12 @@ core::Outcome generateWorkingPapers() {
   batch.skipFailure([&] { papers::protectFull(app.activeSheet()); });
 
   batch.readParameter(kCountCell, count);
-  papers::closeBatch(
+  return papers::closeBatch(
       batch,
       {compose({texts::kPapersGenerated1, count, texts::kPapersGenerated2, LF, LF, texts::kPapersProtected}),
        0,
        {}},
       texts::kPapersUnit);
-  return core::Outcome::Done;
 }
 
 }  // namespace vehicles

@@ -35,7 +35,7 @@ protected:
     app_ = &processHostWith(nullptr);
     app_->open(core::templatePath());
     boxes_->answer(ui::Answer::Ok);
-    ASSERT_EQ(type_.showParameterSheet(), core::Outcome::Done);
+    ASSERT_EQ(type_.showParameterSheet(), core::Ending::Done);
     boxes_->clear();
     setFixed("C1", host::Variant::date(kBaseDate));
   }
@@ -71,18 +71,19 @@ protected:
   void select(const std::string& startNumber = "1") {
     onParameterSheet();
     boxes_->type(startNumber);
-    ASSERT_EQ(type_.selectPapers(), core::Outcome::Done);
+    ASSERT_EQ(type_.selectPapers(), core::Ending::Done);
   }
 
   // Runs a generator on the parameter sheet with OK to the first confirmation, `startNumber`
   // for a numbering of its own when given, and OK to the closing box; returns the closing box.
+  // How the generator ended is kept in `ended_`.
   Box generateWith(core::Outcome (*generator)(), const std::optional<std::string>& startNumber = {}) {
     onParameterSheet();
     boxes_->clear();
     boxes_->answer(ui::Answer::Ok);
     if (startNumber) boxes_->type(*startNumber);
     boxes_->answer(ui::Answer::Ok);
-    EXPECT_EQ(generator(), core::Outcome::Done);
+    ended_ = generator();
     return shown().empty() ? Box{} : shown().back();
   }
 
@@ -99,6 +100,7 @@ protected:
 
   host::embedded::EmbeddedApplication* app_ = nullptr;
   ScriptedBoxes boxes_;
+  core::Outcome ended_ = core::Outcome::notBuilt();
 
 private:
   AssetType type_;

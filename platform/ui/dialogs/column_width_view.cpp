@@ -13,7 +13,7 @@ using navigation::ColumnWidthDialog;
 
 class ColumnWidthView final : public FormView {
 public:
-  ColumnWidthView(ColumnWidthDialog& presenter, QWidget* owner, std::function<void()> afterWork)
+  ColumnWidthView(ColumnWidthDialog& presenter, QWidget* owner, AfterWork afterWork)
       : FormView(owner, "Form3", ColumnWidthDialog::kCaption, QSize(pixels(4095), pixels(1815)),
                  std::move(afterWork)),
         presenter_(presenter) {
@@ -34,8 +34,8 @@ public:
 
     QObject::connect(text_, &QLineEdit::textEdited,
                      [this](const QString& t) { presenter_.setText(t.toStdString()); });
-    QObject::connect(ok, &QPushButton::clicked, [this] { press([this] { presenter_.pressOk(); }); });
-    QObject::connect(fit, &QPushButton::clicked, [this] { press([this] { presenter_.pressFit(); }); });
+    QObject::connect(ok, &QPushButton::clicked, [this] { press([this] { return presenter_.pressOk(); }); });
+    QObject::connect(fit, &QPushButton::clicked, [this] { press([this] { return presenter_.pressFit(); }); });
     QObject::connect(cancel, &QPushButton::clicked, [this] { presenter_.pressCancel(); });
     form().onCloseBox = [this] { presenter_.close(); };
     refresh();

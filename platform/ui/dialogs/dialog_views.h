@@ -16,9 +16,9 @@ namespace ui::dialogs {
 class QtDialogViews final : public navigation::DialogViews {
 public:
   // The forms belong to `owner` (may be null) and stay above it. `afterWork` is called after a
-  // button that may have changed the workbook did its work, so a front end that keeps a file
-  // can write it back.
-  explicit QtDialogViews(QWidget* owner = nullptr, std::function<void()> afterWork = {})
+  // button that may have changed the workbook did its work, with how that work ended, so a
+  // front end that keeps a file can write it back or read it again.
+  explicit QtDialogViews(QWidget* owner = nullptr, AfterWork afterWork = {})
       : owner_(owner), afterWork_(std::move(afterWork)) {}
 
   std::unique_ptr<navigation::DialogView> paperChooser(navigation::PaperChooser& presenter) override;
@@ -27,7 +27,7 @@ public:
 
 private:
   QPointer<QWidget> owner_;
-  std::function<void()> afterWork_;
+  AfterWork afterWork_;
 };
 
 }  // namespace ui::dialogs

@@ -41,7 +41,7 @@ void Form::closeEvent(QCloseEvent* event) {
 void Form::reject() { close(); }
 
 FormView::FormView(QWidget* owner, const char* name, std::string_view caption, QSize client,
-                   std::function<void()> afterWork)
+                   AfterWork afterWork)
     : form_(new Form(owner, name, caption, client)), afterWork_(std::move(afterWork)) {}
 
 FormView::~FormView() {
@@ -80,13 +80,15 @@ QPushButton* FormView::button(const char* name, std::string_view caption, const 
   return b;
 }
 
-void FormView::press(const std::function<void()>& work) {
+void FormView::press(const std::function<core::Outcome()>& work) {
+  core::Outcome outcome = core::Outcome::done();
   try {
-    work();
+    outcome = work();
   } catch (const std::exception& e) {
     ui::messageBox(e.what(), ui::style::kExclamation, "提示");
+    outcome = core::Outcome::unfinished(e.what());
   }
-  if (afterWork_) afterWork_();
+  if (afterWork_) afterWork_(outcome);
 }
 
 }  // namespace ui::dialogs

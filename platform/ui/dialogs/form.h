@@ -8,6 +8,7 @@
 #include <QRect>
 #include <functional>
 
+#include "library/core/outcome.h"
 #include "library/navigation/dialog.h"
 
 class QFont;
@@ -37,12 +38,14 @@ protected:
   void reject() override;
 };
 
+// What a front end does after a button's work on the workbook, from how that work ended.
+using AfterWork = std::function<void(const core::Outcome&)>;
+
 // A dialog view over a Form. The form belongs to the view and goes with it; the owner window,
 // when it goes first, takes the form along.
 class FormView : public navigation::DialogView {
 public:
-  FormView(QWidget* owner, const char* name, std::string_view caption, QSize client,
-           std::function<void()> afterWork);
+  FormView(QWidget* owner, const char* name, std::string_view caption, QSize client, AfterWork afterWork);
   ~FormView() override;
 
   void show() override;
@@ -54,12 +57,12 @@ protected:
   // A button of the form, named as the form names it.
   QPushButton* button(const char* name, std::string_view caption, const QRect& where);
   // Runs a button's work: a failure the presenter lets through is told in a box rather than
-  // lost in the event loop, and the front end hears that the workbook may have changed.
-  void press(const std::function<void()>& work);
+  // lost in the event loop, and the front end hears how the work on the workbook ended.
+  void press(const std::function<core::Outcome()>& work);
 
 private:
   QPointer<Form> form_;
-  std::function<void()> afterWork_;
+  AfterWork afterWork_;
   bool centred_ = false;
 };
 

@@ -13,7 +13,7 @@ using navigation::PaperChooser;
 
 class PaperChooserView final : public FormView {
 public:
-  PaperChooserView(PaperChooser& presenter, QWidget* owner, std::function<void()> afterWork)
+  PaperChooserView(PaperChooser& presenter, QWidget* owner, AfterWork afterWork)
       : FormView(owner, "Form1", PaperChooser::kCaption, QSize(pixels(5145), pixels(4200)),
                  std::move(afterWork)),
         presenter_(presenter) {
@@ -34,7 +34,7 @@ public:
     QObject::connect(list_, &QListWidget::itemChanged, [this](QListWidgetItem* row) {
       presenter_.setTicked(static_cast<std::size_t>(list_->row(row)), row->checkState() == Qt::Checked);
     });
-    QObject::connect(ok, &QPushButton::clicked, [this] { press([this] { presenter_.pressOk(); }); });
+    QObject::connect(ok, &QPushButton::clicked, [this] { press([this] { return presenter_.pressOk(); }); });
     QObject::connect(all, &QPushButton::clicked, [this] { presenter_.pressAll(); });
     QObject::connect(cancel, &QPushButton::clicked, [this] { presenter_.pressCancel(); });
     form().onCloseBox = [this] { presenter_.close(); };

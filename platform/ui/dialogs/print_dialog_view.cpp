@@ -15,7 +15,7 @@ using List = PrintDialog::List;
 
 class PrintDialogView final : public FormView {
 public:
-  PrintDialogView(PrintDialog& presenter, QWidget* owner, std::function<void()> afterWork)
+  PrintDialogView(PrintDialog& presenter, QWidget* owner, AfterWork afterWork)
       : FormView(owner, "Form16", PrintDialog::kCaption, QSize(pixels(6630), pixels(3420)),
                  std::move(afterWork)),
         presenter_(presenter) {
@@ -34,8 +34,9 @@ public:
     for (std::size_t i = 1; i < std::size(order); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
 
     QObject::connect(preview_, &QPushButton::clicked,
-                     [this] { press([this] { presenter_.pressPreview(); }); });
-    QObject::connect(print_, &QPushButton::clicked, [this] { press([this] { presenter_.pressPrint(); }); });
+                     [this] { press([this] { return presenter_.pressPreview(); }); });
+    QObject::connect(print_, &QPushButton::clicked,
+                     [this] { press([this] { return presenter_.pressPrint(); }); });
     QObject::connect(cancel, &QPushButton::clicked, [this] { presenter_.pressCancel(); });
     QObject::connect(right_, &QPushButton::clicked, [this] { presenter_.pressMoveRight(); });
     QObject::connect(allRight_, &QPushButton::clicked, [this] { presenter_.pressMoveAllRight(); });

@@ -449,7 +449,8 @@ TEST_F(Cli, PutsTheCursorRunsTheCommandAndKeepsTheView) {
   // Out of the directory: refused with its box, and the file is not written.
   const std::string bytes = test_support::readFile(book);
   r = papergen({"run", book, "xzdg", "--sheet", "首页", "--cell", "C3"});
-  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.status, 1) << r.err;
+  EXPECT_NE(r.err.find("refused"), std::string::npos) << r.err;
   EXPECT_NE(r.out.find("选择超出范围！"), std::string::npos) << r.out;
   EXPECT_EQ(test_support::readFile(book), bytes);
 }
@@ -521,7 +522,7 @@ TEST_F(Cli, LeavesAForeignWorkbookByteIdentical) {
   for (const char* method :
        {"kuaisutiaozhuan", "xzdg", "yincanghz", "quxiaobaohao", "quxiaobaohao1", "biaogehuanzhi", "baohu"}) {
     const Result r = papergen({"run", foreign_.string(), method, "--yes"});
-    EXPECT_EQ(r.err.find("saved"), std::string::npos) << method << "\n" << r.err;
+    EXPECT_EQ(r.err.find("papergen: saved"), std::string::npos) << method << "\n" << r.err;
     EXPECT_EQ(test_support::readFile(foreign_), bytes) << method;
   }
 }

@@ -11,7 +11,7 @@ fs::path LauncherTest::appraisalWithSelectedRow() {
   host::Workbook& fresh = app.open(core::templatePath());
   // Shown and selected as the appraiser does it: the sheet's welcome box, then the start number.
   boxes_.answer(ui::Answer::Ok);
-  EXPECT_EQ(commands::run(27), core::Outcome::Done);  // xspapergencs
+  EXPECT_EQ(commands::run(27), core::Ending::Done);  // xspapergencs
   host::Worksheet& params = fresh.worksheet(kParameters);
   params.unprotect(core::protectionPassword());
   params.range("C1").setValue(host::Variant::date(45000));
@@ -25,7 +25,7 @@ fs::path LauncherTest::appraisalWithSelectedRow() {
   params.range("O5").setValue(1000);
   params.range("W5").setValue(10);
   boxes_.type("1");
-  EXPECT_EQ(commands::run(30), core::Outcome::Done);  // xzgcsb
+  EXPECT_EQ(commands::run(30), core::Ending::Done);  // xzgcsb
   boxes_.clear();
   fs::path file = dir_ / "appraisal.xlsx";
   fresh.saveAs(file);

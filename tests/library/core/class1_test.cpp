@@ -9,6 +9,7 @@
 #include "library/commands/method_table.h"
 #include "library/core/commands.h"
 #include "library/core/library_files.h"
+#include "library/core/prologue.h"
 #include "platform/com/create_object.h"
 #include "platform/com/error_info.h"
 #include "tests/library/fixtures.h"
@@ -20,9 +21,10 @@ using core::Marker;
 namespace {
 
 // What a method does on a workbook that is not a system workbook, once it is built: a message
-// method refuses with the box, a silent one ends without a word; the methods that do not check
-// do their own work (Unchecked: nothing this test can tell in general).
-enum class Effect { Nothing, RefusalBox, HelpBox, Fails, FailsWithoutSettings, Unchecked };
+// method refuses with the box, a silent one refuses without a word (the caller still learns of
+// the refusal); the methods that do not check do their own work (Nothing: done without a word;
+// Unchecked: nothing this test can tell in general).
+enum class Effect { Nothing, Refused, RefusalBox, HelpBox, Fails, FailsWithoutSettings, Unchecked };
 
 struct Row {
   int position;
@@ -44,31 +46,31 @@ const Row kTable[] = {
     {15, "quxiaobaohao", Marker::Message, Effect::RefusalBox},
     {16, "quxiaobaohao1", Marker::Message, Effect::RefusalBox},
     {17, "tddg", Marker::Message, Effect::RefusalBox},
-    {18, "tiaozhengliekuan", Marker::Silent, Effect::Nothing},
+    {18, "tiaozhengliekuan", Marker::Silent, Effect::Refused},
     {19, "biaogehuanzhi", Marker::Message, Effect::RefusalBox},
     {20, "", Marker::None, Effect::Nothing},
     {21, "baohu", Marker::None, Effect::Unchecked},
     {22, "bzsm", Marker::Message, Effect::RefusalBox},
-    {23, "xuanzhongshebeidigao", Marker::Silent, Effect::Nothing},
-    {24, "shengchengjiqishebeidigao", Marker::Silent, Effect::Nothing},
-    {25, "shengchengshebeiyucheliangdigao", Marker::Silent, Effect::Nothing},
-    {26, "qingkongjiqishebeidigao", Marker::Silent, Effect::Nothing},
+    {23, "xuanzhongshebeidigao", Marker::Silent, Effect::Refused},
+    {24, "shengchengjiqishebeidigao", Marker::Silent, Effect::Refused},
+    {25, "shengchengshebeiyucheliangdigao", Marker::Silent, Effect::Refused},
+    {26, "qingkongjiqishebeidigao", Marker::Silent, Effect::Refused},
     {27, "xspapergencs", Marker::Message, Effect::RefusalBox},
     {28, "xsjksbdgcs", Marker::Message, Effect::RefusalBox},
     {29, "xsjtdgcs", Marker::Message, Effect::RefusalBox},
-    {30, "xzgcsb", Marker::Silent, Effect::Nothing},
+    {30, "xzgcsb", Marker::Silent, Effect::Refused},
     {31, "xzgcsb1", Marker::None, Effect::Unchecked},
-    {32, "scgcsbdg", Marker::Silent, Effect::Nothing},
-    {33, "sczkdcb", Marker::Silent, Effect::Nothing},
-    {34, "qkgcdg1", Marker::Silent, Effect::Nothing},
-    {35, "xzjksbdg", Marker::Silent, Effect::Nothing},
-    {36, "scjksbdg", Marker::Silent, Effect::Nothing},
-    {37, "qkjkdg", Marker::Silent, Effect::Nothing},
-    {38, "xzyssbdg", Marker::Silent, Effect::Nothing},
-    {39, "Ascyssbdg", Marker::Silent, Effect::Nothing},
+    {32, "scgcsbdg", Marker::Silent, Effect::Refused},
+    {33, "sczkdcb", Marker::Silent, Effect::Refused},
+    {34, "qkgcdg1", Marker::Silent, Effect::Refused},
+    {35, "xzjksbdg", Marker::Silent, Effect::Refused},
+    {36, "scjksbdg", Marker::Silent, Effect::Refused},
+    {37, "qkjkdg", Marker::Silent, Effect::Refused},
+    {38, "xzyssbdg", Marker::Silent, Effect::Refused},
+    {39, "Ascyssbdg", Marker::Silent, Effect::Refused},
     {40, "xzcedcb", Marker::None, Effect::Unchecked},
-    {41, "Asccldcb", Marker::Silent, Effect::Nothing},
-    {42, "Aqkjtdg", Marker::Silent, Effect::Nothing},
+    {41, "Asccldcb", Marker::Silent, Effect::Refused},
+    {42, "Aqkjtdg", Marker::Silent, Effect::Refused},
     {43, "帮助", Marker::None, Effect::HelpBox},
     {44, "", Marker::None, Effect::Nothing},
 };
@@ -133,8 +135,12 @@ TEST_F(Class1, EachPositionReachesItsMethodThroughCreateObject) {
       EXPECT_NE(error->description.find("'cs'"), std::string::npos) << error->description;
       EXPECT_EQ(shownByPosition, 0u);
     } else if (effect != Effect::Unchecked) {
-      EXPECT_EQ(byPosition, com::kOk);
-      EXPECT_EQ(shownByPosition, effect == Effect::Nothing ? 0u : 1u);
+      const bool refused = effect == Effect::Refused || effect == Effect::RefusalBox;
+      EXPECT_EQ(byPosition, refused ? commands::kRefused : com::kOk);
+      if (refused) {
+        EXPECT_EQ(error ? error->description : "", core::notAppraisalWorkbook().reason());
+      }
+      EXPECT_EQ(shownByPosition, effect == Effect::Nothing || effect == Effect::Refused ? 0u : 1u);
       if (effect == Effect::RefusalBox && shownByPosition == 1) {
         EXPECT_EQ(boxes.shown()[0].text, "非法的设备底稿表格！  ");
         EXPECT_EQ(boxes.shown()[0].title, "提示");

@@ -88,14 +88,18 @@ TEST(TypeDispatch, ComparesTheTypeCodeWithOneTwoThreeAsTextOrNumber) {
   }
 }
 
-// Through the object, as the launcher's buttons reach them.
+// Through the object, as the launcher's buttons reach them. A type code that names no command
+// does nothing, and the caller learns that nothing was made.
 TEST(TypeDispatch, ReachesTheRoutineOfTheTypeOrDoesNothing) {
   for (int position : {23, 24, 25, 26}) {
     SCOPED_TRACE(position);
     for (const auto& code : {engine::Value::number(4), engine::Value::text("abc"), engine::Value()}) {
       auto& app = fixtures::processHostWith(fixtures::systemWorkbook(code));
       fixtures::ScriptedBoxes boxes;
-      EXPECT_EQ(commands::callPosition(position), com::kOk);
+      EXPECT_EQ(commands::callPosition(position), commands::kRefused);
+      const auto error = com::takeErrorInfo();
+      ASSERT_TRUE(error);
+      EXPECT_NE(error->description.find("no command of this kind"), std::string::npos) << error->description;
       EXPECT_TRUE(app.activeWorkbook().saved());
       EXPECT_TRUE(boxes->shown().empty());
     }

@@ -69,7 +69,7 @@ TEST_F(Clearing, EmptiesTheRowsAndThePaperSheetAndResetsTheDirectory) {
   // Generating now finds nothing selected.
   boxes_->clear();
   boxes_->answer(ui::Answer::Ok);
-  ASSERT_EQ(imported::generateWorkingPapers(), core::Outcome::Done);
+  ASSERT_EQ(imported::generateWorkingPapers(), core::Ending::Refused);
   ASSERT_EQ(shown().size(), 1u);
   EXPECT_EQ(shown()[0].title, "基本参数不全");
 }
@@ -81,7 +81,7 @@ TEST_F(Clearing, CancelClearsNothing) {
   sheet(kHome).select();
   boxes_->clear();
   boxes_->answer(ui::Answer::Ok).answer(ui::Answer::Cancel);
-  ASSERT_EQ(imported::clearPapers(), core::Outcome::Done);
+  ASSERT_EQ(imported::clearPapers(), core::Ending::Cancelled);
   ASSERT_EQ(shown().size(), 2u);
   EXPECT_EQ(shown()[0].text.find("经检查，本功能需要在“进口设备参数表”激活的状态下才能使用！\n\n"
                                  "单击“确定”系统将跳转目标参数页并自动清空底稿。"),
@@ -104,7 +104,7 @@ TEST_F(Clearing, SaysWhatCouldNotBeCleared) {
   onParameterSheet();
   boxes_->clear();
   boxes_->answer(ui::Answer::Ok).answer(ui::Answer::Ok);
-  ASSERT_EQ(imported::clearPapers(), core::Outcome::Done);
+  ASSERT_EQ(imported::clearPapers(), core::Ending::Unfinished);
   ASSERT_EQ(shown().size(), 2u);
   EXPECT_EQ(shown()[1].style, 48);
   EXPECT_EQ(shown()[1].text.find("进口设备参数和底稿未能全部清空"), 0u) << shown()[1].text;

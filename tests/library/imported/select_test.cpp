@@ -131,30 +131,33 @@ TEST_F(Select, TheNewnessFloorOfFifteenIsInsideTheFormula) {
 TEST_F(Select, AnEmptyAnswerOrCancelNumbersFromOne) {
   putAssets({5, 6});
   boxes_->cancel();
-  ASSERT_EQ(imported::selectPapers(), core::Outcome::Done);
+  ASSERT_EQ(imported::selectPapers(), core::Ending::Done);
   EXPECT_EQ(value(kParameters, "A1"), host::Variant(1));
   EXPECT_EQ(value(kParameters, "A5"), host::Variant(1));
   EXPECT_EQ(value(kParameters, "A6"), host::Variant(2));
 }
 
-TEST_F(Select, RefusesAStartNumberThatIsNotAWholeNumberBeforeWritingAnything) {
+TEST_F(Select, TakesAnyNumberAsStartAndRefusesAWordBeforeWritingAnything) {
   putAssets({5, 6});
-  select("3");
-  for (const char* typed : {"abc", "7.5", "七"}) {
+  for (const char* typed : {"abc", "七"}) {
     SCOPED_TRACE(typed);
+    select("3");
     boxes_->clear();
     boxes_->type(typed).answer(ui::Answer::Ok);
-    ASSERT_EQ(imported::selectPapers(), core::Outcome::Done);
+    ASSERT_EQ(imported::selectPapers(), core::Ending::Refused);
     ASSERT_EQ(shown().size(), 2u);
     EXPECT_EQ(shown()[1].title, "提示");
     EXPECT_EQ(shown()[1].style, 48);
-    EXPECT_NE(shown()[1].text.find(std::string("“") + typed + "”不是整数"), std::string::npos)
+    EXPECT_NE(shown()[1].text.find(std::string("“") + typed + "”不是数字"), std::string::npos)
         << shown()[1].text;
     EXPECT_EQ(value(kParameters, "A1"), host::Variant(3));
     EXPECT_EQ(value(kParameters, "A5"), host::Variant(3));
     EXPECT_EQ(value(kParameters, "A6"), host::Variant(4));
     EXPECT_TRUE(fullyProtected(kParameters));
   }
+  select("7.5");
+  EXPECT_EQ(value(kParameters, "A5"), host::Variant(7.5));
+  EXPECT_EQ(value(kParameters, "A6"), host::Variant(8.5));
 }
 
 TEST_F(Select, WarnsOfAMissingStartOfUseDateAndStopsOnCancel) {
@@ -165,7 +168,8 @@ TEST_F(Select, WarnsOfAMissingStartOfUseDateAndStopsOnCancel) {
     putAsset(6, {.startOfUse = std::nullopt});
     putAsset(7);
     boxes_->type("1").answer(answer);
-    ASSERT_EQ(imported::selectPapers(), core::Outcome::Done);
+    ASSERT_EQ(imported::selectPapers(),
+              answer == ui::Answer::Ok ? core::Ending::Done : core::Ending::Cancelled);
 
     ASSERT_EQ(shown().size(), 2u);
     EXPECT_EQ(shown()[1], kMissingDateBox);
@@ -193,7 +197,7 @@ TEST_F(Select, StartedFromAnotherSheetSaysSoOnlyWhileImportedIsTheCurrentType) {
     sheet(kHome).select();
     if (std::string(type) == "2") boxes_->answer(ui::Answer::Ok);
     boxes_->type("1");
-    ASSERT_EQ(imported::selectPapers(), core::Outcome::Done);
+    ASSERT_EQ(imported::selectPapers(), core::Ending::Done);
     if (std::string(type) == "2") {
       ASSERT_EQ(shown().size(), 2u);
       EXPECT_EQ(shown()[0], (Box{"经检查，本功能需要在“进口设备参数表”激活的状态下才能使用！\n\n"
@@ -239,7 +243,11 @@ TEST_F(Select, TheTypeDispatchRunsTheImportedCommands) {
     boxes_->clear();
     if (c.position == 23) boxes_->cancel();
     else if (c.firstTitle) boxes_->answer(ui::Answer::Cancel);
-    ASSERT_EQ(commands::callPosition(c.position), com::kOk);
+    // Cancel in the start number box numbers from 1; imported equipment has no surveys to make.
+    const com::Status expected = c.position == 23 ? com::kOk
+                                 : c.firstTitle   ? commands::kCancelled
+                                                  : commands::kRefused;
+    ASSERT_EQ(commands::callPosition(c.position), expected);
     ASSERT_EQ(shown().size(), c.firstTitle ? 1u : 0u);
     if (c.firstTitle) {
       EXPECT_EQ(shown()[0].title, c.firstTitle);

@@ -152,7 +152,7 @@ TEST_F(WorkingPapers, OnlyRowsMarkedExactlyGetAPaper) {
   onParameterSheet();
   boxes_->clear();
   boxes_->answer(ui::Answer::Ok).answer(ui::Answer::Cancel).answer(ui::Answer::Ok);
-  ASSERT_EQ(imported::generateWorkingPapers(), core::Outcome::Done);
+  ASSERT_EQ(imported::generateWorkingPapers(), core::Ending::Cancelled);
   ASSERT_EQ(shown().size(), 3u);
   EXPECT_EQ(shown()[1].title, "参数不全通知");
   EXPECT_EQ(shown()[2].style, 0);
@@ -193,7 +193,7 @@ TEST_F(WorkingPapers, AsksOnceUpToFiveHundredTwiceAboveAndCancelWritesNothing) {
     SCOPED_TRACE(c.boxes);
     boxes_->clear();
     for (ui::Answer a : c.answers) boxes_->answer(a);
-    ASSERT_EQ(imported::generateWorkingPapers(), core::Outcome::Done);
+    ASSERT_EQ(imported::generateWorkingPapers(), core::Ending::Cancelled);
     ASSERT_EQ(shown().size(), c.boxes);
     if (c.boxes == 2) {
       EXPECT_EQ(shown()[1], (Box{"您已确定生成501份设备底稿。一次性生成太多的设备底稿，如果您的电脑配置较低，"
@@ -211,7 +211,7 @@ TEST_F(WorkingPapers, AsksOnceUpToFiveHundredTwiceAboveAndCancelWritesNothing) {
   select("1");
   boxes_->clear();
   boxes_->answer(ui::Answer::Ok).answer(ui::Answer::Ok);
-  ASSERT_EQ(imported::generateWorkingPapers(), core::Outcome::Done);
+  ASSERT_EQ(imported::generateWorkingPapers(), core::Ending::Done);
   ASSERT_EQ(shown().size(), 2u);
   EXPECT_EQ(shown()[1].text, std::string("   恭喜！本系统已按您的要求生成了500") + kPapersDone);
   EXPECT_EQ(breaks().size(), 500u);
@@ -219,7 +219,7 @@ TEST_F(WorkingPapers, AsksOnceUpToFiveHundredTwiceAboveAndCancelWritesNothing) {
 
 TEST_F(WorkingPapers, NothingSelectedIsAnsweredWithTheStyle43Box) {
   boxes_->answer(ui::Answer::Ok);
-  ASSERT_EQ(commands::callPosition(36), com::kOk);
+  ASSERT_EQ(commands::callPosition(36), commands::kRefused);
   ASSERT_EQ(shown().size(), 1u);
   EXPECT_EQ(shown()[0], (Box{"抱歉！您尚未录入拟生成设备底稿的任何基本信息或者没有点击“选中底稿”按钮！"
                              "请先录入进口设备参数表基本信息，然后点击“选中底稿”按钮，才能生成设备底稿！ \n",
@@ -256,22 +256,21 @@ TEST_F(WorkingPapers, TellsWhereTheRowPassStopped) {
   EXPECT_EQ(breaks(), (std::vector<int>{40, 79}));
 }
 
-// A sheet holds at most 1,023 manual page breaks: the closing message says from which page on
-// they are missing (the last page needs none) and in how many batches to work instead.
-TEST_F(WorkingPapers, PastTheLastPageBreakTheClosingMessageSuggestsBatches) {
+// A sheet holds at most 1,023 manual page breaks: every paper is made, and the closing message
+// says how many breaks were left out (the last page needs none) and how to print page by page.
+TEST_F(WorkingPapers, PastTheLastPageBreakEveryPaperIsMadeAndTheClosingMessageSaysSo) {
   constexpr int kRows = 1025;
   putAssets(5, 5 + kRows - 1);
   select("1");
   onParameterSheet();
   boxes_->clear();
   boxes_->answer(ui::Answer::Ok).answer(ui::Answer::Ok).answer(ui::Answer::Ok);
-  ASSERT_EQ(imported::generateWorkingPapers(), core::Outcome::Done);
+  ASSERT_EQ(imported::generateWorkingPapers(), core::Ending::DoneWithWarnings);
   ASSERT_EQ(shown().size(), 3u);
   const Box closing = shown()[2];
-  EXPECT_EQ(closing.style, 48);
-  EXPECT_NE(closing.text.find("本次为选中的1025行生成了1025份进口设备底稿"), std::string::npos)
-      << closing.text;
-  EXPECT_NE(closing.text.find("从第1024页起共1页之后没有插入分页符"), std::string::npos) << closing.text;
+  EXPECT_EQ(closing.style, 0);
+  EXPECT_NE(closing.text.find("1025"), std::string::npos) << closing.text;
+  EXPECT_NE(closing.text.find("第1024页之后的1个分页符未能保存"), std::string::npos) << closing.text;
   EXPECT_NE(closing.text.find("建议您分2批生成，每批不超过1024份。"), std::string::npos) << closing.text;
   EXPECT_EQ(breaks().size(), 1023u);
   EXPECT_EQ(value(kPapers, at("C", 39 * (kRows - 1) + 4)), host::Variant("五轴加工中心"));
@@ -298,7 +297,7 @@ TEST_F(WorkingPapers, StartedFromTheHomeSheetSaysSoAndGoesOn) {
   sheet(kHome).select();
   boxes_->clear();
   boxes_->answer(ui::Answer::Ok).answer(ui::Answer::Ok).answer(ui::Answer::Ok);
-  ASSERT_EQ(imported::generateWorkingPapers(), core::Outcome::Done);
+  ASSERT_EQ(imported::generateWorkingPapers(), core::Ending::Done);
   ASSERT_EQ(shown().size(), 3u);
   EXPECT_EQ(shown()[0], (Box{"经检查，本功能需要在“进口设备参数表”激活的状态下才能使用！\n\n"
                              "单击“确定”系统将跳转目标参数页并自动生成底稿。\n\n"

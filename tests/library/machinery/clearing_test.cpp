@@ -21,10 +21,10 @@ protected:
     putAssets(5, 4 + rows);
     select("3");
     boxes_->answer(ui::Answer::Ok).answer(ui::Answer::Ok);
-    ASSERT_EQ(machinery::generateWorkingPapers(), core::Outcome::Done);
+    ASSERT_EQ(machinery::generateWorkingPapers(), core::Ending::Done);
     onParameterSheet();
     boxes_->answer(ui::Answer::Ok).type("3").answer(ui::Answer::Ok);
-    ASSERT_EQ(machinery::generateSurveys(), core::Outcome::Done);
+    ASSERT_EQ(machinery::generateSurveys(), core::Ending::Done);
     boxes_->clear();
     onParameterSheet();
   }
@@ -90,10 +90,10 @@ TEST_F(Clearing, LeavesNothingOfABatchOfAnySize) {
   select("1");
   onParameterSheet();
   boxes_->answer(ui::Answer::Ok).answer(ui::Answer::Ok).answer(ui::Answer::Ok);
-  ASSERT_EQ(machinery::generateWorkingPapers(), core::Outcome::Done);
+  ASSERT_EQ(machinery::generateWorkingPapers(), core::Ending::DoneWithWarnings);
   onParameterSheet();
   boxes_->answer(ui::Answer::Ok).answer(ui::Answer::Ok).type("1").answer(ui::Answer::Ok);
-  ASSERT_EQ(machinery::generateSurveys(), core::Outcome::Done);
+  ASSERT_EQ(machinery::generateSurveys(), core::Ending::DoneWithWarnings);
   ASSERT_GT(usedRange(kPapers)->last.row, 50000);
   ASSERT_GT(usedRange(kSurveys)->last.row, 50000);
 
@@ -112,7 +112,7 @@ TEST_F(Clearing, CancelErasesNothingAndLeavesTheParameterSheetOpen) {
   makeEverything(2);
   sheet(kHome).select();
   boxes_->answer(ui::Answer::Ok).answer(ui::Answer::Cancel);
-  ASSERT_EQ(machinery::clearPapers(), core::Outcome::Done);
+  ASSERT_EQ(machinery::clearPapers(), core::Ending::Cancelled);
   ASSERT_EQ(shown().size(), 2u);
   EXPECT_EQ(shown()[0], (Box{"经检查，本功能需要在“机器设备参数表”激活的状态下才能使用！\n\n"
                              "单击“确定”系统将跳转目标参数页并自动清空底稿。\n\n"

@@ -91,30 +91,38 @@ TEST_F(Select, NumbersFilledRowsOverAGapAndWritesTheirFormulas) {
 TEST_F(Select, AnEmptyAnswerOrCancelNumbersFromOne) {
   putAssets({5, 6});
   boxes_->cancel();
-  ASSERT_EQ(machinery::selectPapers(), core::Outcome::Done);
+  ASSERT_EQ(machinery::selectPapers(), core::Ending::Done);
   EXPECT_EQ(value(kParameters, "A1"), host::Variant(1));
   EXPECT_EQ(value(kParameters, "A5"), host::Variant(1));
   EXPECT_EQ(value(kParameters, "A6"), host::Variant(2));
 }
 
-TEST_F(Select, RefusesAStartNumberThatIsNotAWholeNumberBeforeWritingAnything) {
+// Any number starts the numbering, as the pass counts on from it; a word is refused before
+// anything is written, and the command says so to its caller.
+TEST_F(Select, TakesAnyNumberAsStartAndRefusesAWordBeforeWritingAnything) {
   putAssets({5, 6});
-  select("3");
-  for (const char* typed : {"abc", "7.5", "七"}) {
+  for (const char* typed : {"abc", "七"}) {
     SCOPED_TRACE(typed);
+    select("3");
     boxes_->clear();
     boxes_->type(typed).answer(ui::Answer::Ok);
-    ASSERT_EQ(machinery::selectPapers(), core::Outcome::Done);
+    const core::Outcome refused = machinery::selectPapers();
+    ASSERT_EQ(refused, core::Ending::Refused);
+    EXPECT_NE(refused.reason().find(typed), std::string::npos) << refused;
     ASSERT_EQ(shown().size(), 2u);
     EXPECT_EQ(shown()[1].title, "提示");
     EXPECT_EQ(shown()[1].style, 48);
-    EXPECT_NE(shown()[1].text.find(std::string("“") + typed + "”不是整数"), std::string::npos)
+    EXPECT_NE(shown()[1].text.find(std::string("“") + typed + "”不是数字"), std::string::npos)
         << shown()[1].text;
     EXPECT_EQ(value(kParameters, "A1"), host::Variant(3));
     EXPECT_EQ(value(kParameters, "A5"), host::Variant(3));
     EXPECT_EQ(value(kParameters, "A6"), host::Variant(4));
     EXPECT_TRUE(fullyProtected(kParameters));
   }
+  select("7.5");
+  EXPECT_EQ(value(kParameters, "A1"), host::Variant(7.5));
+  EXPECT_EQ(value(kParameters, "A5"), host::Variant(7.5));
+  EXPECT_EQ(value(kParameters, "A6"), host::Variant(8.5));
 }
 
 // The data ends at the first empty row followed by 60 more empty rows; a shorter gap is crossed.
@@ -143,7 +151,8 @@ TEST_F(Select, WarnsOfAMissingStartOfUseDateAndStopsOnCancel) {
     putAsset(6, {.startOfUse = std::nullopt});
     putAsset(7);
     boxes_->type("1").answer(answer);
-    ASSERT_EQ(machinery::selectPapers(), core::Outcome::Done);
+    ASSERT_EQ(machinery::selectPapers(),
+              answer == ui::Answer::Ok ? core::Ending::Done : core::Ending::Cancelled);
 
     ASSERT_EQ(shown().size(), 2u);
     EXPECT_EQ(shown()[1], kMissingDateBox);
@@ -200,7 +209,7 @@ TEST_F(Select, StartedFromAnotherSheetSaysSoAndSelectsOnTheParameterSheet) {
   putAssets({5});
   sheet(kHome).select();
   boxes_->answer(ui::Answer::Ok).type("1");
-  ASSERT_EQ(machinery::selectPapers(), core::Outcome::Done);
+  ASSERT_EQ(machinery::selectPapers(), core::Ending::Done);
   ASSERT_EQ(shown().size(), 2u);
   EXPECT_EQ(shown()[0], (Box{"经检查，本功能需要在“机器设备参数表”激活的状态下才能使用！\n\n"
                              "单击“确定”系统将跳转目标参数页并自动选中底稿。\n\n"
@@ -220,7 +229,7 @@ TEST_F(Select, TellsWhereAndWhyThePassStopped) {
   putAsset(6, {.startOfUse = kBaseDate, .remainingLife = 0});
   boxes_->clear();
   boxes_->type("20").answer(ui::Answer::Ok);
-  ASSERT_EQ(machinery::selectPapers(), core::Outcome::Done);
+  ASSERT_EQ(machinery::selectPapers(), core::Ending::Unfinished);
 
   ASSERT_EQ(shown().size(), 2u);
   EXPECT_EQ(shown()[1].title, "提示");
@@ -245,8 +254,7 @@ TEST_F(Select, FormulasAloneReturnTheirFailureToTheCaller) {
   setFixed("A1", host::Variant("'abc"));
   sheet(kParameters).unprotect(core::protectionPassword());
   try {
-    machinery::runSelectionPass();
-    ADD_FAILURE() << "no failure";
+    ADD_FAILURE() << "no failure: " << machinery::runSelectionPass();
   } catch (const host::Error& e) {
     EXPECT_NE(std::string(e.what()).find("第5行"), std::string::npos) << e.what();
     EXPECT_NE(std::string(e.what()).find("abc"), std::string::npos) << e.what();
@@ -271,7 +279,8 @@ TEST_F(Select, TheTypeDispatchRunsTheMachineryCommands) {
     boxes_->clear();
     if (c.position == 23) boxes_->cancel();
     else boxes_->answer(ui::Answer::Cancel);
-    ASSERT_EQ(commands::callPosition(c.position), com::kOk);
+    // Cancel in the start number box numbers from 1; in a question it ends the command.
+    ASSERT_EQ(commands::callPosition(c.position), c.position == 23 ? com::kOk : commands::kCancelled);
     ASSERT_EQ(shown().size(), 1u);
     EXPECT_EQ(shown()[0].title, c.firstTitle);
   }

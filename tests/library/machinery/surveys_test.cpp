@@ -29,7 +29,7 @@ TEST_F(Surveys, RenumbersFromTheirOwnStartAndStacksOneFormPerMarkedRow) {
   putAsset(6, {.name = "空气压缩机", .model = "W-3/7"});
   select("1");
   boxes_->answer(ui::Answer::Ok).answer(ui::Answer::Ok);
-  ASSERT_EQ(machinery::generateWorkingPapers(), core::Outcome::Done);
+  ASSERT_EQ(machinery::generateWorkingPapers(), core::Ending::Done);
   std::vector<std::optional<std::string>> status;
   app().onStatusBar([&](const std::optional<std::string>& s) { status.push_back(s); });
   const Box closing = generate("20");
@@ -131,14 +131,14 @@ TEST_F(Surveys, TellTheUserWhenTheirNumberingCouldNotRun) {
 
 TEST_F(Surveys, NothingSelectedIsAnsweredWithTheStyle43Box) {
   boxes_->answer(ui::Answer::Ok);
-  ASSERT_EQ(machinery::generateSurveys(), core::Outcome::Done);
+  ASSERT_EQ(machinery::generateSurveys(), core::Ending::Refused);
   ASSERT_EQ(shown().size(), 1u);
   EXPECT_EQ(shown()[0], (Box{"抱歉！您尚未录入拟生成状况调查表的任何基本信息！请先录入机器设备基本信息，"
                              "然后点击“选中底稿”按钮，才能生成设备调查表！ \n",
                              "无数据通知", 43}));
 }
 
-TEST_F(Surveys, RefuseAStartNumberThatIsNotAWholeNumberBeforeWritingAnything) {
+TEST_F(Surveys, RefuseAStartNumberThatIsNoNumberBeforeWritingAnything) {
   putAssets({5});
   select("4");
   const test_support::TempFolder folder("papergen-surveys");
@@ -146,9 +146,9 @@ TEST_F(Surveys, RefuseAStartNumberThatIsNotAWholeNumberBeforeWritingAnything) {
   app().activeWorkbook().saveAs(file);
   boxes_->clear();
   boxes_->answer(ui::Answer::Ok).type("1,5").answer(ui::Answer::Ok);
-  ASSERT_EQ(machinery::generateSurveys(), core::Outcome::Done);
+  ASSERT_EQ(machinery::generateSurveys(), core::Ending::Refused);
   ASSERT_EQ(shown().size(), 3u);
-  EXPECT_NE(shown()[2].text.find("“1,5”不是整数"), std::string::npos) << shown()[2].text;
+  EXPECT_NE(shown()[2].text.find("“1,5”不是数字"), std::string::npos) << shown()[2].text;
   EXPECT_TRUE(app().activeWorkbook().saved());
 }
 
@@ -183,7 +183,7 @@ TEST_F(MachineryTest, ABatchAsksTwiceAboveFiveHundredAndCancelWritesNothing) {
     onParameterSheet();
     boxes_->clear();
     boxes_->answer(ui::Answer::Ok).answer(ui::Answer::Cancel);
-    ASSERT_EQ(c.run(), core::Outcome::Done);
+    ASSERT_EQ(c.run(), core::Ending::Cancelled);
     ASSERT_EQ(shown().size(), 2u);
     EXPECT_EQ(shown()[1], (Box{c.secondText, c.secondTitle, 289}));
     EXPECT_TRUE(app().activeWorkbook().saved());
@@ -191,7 +191,7 @@ TEST_F(MachineryTest, ABatchAsksTwiceAboveFiveHundredAndCancelWritesNothing) {
     // Cancel in the first writes nothing either.
     boxes_->clear();
     boxes_->answer(ui::Answer::Cancel);
-    ASSERT_EQ(c.run(), core::Outcome::Done);
+    ASSERT_EQ(c.run(), core::Ending::Cancelled);
     EXPECT_EQ(shown().size(), 1u);
     EXPECT_TRUE(app().activeWorkbook().saved());
 
@@ -201,7 +201,7 @@ TEST_F(MachineryTest, ABatchAsksTwiceAboveFiveHundredAndCancelWritesNothing) {
     boxes_->answer(ui::Answer::Ok);
     if (std::string(c.name) == "surveys") boxes_->type("1");
     boxes_->answer(ui::Answer::Ok);
-    ASSERT_EQ(c.run(), core::Outcome::Done);
+    ASSERT_EQ(c.run(), core::Ending::Done);
     ASSERT_FALSE(shown().empty());
     EXPECT_NE(shown().back().text.find("恭喜！本系统已按您的要求生成了"), std::string::npos)
         << shown().back();

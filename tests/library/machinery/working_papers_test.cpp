@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <regex>
 
-#include "library/core/unfinished.h"
 #include "tests/library/machinery/machinery_fixture.h"
 #include "tests/support/files.h"
 
@@ -142,7 +141,7 @@ TEST_F(WorkingPapers, NothingSelectedIsAnsweredWithTheStyle43Box) {
   const auto file = folder / "book.xlsx";
   app().activeWorkbook().saveAs(file);
   boxes_->answer(ui::Answer::Ok);
-  ASSERT_EQ(machinery::generateWorkingPapers(), core::Outcome::Done);
+  ASSERT_EQ(machinery::generateWorkingPapers(), core::Ending::Refused);
   ASSERT_EQ(shown().size(), 1u);
   EXPECT_EQ(shown()[0], (Box{"抱歉！您尚未录入拟生成设备底稿的任何基本信息！请先录入机器设备基本信息；"
                              "如果所有基本信息已经录入完毕，必须先点击“选中底稿”按钮，才能生成设备底稿！ \n",
@@ -178,20 +177,22 @@ TEST_F(WorkingPapers, NamesTheRowsWhosePagesAreIncomplete) {
 TEST_F(WorkingPapers, AShortfallOrACancelIsReportedToTheCallerThatSaves) {
   putAsset(5);
   select("1");
-  core::takeUnfinished();
   ::setenv("PAPERGEN_PROTECTION_PASSWORD", "not the workbook's", 1);
-  const Box closing = generate();
+  onParameterSheet();
+  boxes_->clear();
+  boxes_->answer(ui::Answer::Ok).answer(ui::Answer::Ok);
+  const core::Outcome shortfall = machinery::generateWorkingPapers();
   ::unsetenv("PAPERGEN_PROTECTION_PASSWORD");
-  EXPECT_EQ(closing.style, 48) << closing.text;
-  const auto why = core::takeUnfinished();
-  ASSERT_TRUE(why);
-  EXPECT_EQ(why->find("0 of 1 selected rows were made"), 0u) << *why;
+  EXPECT_EQ(shortfall, core::Ending::Unfinished);
+  EXPECT_EQ(shortfall.reason().find("0 of 1 selected rows were made"), 0u) << shortfall;
+  EXPECT_EQ(shown().back().style, 48) << shown().back();
 
   onParameterSheet();
   boxes_->clear();
   boxes_->answer(ui::Answer::Cancel);
-  EXPECT_EQ(machinery::generateWorkingPapers(), core::Outcome::Done);
-  EXPECT_EQ(core::takeUnfinished(), "cancelled at the confirmation; nothing was made");
+  const core::Outcome cancelled = machinery::generateWorkingPapers();
+  EXPECT_EQ(cancelled, core::Ending::Cancelled);
+  EXPECT_EQ(cancelled.reason(), "cancelled at the confirmation; nothing was made");
 }
 
 // A sheet protected with a password the command does not know cannot be lifted: every refusal
@@ -227,23 +228,32 @@ TEST_F(WorkingPapers, TellsWhereTheRowPassStoppedAndBuildsWithTheMarksAsTheyStan
   EXPECT_EQ(value(kPapers, "J53"), host::Variant("设备底稿编号：003"));
 }
 
-// A sheet holds at most 1,023 manual page breaks: the closing message says from which page on
-// they are missing and in how many batches to work instead. The last page needs no break, so
-// only the one after page 1,024 counts.
-TEST_F(WorkingPapers, PastTheLastPageBreakTheClosingMessageSuggestsBatches) {
+// A sheet holds at most 1,023 manual page breaks: every paper is made all the same, and the
+// closing message says how many breaks the sheet had no room for, that those pages break where
+// they are full, and in how many batches to work to print page by page. The last page needs no
+// break, so only the one after page 1,024 counts.
+TEST_F(WorkingPapers, PastTheLastPageBreakEveryPaperIsMadeAndTheClosingMessageSaysSo) {
   constexpr int kRows = 1025;
   putAssets(5, 5 + kRows - 1);
   select("1");
   onParameterSheet();
   boxes_->clear();
   boxes_->answer(ui::Answer::Ok).answer(ui::Answer::Ok).answer(ui::Answer::Ok);
-  ASSERT_EQ(machinery::generateWorkingPapers(), core::Outcome::Done);
+  const core::Outcome made = machinery::generateWorkingPapers();
+  ASSERT_EQ(made, core::Ending::DoneWithWarnings);
+  EXPECT_EQ(made.warnings(),
+            std::vector<std::string>{"1 manual page breaks after page 1024 were left out: a sheet "
+                                     "holds at most 1023, so those pages break where they are "
+                                     "full when printed"});
   ASSERT_EQ(shown().size(), 3u);
   EXPECT_EQ(shown()[1].title, "确定生成设备底稿吗？");
   const Box closing = shown()[2];
-  EXPECT_EQ(closing.style, 48);
-  EXPECT_NE(closing.text.find("本次为选中的1025行生成了1025份设备底稿"), std::string::npos) << closing.text;
-  EXPECT_NE(closing.text.find("从第1024页起共1页之后没有插入分页符"), std::string::npos) << closing.text;
+  EXPECT_EQ(closing.style, 64);
+  EXPECT_EQ(closing.text.find("恭喜！本系统已按您的要求生成了1025份设备底稿"), 0u) << closing.text;
+  EXPECT_NE(
+      closing.text.find("第1024页之后的1个分页符未能保存：打印时这些页不再逐页分开，而是在页面排满处分页。"),
+      std::string::npos)
+      << closing.text;
   EXPECT_NE(closing.text.find("建议您分2批生成，每批不超过1024份。"), std::string::npos) << closing.text;
   EXPECT_EQ(breaks().size(), 1023u);
   EXPECT_EQ(value(kPapers, at("C", 26 * (kRows - 1) + 5)), host::Variant("数控车床"));

@@ -1,4 +1,3 @@
-#include "library/core/unfinished.h"
 #include "tests/library/navigation/dialog_fixture.h"
 
 namespace navigation_test {
@@ -50,7 +49,7 @@ TEST_F(ColumnWidthTest, OkSetsTheWidthOfEverySelectedColumn) {
     SCOPED_TRACE(typed);
     navigation::ColumnWidthDialog& dialog = openOn("C3:E9");
     dialog.setText(typed);
-    dialog.pressOk();
+    EXPECT_EQ(dialog.pressOk(), core::Ending::Done);
     const double expected = std::stod(typed);
     for (const char* column : {"C", "D", "E"}) EXPECT_EQ(width(column), expected) << column;
     EXPECT_EQ(protectionOf(paper_), Protection::Full);
@@ -68,13 +67,11 @@ TEST_F(ColumnWidthTest, ARefusedWidthIsToldAndTheSheetProtectedAgain) {
     sheet(paper_).unprotect(core::protectionPassword());
     navigation::ColumnWidthDialog& dialog = openOn("D4");
     dialog.setText(typed);
-    core::takeUnfinished();
-    dialog.pressOk();
+    EXPECT_EQ(dialog.pressOk(), core::Ending::Refused);
     EXPECT_EQ(shown(), std::vector<Box>{kRefused});
     EXPECT_EQ(width("D"), before);
     EXPECT_EQ(protectionOf(paper_), Protection::Full);
     EXPECT_EQ(navigation::openColumnWidthDialog(), nullptr);
-    EXPECT_TRUE(core::takeUnfinished());
   }
 }
 
@@ -84,7 +81,7 @@ TEST_F(ColumnWidthTest, FitSizesTheSelectedColumnsToTheirContents) {
   sheet(paper_).columns("G:H").setColumnWidth(3);
   sheet(paper_).protect(core::protectionPassword());
   navigation::ColumnWidthDialog& dialog = openOn("G60:H60");
-  dialog.pressFit();
+  EXPECT_EQ(dialog.pressFit(), core::Ending::Done);
   EXPECT_GT(width("H"), 30);
   EXPECT_EQ(protectionOf(paper_), Protection::Full);
   EXPECT_EQ(navigation::openColumnWidthDialog(), nullptr);
@@ -94,10 +91,10 @@ TEST_F(ColumnWidthTest, FitSizesTheSelectedColumnsToTheirContents) {
 TEST_F(ColumnWidthTest, NoDialogOnTheHomeSheet) {
   sheet(kHome).select();
   boxes_->answer(ui::Answer::Ok);
-  ASSERT_EQ(call(kWidth), com::kOk);
+  ASSERT_EQ(call(kWidth), commands::kRefused);
   EXPECT_EQ(shown(), (std::vector<Box>{{"本页无需使用本功能！", "提示", 64}}));
   boxes_->clear();
-  ASSERT_EQ(call(kWidthQuiet), com::kOk);
+  ASSERT_EQ(call(kWidthQuiet), commands::kRefused);
   EXPECT_TRUE(shown().empty());
   EXPECT_EQ(navigation::openColumnWidthDialog(), nullptr);
   EXPECT_TRUE(views_.calls.empty());
@@ -106,8 +103,8 @@ TEST_F(ColumnWidthTest, NoDialogOnTheHomeSheet) {
 TEST_F(ColumnWidthTest, AForeignWorkbookIsRefusedBySdlkOnly) {
   fixtures::processHostWith(fixtures::foreignWorkbook());
   boxes_->answer(ui::Answer::Ok);
-  ASSERT_EQ(call(kWidth), com::kOk);
-  ASSERT_EQ(call(kWidthQuiet), com::kOk);
+  ASSERT_EQ(call(kWidth), commands::kRefused);
+  ASSERT_EQ(call(kWidthQuiet), commands::kRefused);
   EXPECT_EQ(shown(), (std::vector<Box>{{"非法的设备底稿表格！  ", "提示", 48}}));
   EXPECT_EQ(navigation::openColumnWidthDialog(), nullptr);
 }

@@ -105,7 +105,7 @@ TEST_F(PaperChooserTest, AllTakesTheOppositeOfTheFirstTick) {
 TEST_F(PaperChooserTest, OkRewritesTheDirectoryAndTheSheetsAndProtectsAgain) {
   navigation::PaperChooser& chooser = open();
   for (std::size_t i = 0; i < chooser.items().size(); ++i) chooser.setTicked(i, i % 3 == 1);
-  chooser.pressOk();
+  EXPECT_EQ(chooser.pressOk(), core::Ending::Done);
 
   for (int row : directoryRows()) {
     SCOPED_TRACE(row);
@@ -142,7 +142,7 @@ TEST_F(PaperChooserTest, AnEmptyNameEndsTheList) {
   navigation::PaperChooser& chooser = open();
   ASSERT_EQ(chooser.items().size(), 3u);
   chooser.setTicked(0, false);
-  chooser.pressOk();
+  EXPECT_EQ(chooser.pressOk(), core::Ending::Done);
   EXPECT_EQ(rowState(6), (Row{"", 1, false}));
   for (std::size_t i = 3; i < before.size(); ++i) EXPECT_EQ(directory()[i], before[i]) << "row " << i + 6;
 }
@@ -153,7 +153,7 @@ TEST_F(PaperChooserTest, FailingSheetStepsAreSkipped) {
   navigation::PaperChooser& chooser = open();
   chooser.setTicked(1, true);
   chooser.setTicked(2, true);
-  chooser.pressOk();
+  EXPECT_EQ(chooser.pressOk(), core::Ending::Done);
   EXPECT_EQ(rowState(7), (Row{"√", 3, false}));
   EXPECT_EQ(rowState(8), (Row{"√", 3, true}));
   EXPECT_EQ(protectionOf(kHome), Protection::Full);
@@ -166,7 +166,7 @@ TEST_F(PaperChooserTest, ADirectoryEndingAboveRowSixOnlyProtects) {
   navigation::PaperChooser& chooser = open();
   EXPECT_TRUE(chooser.items().empty());
   chooser.pressAll();
-  chooser.pressOk();
+  EXPECT_EQ(chooser.pressOk(), core::Ending::Done);
   EXPECT_EQ(directory(), before);
   EXPECT_EQ(protectionOf(kHome), Protection::Full);
 }
@@ -174,7 +174,7 @@ TEST_F(PaperChooserTest, ADirectoryEndingAboveRowSixOnlyProtects) {
 TEST_F(PaperChooserTest, AForeignWorkbookIsRefused) {
   fixtures::processHostWith(fixtures::foreignWorkbook());
   boxes_->answer(ui::Answer::Ok);
-  ASSERT_EQ(call(kChooser), com::kOk);
+  ASSERT_EQ(call(kChooser), commands::kRefused);
   EXPECT_EQ(shown(), (std::vector<Box>{{"非法的设备底稿表格！  ", "提示", 48}}));
   EXPECT_EQ(navigation::openPaperChooser(), nullptr);
   EXPECT_TRUE(views_.calls.empty());

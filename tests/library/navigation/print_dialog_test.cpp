@@ -1,4 +1,3 @@
-#include "library/core/unfinished.h"
 #include "tests/library/navigation/dialog_fixture.h"
 
 namespace navigation_test {
@@ -59,7 +58,7 @@ TEST_F(PrintDialogTest, NoPaperShownGivesTheMessageAndNoDialog) {
     if (overwriteCount) write(kSettings, "F5", -1);
     else showOnly({});
     boxes_->answer(ui::Answer::Ok);
-    ASSERT_EQ(call(kPrint), com::kOk);
+    ASSERT_EQ(call(kPrint), commands::kRefused);
     EXPECT_EQ(shown(), std::vector<Box>{kNothingShown});
     EXPECT_EQ(navigation::openPrintDialog(), nullptr);
   }
@@ -138,16 +137,14 @@ TEST_F(PrintDialogTest, PreviewGoesThroughTheListInOrder) {
   sheet(paperOf(11)).select();
   views_.calls.clear();
   boxes_->answer(ui::Answer::Ok);
-  core::takeUnfinished();
 
-  dialog.pressPreview();
+  EXPECT_EQ(dialog.pressPreview(), core::Ending::Unfinished);
   EXPECT_EQ(jobs_, (std::vector<std::string>{"preview " + paperOf(11), "preview " + paperOf(6)}));
   EXPECT_EQ(views_.calls, (std::vector<std::string>{"打印 hide", "job", "job", "打印 show"}));
   EXPECT_EQ(app().activeSheet().name(), kHome);
   EXPECT_EQ(navigation::openPrintDialog(), &dialog);
   EXPECT_EQ(dialog.items(List::ToPrint).size(), 4u);
   EXPECT_EQ(shown(), (std::vector<Box>{{"the printer refused '" + paperOf(8) + "'", "打印", 48}}));
-  EXPECT_TRUE(core::takeUnfinished());
 }
 
 // With nothing to print the preview still hides the dialog, shows it again and goes home.
@@ -156,7 +153,7 @@ TEST_F(PrintDialogTest, AnEmptyPreviewComesBackHome) {
   EXPECT_FALSE(dialog.canPrint());
   sheet(paperOf(6)).select();
   views_.calls.clear();
-  dialog.pressPreview();
+  EXPECT_EQ(dialog.pressPreview(), core::Ending::Done);
   EXPECT_EQ(views_.calls, (std::vector<std::string>{"打印 hide", "打印 show"}));
   EXPECT_EQ(app().activeSheet().name(), kHome);
 }
@@ -170,7 +167,7 @@ TEST_F(PrintDialogTest, PrintSendsEachPaperOnceAndCloses) {
   views_.calls.clear();
   boxes_->answer(ui::Answer::Ok);
 
-  dialog.pressPrint();
+  EXPECT_EQ(dialog.pressPrint(), core::Ending::Unfinished);
   EXPECT_EQ(jobs_, (std::vector<std::string>{"print " + paperOf(6) + " x1 collated",
                                              "print " + paperOf(11) + " x1 collated"}));
   EXPECT_EQ(views_.calls, (std::vector<std::string>{"打印 hide", "job", "job", "打印 unload"}));
@@ -185,7 +182,7 @@ TEST_F(PrintDialogTest, WithoutAPrinterThePreviewSaysWhatIsMissing) {
   navigation::PrintDialog& dialog = open();
   dialog.pressMoveRight();
   boxes_->answer(ui::Answer::Ok);
-  dialog.pressPreview();
+  EXPECT_EQ(dialog.pressPreview(), core::Ending::Unfinished);
   ASSERT_EQ(shown().size(), 1u);
   EXPECT_NE(shown()[0].text.find("no printer is set up"), std::string::npos) << shown()[0].text;
   EXPECT_NE(navigation::openPrintDialog(), nullptr);

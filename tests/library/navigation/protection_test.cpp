@@ -51,7 +51,7 @@ TEST_F(ProtectAll, OkProtectsEveryVisiblePaperAndNamesTheMissingOne) {
   sheet(paperOf(7)).protect(core::protectionPassword());  // plain: full afterwards
   book().unprotect(core::protectionPassword());
   boxes_->answer(ui::Answer::Ok).answer(ui::Answer::Ok);
-  ASSERT_EQ(call(kProtectAll), com::kOk);
+  ASSERT_EQ(call(kProtectAll), com::kFalse);
 
   EXPECT_EQ(shown(), (std::vector<Box>{kQuestion,
                                        {"目录中的下列底稿在本工作簿中不存在，未能保护：\n不存在的底稿",
@@ -67,7 +67,7 @@ TEST_F(ProtectAll, OkProtectsEveryVisiblePaperAndNamesTheMissingOne) {
 
 TEST_F(ProtectAll, CancelUnprotectsEveryVisiblePaperAndTheWorkbook) {
   boxes_->answer(ui::Answer::Cancel).answer(ui::Answer::Ok);
-  ASSERT_EQ(call(kProtectAll), com::kOk);
+  ASSERT_EQ(call(kProtectAll), com::kFalse);
 
   EXPECT_EQ(shown(), (std::vector<Box>{kQuestion,
                                        {"目录中的下列底稿在本工作簿中不存在，未能取消保护：\n不存在的底稿",

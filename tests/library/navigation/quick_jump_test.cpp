@@ -67,7 +67,7 @@ TEST_F(QuickJump, NamesTheDirectoryRowsWhenTheCursorIsOutside) {
     boxes_->clear();
     boxes_->answer(ui::Answer::Ok);
     cursorOnHome(address);
-    ASSERT_EQ(call(kQuickJump), com::kOk);
+    ASSERT_EQ(call(kQuickJump), commands::kRefused);
     EXPECT_EQ(shown(), std::vector<Box>{outOfRange});
     EXPECT_EQ(app().activeSheet().name(), kHome);
     EXPECT_EQ(protectionOf(kHome), Protection::Plain);  // refused before any protection step
@@ -77,7 +77,7 @@ TEST_F(QuickJump, NamesTheDirectoryRowsWhenTheCursorIsOutside) {
   write(kSettings, "B3", 47);
   cursorOnHome("C48");
   boxes_->answer(ui::Answer::Ok);
-  ASSERT_EQ(call(kQuickJump), com::kOk);
+  ASSERT_EQ(call(kQuickJump), commands::kRefused);
   EXPECT_EQ(
       shown(),
       (std::vector<Box>{{"超出选择范围！请将鼠标定位在行号6至行号47之间，在使用本功能。", "提示", 48}}));

@@ -67,7 +67,7 @@ TEST_F(ShowHide, RefusesACursorOutsideTheDirectory) {
     boxes_->answer(ui::Answer::Ok);
     cursorOnHome(at("C", row));
     const RowState before = stateOf(6);
-    ASSERT_EQ(call(kToggle), com::kOk);
+    ASSERT_EQ(call(kToggle), commands::kRefused);
     EXPECT_EQ(shown(), std::vector<Box>{kOutOfRange});
     EXPECT_EQ(stateOf(6), before);
     EXPECT_EQ(protectionOf(kHome), Protection::Plain);
@@ -86,7 +86,7 @@ TEST_F(ShowHide, RefusesACursorOutsideTheDirectory) {
 TEST_F(ShowHide, DoesNothingWhileTheGuardCellIsAboveFive) {
   write(kSettings, "C1", 6);
   cursorOnHome("C10");
-  ASSERT_EQ(call(kToggle), com::kOk);
+  ASSERT_EQ(call(kToggle), commands::kRefused);
   EXPECT_TRUE(shown().empty());
   EXPECT_EQ(text(kHome, "D10"), "");
   EXPECT_FALSE(sheet(paperOf(10)).visible());
@@ -101,7 +101,7 @@ TEST_F(ShowHide, DoesNothingWhileTheGuardCellIsAboveFive) {
 TEST_F(ShowHide, SendsTheUserHomeFromAnyOtherSheet) {
   sheet(paperOf(6)).select();
   boxes_->answer(ui::Answer::Ok);
-  ASSERT_EQ(call(kToggle), com::kOk);
+  ASSERT_EQ(call(kToggle), commands::kRefused);
   EXPECT_EQ(shown(), std::vector<Box>{kReturnHome});
   EXPECT_EQ(text(kHome, "D6"), "√");
   EXPECT_TRUE(sheet(paperOf(6)).visible());
@@ -134,7 +134,7 @@ TEST(ShowHideForeign, ReturnsTheFailedReadOfTheLastRowOrRefusesTheWorkbook) {
   book->addSheet("cs").setValue({3, 2}, engine::Value::number(40));
   auto& app2 = fixtures::processHostWith(std::move(book));
   boxes->answer(ui::Answer::Ok);
-  EXPECT_EQ(commands::callPosition(kToggle), com::kOk);
+  EXPECT_EQ(commands::callPosition(kToggle), commands::kRefused);
   ASSERT_EQ(boxes->shown().size(), 1u);
   EXPECT_EQ((Box{boxes->shown()[0].text, boxes->shown()[0].title, boxes->shown()[0].style}), kRefusal);
   EXPECT_TRUE(app2.activeWorkbook().saved());

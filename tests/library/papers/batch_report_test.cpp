@@ -68,11 +68,12 @@ TEST(PassStopped, TellsAPassThatNeverStartedFromOneThatFailedAfterItsRows) {
       "“选中底稿”已处理完参数表各行，但未能重新保护参数表：保护密码不正确，工作表“机器设备参数表”仍受保护");
 }
 
-// The page after the last page needs no break: a batch whose only missing break is that one is
-// complete, and a longer batch counts only the breaks between its pages.
-TEST(BatchTally, CountsOnlyTheBreaksBetweenPages) {
+// The page after the last page needs no break, and a sheet full of breaks is no failure: the
+// batch is complete, and only the breaks between pages that the sheet had no room for are
+// counted in its note and its warning. A break missing for another reason still falls short.
+TEST(BatchTally, CountsOnlyTheBreaksBetweenPagesPastTheSheetsLimit) {
   const host::Error full(host::Refusal::PageBreakLimit, {"机器设备评估工作底稿", {}}, "at most 1023 breaks");
-  for (int pages : {1024, 1025, 1030}) {
+  for (int pages : {1024, 1025, 2000}) {
     SCOPED_TRACE(pages);
     papers::BatchTally tally;
     papers::SkippedSteps steps;
@@ -81,17 +82,36 @@ TEST(BatchTally, CountsOnlyTheBreaksBetweenPages) {
       tally.pageBuilt();
       if (page > 1023) tally.breakMissing(page, full);
     }
+    EXPECT_TRUE(tally.complete(steps));
+    const core::Outcome outcome = papers::batchOutcome(tally, steps);
+    EXPECT_EQ(tally.breaksPastLimit(), pages - 1024);
     if (pages == 1024) {
-      EXPECT_TRUE(tally.complete(steps));
+      EXPECT_EQ(outcome, core::Ending::Done);
+      EXPECT_EQ(tally.breakLimitNote(), "");
       continue;
     }
-    ASSERT_FALSE(tally.complete(steps));
-    const std::string text = tally.report(steps, "份设备底稿");
-    EXPECT_NE(text.find("从第1024页起共" + std::to_string(pages - 1024) + "页之后没有插入分页符"),
+    EXPECT_EQ(outcome, core::Ending::DoneWithWarnings);
+    ASSERT_EQ(outcome.warnings().size(), 1u);
+    EXPECT_EQ(
+        outcome.warnings()[0].find(std::to_string(pages - 1024) + " manual page breaks after page 1024"), 0u)
+        << outcome.warnings()[0];
+    const std::string note = tally.breakLimitNote();
+    EXPECT_NE(note.find("第1024页之后的" + std::to_string(pages - 1024) + "个分页符未能保存"),
               std::string::npos)
-        << text;
-    EXPECT_NE(text.find("建议您分2批生成，每批不超过1024份。"), std::string::npos) << text;
+        << note;
+    EXPECT_NE(note.find("在页面排满处分页"), std::string::npos) << note;
+    EXPECT_NE(note.find("建议您分2批生成，每批不超过1024份。"), std::string::npos) << note;
   }
+
+  papers::BatchTally refused;
+  papers::SkippedSteps steps;
+  for (int page = 1; page <= 3; ++page) {
+    refused.rowSelected();
+    refused.pageBuilt();
+    if (page == 1) refused.breakMissing(page, host::Error("the window refused"));
+  }
+  EXPECT_FALSE(refused.complete(steps));
+  EXPECT_EQ(papers::batchOutcome(refused, steps), core::Ending::Unfinished);
 }
 
 // A row's failure reaches the box in Chinese and the log in the host's English.

@@ -19,10 +19,10 @@ protected:
     putVehicles(5, 4 + rows);
     select("3");
     boxes_->answer(ui::Answer::Ok).answer(ui::Answer::Ok);
-    ASSERT_EQ(vehicles::generateWorkingPapers(), core::Outcome::Done);
+    ASSERT_EQ(vehicles::generateWorkingPapers(), core::Ending::Done);
     onParameterSheet();
     boxes_->answer(ui::Answer::Ok).type("5").answer(ui::Answer::Ok);
-    ASSERT_EQ(vehicles::generateSurveys(), core::Outcome::Done);
+    ASSERT_EQ(vehicles::generateSurveys(), core::Ending::Done);
     boxes_->clear();
     onParameterSheet();
   }
@@ -77,7 +77,7 @@ TEST_F(Clearing, EmptiesTheRowsAndBothGeneratedSheetsAndResetsTheDirectory) {
 TEST_F(Clearing, CancelChangesNothing) {
   makeEverything(2);
   boxes_->answer(ui::Answer::Cancel);
-  ASSERT_EQ(vehicles::clearPapers(), core::Outcome::Done);
+  ASSERT_EQ(vehicles::clearPapers(), core::Ending::Cancelled);
   EXPECT_EQ(shown(), (std::vector<Box>{kClearQuestion}));
   EXPECT_EQ(value(kParameters, "C6"), host::Variant("轻型客车"));
   EXPECT_EQ(value(kPapers, "J37"), host::Variant("  底稿编号：004"));

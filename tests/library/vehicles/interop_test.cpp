@@ -50,7 +50,7 @@ TEST_F(Interop, PagesAndValuationsAgreeWithLibreOffice) {
   select("1");
   onParameterSheet();
   boxes_->answer(ui::Answer::Ok).answer(ui::Answer::Ok);
-  ASSERT_EQ(vehicles::generateWorkingPapers(), core::Outcome::Done);
+  ASSERT_EQ(vehicles::generateWorkingPapers(), core::Ending::Done);
 
   const test_support::TempFolder folder("papergen-vehicles-lo");
   const auto file = folder / "vehicles.xlsx";

@@ -122,7 +122,8 @@ TEST_F(Select, WarnsOfAMissingDateOfManufactureAndStopsOnCancel) {
     putVehicle(6, {.manufactured = std::nullopt});
     putVehicle(7);
     boxes_->type("1").answer(answer);
-    ASSERT_EQ(vehicles::selectPapers(), core::Outcome::Done);
+    ASSERT_EQ(vehicles::selectPapers(),
+              answer == ui::Answer::Ok ? core::Ending::Done : core::Ending::Cancelled);
     ASSERT_EQ(shown().size(), 2u);
     EXPECT_EQ(shown()[1], kMissingDateBox);
     EXPECT_EQ(value(kParameters, "A6"), host::Variant(2));
@@ -138,22 +139,25 @@ TEST_F(Select, WarnsOfAMissingDateOfManufactureAndStopsOnCancel) {
   }
 }
 
-TEST_F(Select, CancelNumbersFromOneAndAStartNumberThatIsNotWholeIsRefused) {
+TEST_F(Select, CancelNumbersFromOneAnyNumberIsTakenAndAWordIsRefused) {
   putVehicles({5, 6});
   boxes_->cancel();
-  ASSERT_EQ(vehicles::selectPapers(), core::Outcome::Done);
+  ASSERT_EQ(vehicles::selectPapers(), core::Ending::Done);
   EXPECT_EQ(value(kParameters, "A5"), host::Variant(1));
   EXPECT_EQ(value(kParameters, "A6"), host::Variant(2));
-  for (const char* typed : {"abc", "7.5"}) {
-    SCOPED_TRACE(typed);
-    boxes_->clear();
-    boxes_->type(typed).answer(ui::Answer::Ok);
-    ASSERT_EQ(vehicles::selectPapers(), core::Outcome::Done);
-    ASSERT_EQ(shown().size(), 2u);
-    EXPECT_NE(shown()[1].text.find("不是整数"), std::string::npos) << shown()[1].text;
-    EXPECT_EQ(value(kParameters, "A1"), host::Variant(1));
-    EXPECT_EQ(value(kParameters, "A6"), host::Variant(2));
-  }
+  boxes_->clear();
+  boxes_->type("abc").answer(ui::Answer::Ok);
+  ASSERT_EQ(vehicles::selectPapers(), core::Ending::Refused);
+  ASSERT_EQ(shown().size(), 2u);
+  EXPECT_NE(shown()[1].text.find("不是数字"), std::string::npos) << shown()[1].text;
+  EXPECT_EQ(value(kParameters, "A1"), host::Variant(1));
+  EXPECT_EQ(value(kParameters, "A6"), host::Variant(2));
+
+  boxes_->clear();
+  boxes_->type("7.5");
+  ASSERT_EQ(vehicles::selectPapers(), core::Ending::Done);
+  EXPECT_EQ(value(kParameters, "A5"), host::Variant(7.5));
+  EXPECT_EQ(value(kParameters, "A6"), host::Variant(8.5));
 }
 
 // A pass stopped by a failing call says where and why; started from another sheet, the command
@@ -163,7 +167,7 @@ TEST_F(Select, FromAnotherSheetThroughTheDispatchAndTellsWhereThePassStopped) {
   setFixed("B1", host::Variant("'many"));  // the end row cannot be worked out
   sheet(kHome).select();
   boxes_->answer(ui::Answer::Ok).type("1").answer(ui::Answer::Ok);
-  ASSERT_EQ(commands::callPosition(23), com::kOk);
+  ASSERT_EQ(commands::callPosition(23), commands::kUnfinished);
   ASSERT_EQ(shown().size(), 3u);
   EXPECT_EQ(shown()[0], (Box{"经检查，本功能需要在“交通车辆参数表”激活的状态下才能使用！\n\n"
                              "单击“确定”系统将跳转目标参数页并自动选中底稿。\n\n"

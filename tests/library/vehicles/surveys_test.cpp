@@ -81,27 +81,43 @@ TEST_F(Surveys, NumbersFromTheirOwnStartAndStackOneFormOfTwentySevenRowsPerVehic
                         "系统正在为您创建3份运输设备调查表！ 请稍候......", std::nullopt}));
 }
 
-// Nothing selected ends before the directory is touched; Cancel and a start number that is not
-// whole write nothing either.
-TEST_F(Surveys, EndingEarlyLeavesTheDirectoryAndTheSheetAsTheyWere) {
+// Once the marker is checked, the directory lists the survey sheet and the sheet is shown before
+// any question, so a run that ends early leaves them so: nothing selected, and a start number
+// that is no number, which writes nothing else and puts back the protection it lifted.
+TEST_F(Surveys, EndingEarlyStillListsAndShowsTheSurveySheet) {
   boxes_->answer(ui::Answer::Ok);
-  ASSERT_EQ(vehicles::generateSurveys(), core::Outcome::Done);
+  ASSERT_EQ(vehicles::generateSurveys(), core::Ending::Refused);
   ASSERT_EQ(shown().size(), 1u);
   EXPECT_EQ(shown()[0], (Box{"抱歉！您尚未录入拟生成状况调查表的任何基本信息！请先录入机器设备基本信息，"
                              "然后点击“选中底稿”按钮，才能生成设备调查表！ \n",
                              "确定生成状况调查表吗？", 43}));
-  EXPECT_TRUE(value(kHome, "D40").isEmpty());
-  EXPECT_FALSE(sheet(kSurveys).visible());
+  EXPECT_EQ(value(kHome, "D40"), host::Variant("√"));
+  EXPECT_TRUE(sheet(kSurveys).visible());
 
   putVehicles({5, 6});
   select("1");
   boxes_->clear();
   boxes_->answer(ui::Answer::Ok).type("x").answer(ui::Answer::Ok);
-  ASSERT_EQ(vehicles::generateSurveys(), core::Outcome::Done);
+  const core::Outcome refused = vehicles::generateSurveys();
+  ASSERT_EQ(refused, core::Ending::Refused);
+  EXPECT_NE(refused.reason().find("\"x\""), std::string::npos) << refused;
   EXPECT_EQ(shown().size(), 3u);
-  EXPECT_TRUE(value(kHome, "D40").isEmpty());
   EXPECT_EQ(value(kParameters, "A3"), host::Variant(1)) << "the template's survey start number";
-  EXPECT_FALSE(sheet(kSurveys).visible());
+  EXPECT_TRUE(fullyProtected(kParameters));
+}
+
+// The survey numbering alone refuses a word as its start number the same way, and leaves the
+// parameter sheet protected as it found it.
+TEST_F(Surveys, TheNumberingAloneRefusesAWordAndKeepsTheSheetProtected) {
+  putVehicles({5, 6});
+  select("1");
+  onParameterSheet();
+  boxes_->clear();
+  boxes_->type("x").answer(ui::Answer::Ok);
+  EXPECT_EQ(commands::callPosition(40), commands::kRefused);
+  EXPECT_EQ(value(kParameters, "A3"), host::Variant(1));
+  EXPECT_EQ(value(kParameters, "A5"), host::Variant(1));
+  EXPECT_TRUE(fullyProtected(kParameters));
 }
 
 // The survey numbering alone: its own start number in A3, marks and numbers, no formulas, and
@@ -129,7 +145,7 @@ TEST_F(Surveys, TheDispatchReachesTheVehicleSurveys) {
   sheet(kHome).select();
   boxes_->clear();
   boxes_->answer(ui::Answer::Ok).answer(ui::Answer::Cancel);
-  ASSERT_EQ(commands::callPosition(25), com::kOk);
+  ASSERT_EQ(commands::callPosition(25), commands::kCancelled);
   ASSERT_EQ(shown().size(), 2u);
   EXPECT_EQ(shown()[0].text.find("经检查，本功能需要在“交通车辆参数表”激活的状态下才能使用！\n\n"
                                  "单击“确定”系统将跳转目标参数页并自动生成车辆调查表。"),

@@ -90,7 +90,7 @@ TEST_F(WorkingPapers, NothingSelectedOrCancelWritesNothing) {
   const test_support::TempFolder folder("papergen-vehicles");
   boxes_->answer(ui::Answer::Ok);
   app().activeWorkbook().saveAs(folder / "a.xlsx");
-  ASSERT_EQ(vehicles::generateWorkingPapers(), core::Outcome::Done);
+  ASSERT_EQ(vehicles::generateWorkingPapers(), core::Ending::Refused);
   ASSERT_EQ(shown().size(), 1u);
   EXPECT_EQ(shown()[0], (Box{"抱歉！您尚未录入拟生成设备底稿的任何基本信息！请先录入交通车辆参数表基本信息，"
                              "然后点击“选中底稿”按钮才能生成设备底稿！ \n",
@@ -102,7 +102,7 @@ TEST_F(WorkingPapers, NothingSelectedOrCancelWritesNothing) {
   app().activeWorkbook().saveAs(folder / "b.xlsx");
   boxes_->clear();
   boxes_->answer(ui::Answer::Cancel);
-  ASSERT_EQ(vehicles::generateWorkingPapers(), core::Outcome::Done);
+  ASSERT_EQ(vehicles::generateWorkingPapers(), core::Ending::Cancelled);
   EXPECT_EQ(shown().size(), 1u);
   EXPECT_TRUE(app().activeWorkbook().saved());
 }
@@ -123,7 +123,7 @@ TEST_F(WorkingPapers, FiveHundredAskOnceAndFiveHundredAndOneTwice) {
       // AI1 counts the marks: give row 505 its mark as a selection would.
       setFixed("B505", host::Variant("√"));
     }
-    ASSERT_EQ(vehicles::generateWorkingPapers(), core::Outcome::Done);
+    ASSERT_EQ(vehicles::generateWorkingPapers(), core::Ending::Cancelled);
     ASSERT_EQ(shown().size(), rows == 500 ? 1u : 2u);
     if (rows == 501) {
       EXPECT_EQ(shown()[1],
@@ -147,7 +147,7 @@ TEST_F(WorkingPapers, AForeignWorkbookIsLeftUnchangedByEveryVehicleCommand) {
     app.open(file);
     boxes_->clear();
     if (position == 29) boxes_->answer(ui::Answer::Ok);
-    EXPECT_EQ(commands::callPosition(position), com::kOk);
+    EXPECT_EQ(commands::callPosition(position), commands::kRefused);
     EXPECT_EQ(shown().size(), position == 29 ? 1u : 0u);
     EXPECT_TRUE(app.activeWorkbook().saved());
   }

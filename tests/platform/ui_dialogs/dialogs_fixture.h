@@ -51,7 +51,7 @@ protected:
 
   // The workbook is saved after each button that worked on it, as a front end keeping a file would.
   int afterWork_ = 0;
-  ui::dialogs::QtDialogViews qtViews_{nullptr, [this] { ++afterWork_; }};
+  ui::dialogs::QtDialogViews qtViews_{nullptr, [this](const core::Outcome&) { ++afterWork_; }};
 };
 
 }  // namespace dialogs_test
