@@ -47,6 +47,8 @@ void buildImportedParameters(engine::Worksheet& sheet) {
           {"Y", "合理工期（年）", 8, Kind::Years, true},
           {"Z", "基础费", 10, Kind::Money, true},
           {"AA", "前期及其他费用", 10, Kind::Money, true},
+          // No command reads it; it is the appraiser's own, so a row pasted across it goes in.
+          {"AB", "备注", 10, Kind::Text, true},
           {"AC", "勘察成新率%", 8, Kind::Percent, true},
           {"AD", "尚可使用年限（年）", 8, Kind::Years, true},
           {"AE", "重置全价", 13, Kind::Whole, false},
@@ -61,7 +63,7 @@ void buildImportedParameters(engine::Worksheet& sheet) {
           {"AC3:AD3", "成新率参数"},
           {"AE3:AH3", "评估结果（系统计算）"},
       },
-      {"AB"},
+      {},
   };
   layoutParameterSheet(p, layout);
 

@@ -121,4 +121,19 @@ TEST(NewWorkbook, OpensTheTemplateBesideTheLibraryAsANewWorkbook) {
   EXPECT_EQ(test_support::readFile(core::templatePath()), before);
 }
 
+// Every front end makes a workbook through xinjian, and each gets protections salted afresh:
+// the template's salts would otherwise be shared by every workbook made from it.
+TEST(NewWorkbook, GivesTheNewWorkbookSaltsOfItsOwn) {
+  auto& app = fixtures::processHostWith(nullptr);
+  fixtures::ScriptedBoxes boxes;
+  app.open(core::templatePath());
+  const engine::Workbook& shipped = app.model(app.workbook(0));
+  ASSERT_TRUE(shipped.isStructureProtected());
+  const std::string shippedSalt = shipped.protection().password.saltValue;
+  ASSERT_EQ(commands::callPosition(9), com::kOk);
+  const engine::Workbook& made = app.model(app.activeWorkbook());
+  EXPECT_NE(made.protection().password.saltValue, shippedSalt);
+  EXPECT_TRUE(engine::verifyPassword(made.protection().password, core::protectionPassword()));
+}
+
 }  // namespace

@@ -114,5 +114,26 @@ TEST_F(Clearing, SaysWhatCouldNotBeCleared) {
   EXPECT_TRUE(value(kParameters, "C5").isEmpty()) << "the parameter rows were cleared";
 }
 
+// With its parameter sheet hidden (as start-up leaves it), the sheet cannot be selected, but
+// everything is cleared all the same: the command says so and ends done, rather than telling of
+// steps that failed to select.
+TEST_F(Clearing, AHiddenParameterSheetIsClearedAndSaidToBe) {
+  putAssets({5, 6});
+  select("1");
+  generate();
+  boxes_->clear();
+  ASSERT_EQ(commands::callPosition(8), com::kOk);  // start-up hides the parameter sheets
+  ASSERT_FALSE(sheet(kParameters).visible());
+  sheet(kHome).select();
+  boxes_->answer(ui::Answer::Ok).answer(ui::Answer::Ok).answer(ui::Answer::Ok);
+  const core::Outcome cleared = imported::clearPapers();
+  EXPECT_EQ(cleared, core::Ending::Done) << cleared;
+  ASSERT_FALSE(shown().empty());
+  EXPECT_EQ(shown().back(), kCleared);
+  EXPECT_TRUE(value(kParameters, "C5").isEmpty());
+  EXPECT_EQ(value(kPapers, "A1"), host::Variant(kPlaceholder));
+  EXPECT_TRUE(value(kHome, "D38").isEmpty());
+}
+
 }  // namespace
 }  // namespace imported_test

@@ -107,6 +107,36 @@ TEST_F(WorkingPapers, NothingSelectedOrCancelWritesNothing) {
   EXPECT_TRUE(app().activeWorkbook().saved());
 }
 
+// A vehicle entered after the last selection is marked by the row pass that runs before the
+// pages: the progress text counts it, as the closing message does, for papers and surveys alike.
+TEST_F(WorkingPapers, TheProgressTextCountsTheRowsTheRowPassMarked) {
+  struct Command {
+    const char* name;
+    core::Outcome (*run)();
+    std::optional<std::string> startNumber;
+    const char* progress;
+  };
+  for (const Command& c : {Command{"papers", vehicles::generateWorkingPapers, std::nullopt,
+                                   "              系统正在为您创建4份运输设备工作底稿！ 请稍候......"},
+                           Command{"surveys", vehicles::generateSurveys, "1",
+                                   "系统正在为您创建4份运输设备调查表！ 请稍候......"}}) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    putVehicles({5, 6, 7});
+    select("1");
+    putVehicle(8, {.name = "后来录入的车辆"});
+    std::vector<std::optional<std::string>> status;
+    app().onStatusBar([&](const std::optional<std::string>& s) {
+      if (s) status.push_back(s);
+    });
+    const Box closing = generateWith(c.run, c.startNumber);
+    app().onStatusBar({});
+    EXPECT_EQ(ended_, core::Ending::Done) << ended_;
+    EXPECT_NE(closing.text.find("4份"), std::string::npos) << closing.text;
+    EXPECT_EQ(status, std::vector<std::optional<std::string>>{c.progress});
+  }
+}
+
 // More than 500 papers ask a second time, with the number of batches; 500 do not.
 TEST_F(WorkingPapers, FiveHundredAskOnceAndFiveHundredAndOneTwice) {
   putVehicles(5, 504);
