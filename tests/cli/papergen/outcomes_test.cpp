@@ -53,15 +53,28 @@ const std::vector<AssetType> kTypes = {
          {"papers cancelled", {"生成底稿", "--no"}, Ends::Left, "was cancelled"},
          {"surveys", {"生成调查表", "--answer", "OK", "--answer", "20", "--yes"}, Ends::Saved, ""},
          {"surveys cancelled", {"sczkdcb", "--no"}, Ends::Left, "was cancelled"},
-         {"surveys from a word", {"sczkdcb", "--answer", "OK", "--answer", "x", "--yes"}, Ends::Left, "refused"},
+         {"surveys from a word",
+          {"sczkdcb", "--answer", "OK", "--answer", "x", "--yes"},
+          Ends::Left,
+          "refused"},
          {"clearing cancelled", {"清空底稿", "--no"}, Ends::Left, "was cancelled"},
          {"clearing", {"qkgcdg1", "--yes"}, Ends::Saved, ""},
-         {"select, protection refused", {"选中底稿", "--answer", "1", "--yes"}, Ends::Left, "did not finish",
+         {"select, protection refused",
+          {"选中底稿", "--answer", "1", "--yes"},
+          Ends::Left,
+          "did not finish",
           kWrongPassword},
          {"papers, protection refused", {"生成底稿", "--yes"}, Ends::Left, "did not finish", kWrongPassword},
-         {"surveys, protection refused", {"sczkdcb", "--answer", "OK", "--answer", "1", "--yes"}, Ends::Left,
-          "did not finish", kWrongPassword},
-         {"clearing, protection refused", {"清空底稿", "--yes"}, Ends::Left, "did not finish", kWrongPassword},
+         {"surveys, protection refused",
+          {"sczkdcb", "--answer", "OK", "--answer", "1", "--yes"},
+          Ends::Left,
+          "did not finish",
+          kWrongPassword},
+         {"clearing, protection refused",
+          {"清空底稿", "--yes"},
+          Ends::Left,
+          "did not finish",
+          kWrongPassword},
      }},
     {"imported",
      "xsjksbdgcs",
@@ -75,10 +88,17 @@ const std::vector<AssetType> kTypes = {
          {"no surveys for this type", {"生成调查表", "--yes"}, Ends::Left, "refused"},
          {"clearing cancelled", {"qkjkdg", "--no"}, Ends::Left, "was cancelled"},
          {"clearing", {"清空底稿", "--yes"}, Ends::Saved, ""},
-         {"select, protection refused", {"选中底稿", "--answer", "1", "--yes"}, Ends::Left, "did not finish",
+         {"select, protection refused",
+          {"选中底稿", "--answer", "1", "--yes"},
+          Ends::Left,
+          "did not finish",
           kWrongPassword},
          {"papers, protection refused", {"scjksbdg", "--yes"}, Ends::Left, "did not finish", kWrongPassword},
-         {"clearing, protection refused", {"清空底稿", "--yes"}, Ends::Left, "did not finish", kWrongPassword},
+         {"clearing, protection refused",
+          {"清空底稿", "--yes"},
+          Ends::Left,
+          "did not finish",
+          kWrongPassword},
      }},
     {"vehicles",
      "xsjtdgcs",
@@ -91,14 +111,20 @@ const std::vector<AssetType> kTypes = {
          {"papers cancelled", {"Ascyssbdg", "--no"}, Ends::Left, "was cancelled"},
          {"surveys", {"生成调查表", "--answer", "OK", "--answer", "20", "--yes"}, Ends::Saved, ""},
          {"surveys cancelled", {"Asccldcb", "--no"}, Ends::Left, "was cancelled"},
-         {"surveys from a word", {"Asccldcb", "--answer", "OK", "--answer", "x", "--yes"}, Ends::Left, "refused"},
+         {"surveys from a word",
+          {"Asccldcb", "--answer", "OK", "--answer", "x", "--yes"},
+          Ends::Left,
+          "refused"},
          {"survey numbering", {"xzcedcb", "--answer", "5"}, Ends::Saved, ""},
          {"survey numbering from a word", {"xzcedcb", "--answer", "x"}, Ends::Left, "refused"},
          {"clearing cancelled", {"Aqkjtdg", "--no"}, Ends::Left, "was cancelled"},
          {"clearing", {"清空底稿", "--yes"}, Ends::Saved, ""},
          {"papers, protection refused", {"生成底稿", "--yes"}, Ends::Left, "did not finish", kWrongPassword},
-         {"surveys, protection refused", {"Asccldcb", "--answer", "OK", "--answer", "1", "--yes"}, Ends::Left,
-          "did not finish", kWrongPassword},
+         {"surveys, protection refused",
+          {"Asccldcb", "--answer", "OK", "--answer", "1", "--yes"},
+          Ends::Left,
+          "did not finish",
+          kWrongPassword},
      }},
 };
 
@@ -173,7 +199,7 @@ TEST_F(Outcomes, RefusalsLeaveTheFileAlone) {
   must({"new", fresh});
   for (const AssetType& type : kTypes) must({"run", fresh, type.show, "--yes"});
   const std::pair<const char*, const char*> nothingSelected[] = {
-      {"scgcsbdg", "机器设备参数表"}, {"sczkdcb", "机器设备参数表"},  {"scjksbdg", "进口设备参数表"},
+      {"scgcsbdg", "机器设备参数表"},  {"sczkdcb", "机器设备参数表"},  {"scjksbdg", "进口设备参数表"},
       {"Ascyssbdg", "交通车辆参数表"}, {"Asccldcb", "交通车辆参数表"},
   };
   for (const auto& [method, sheet] : nothingSelected) {
@@ -208,7 +234,8 @@ TEST_F(Outcomes, ABatchPastTheBreakLimitIsSavedWithAWarning) {
     const Result r = papergen({"run", book, "生成底稿", "--sheet", "机器设备参数表", "--yes"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_NE(test_support::readFile(book), before);
-    const std::string warning = std::to_string(rows - 1024) + " manual page breaks after page 1024 were left out";
+    const std::string warning =
+        std::to_string(rows - 1024) + " manual page breaks after page 1024 were left out";
     EXPECT_NE(r.err.find("warning: " + warning), std::string::npos) << r.err;
     EXPECT_NE(r.out.find("个分页符未能保存"), std::string::npos) << "the closing box says so too";
     const Result last = papergen({"dump", book, "--sheet", "机器设备评估工作底稿", "--range",

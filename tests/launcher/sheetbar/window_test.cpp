@@ -12,6 +12,7 @@
 #include "library/core/prologue.h"
 #include "tests/launcher/sheetbar/launcher_fixture.h"
 #include "tests/launcher/sheetbar/x11_probe.h"
+#include "tests/support/files.h"
 
 namespace launcher_test {
 
@@ -154,6 +155,30 @@ TEST_F(LauncherTest, GenerateOnAWorkbookWithASelectedRowMakesThePapersAndSavesTh
   host::Workbook& saved = app.open(file);
   ASSERT_TRUE(saved.hasWorksheet(kPapers));
   EXPECT_EQ(saved.worksheet(kPapers).range("J1").value().toText(), "设备底稿编号：001");
+}
+
+// Only a command that made all it was asked for is saved: a Cancel leaves the file as it was
+// without a word, a batch that fell short leaves it too and says so after its own report.
+TEST_F(LauncherTest, ACancelledOrShortBatchLeavesTheFileAsItWas) {
+  const fs::path file = appraisalWithSelectedRow();
+  const std::string before = test_support::readFile(file);
+  show();
+  boxes_.answer(ui::Answer::Cancel);
+  EXPECT_FALSE(runner_->call(24, "生成底稿"));
+  EXPECT_EQ(boxes_.shown().size(), 1u);
+  EXPECT_EQ(test_support::readFile(file), before);
+  boxes_.clear();
+
+  ::setenv("PAPERGEN_PROTECTION_PASSWORD", "not the workbook's", 1);
+  boxes_.answer(ui::Answer::Ok).answer(ui::Answer::Ok).answer(ui::Answer::Ok);
+  EXPECT_FALSE(runner_->call(24, "生成底稿"));
+  ::unsetenv("PAPERGEN_PROTECTION_PASSWORD");
+  ASSERT_EQ(boxes_.shown().size(), 3u);
+  EXPECT_EQ(boxes_.shown()[1].text.find("本次为选中的1行生成了0份设备底稿"), 0u) << boxes_.shown()[1].text;
+  EXPECT_EQ(boxes_.shown()[2].text, "“生成底稿”没有全部完成（见上一个提示），工作簿文件保持命令之前的样子。");
+  EXPECT_EQ(test_support::readFile(file), before);
+  boxes_.clear();
+  boxes_.problems.clear();
 }
 
 TEST_F(LauncherTest, AKeyThatNamesNoButtonDoesNothing) {
