@@ -2,16 +2,20 @@
 
 #include <signal.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <com/sun/star/bridge/UnoUrlResolver.hpp>
-#include <com/sun/star/bridge/XUnoUrlResolver.hpp>
-#include <com/sun/star/connection/NoConnectException.hpp>
+#include <com/sun/star/bridge/BridgeFactory.hpp>
+#include <com/sun/star/bridge/XBridge.hpp>
+#include <com/sun/star/bridge/XBridgeFactory2.hpp>
+#include <com/sun/star/connection/XConnection.hpp>
 #include <com/sun/star/frame/Desktop.hpp>
+#include <com/sun/star/io/IOException.hpp>
 #include <com/sun/star/lang/DisposedException.hpp>
 #include <com/sun/star/lang/XComponent.hpp>
 #include <cppuhelper/bootstrap.hxx>
+#include <cppuhelper/implbase1.hxx>
 #include <rtl/bootstrap.hxx>
 
 #include <chrono>
@@ -22,6 +26,8 @@
 #include <thread>
 #include <utility>
 #include <vector>
+
+#include "library/host/office/pipe_socket.h"
 
 extern char** environ;
 
@@ -65,6 +71,55 @@ void seedProfile(const std::filesystem::path& profile) {
          "</oor:items>\n";
 }
 
+// The bridge's side of a socket this process connected itself, after checking whose it is: the
+// office's own connector would connect to whatever answers under the pipe's name.
+class SocketConnection : public cppu::WeakImplHelper1<css::connection::XConnection> {
+public:
+  SocketConnection(int fd, std::string description) : fd_(fd), description_(std::move(description)) {}
+  ~SocketConnection() override { ::close(fd_); }
+  SocketConnection(const SocketConnection&) = delete;
+  SocketConnection& operator=(const SocketConnection&) = delete;
+
+  // The bridge asks for whole messages: fewer bytes than asked means the office went away.
+  sal_Int32 SAL_CALL read(Sequence<sal_Int8>& bytes, sal_Int32 count) override {
+    bytes.realloc(count);
+    sal_Int32 got = 0;
+    while (got < count) {
+      const ssize_t n = ::recv(fd_, bytes.getArray() + got, static_cast<std::size_t>(count - got), 0);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0)
+        throw css::io::IOException(
+            ou("cannot read from the office pipe: " + std::string(std::strerror(errno))));
+      if (n == 0) break;
+      got += static_cast<sal_Int32>(n);
+    }
+    bytes.realloc(got);
+    return got;
+  }
+  void SAL_CALL write(const Sequence<sal_Int8>& bytes) override {
+    const sal_Int8* p = bytes.getConstArray();
+    std::size_t left = static_cast<std::size_t>(bytes.getLength());
+    while (left > 0) {
+      const ssize_t n = ::send(fd_, p, left, MSG_NOSIGNAL);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0)
+        throw css::io::IOException(
+            ou("cannot write to the office pipe: " + std::string(std::strerror(errno))));
+      p += n;
+      left -= static_cast<std::size_t>(n);
+    }
+  }
+  void SAL_CALL flush() override {}
+  // Wakes the bridge's reader; the descriptor itself is closed with the last reference, so no
+  // other file can take its number while the reader still holds it.
+  void SAL_CALL close() override { ::shutdown(fd_, SHUT_RDWR); }
+  rtl::OUString SAL_CALL getDescription() override { return ou(description_); }
+
+private:
+  int fd_;
+  std::string description_;
+};
+
 }  // namespace
 
 OfficeSettings OfficeSettings::fromEnvironment() {
@@ -95,14 +150,13 @@ Connection::~Connection() {
 }
 
 bool Connection::tryResolve() {
-  auto resolver = css::bridge::UnoUrlResolver::create(local_);
-  try {
-    remote_.set(resolver->resolve(ou("uno:pipe,name=" + settings_.pipe + ";urp;StarOffice.ComponentContext")),
-                UNO_QUERY_THROW);
-    return true;
-  } catch (const css::connection::NoConnectException&) {
-    return false;
-  }
+  const int fd = connectToOwnPipe(settings_.pipe);
+  if (fd < 0) return false;
+  Reference<css::connection::XConnection> socket(new SocketConnection(fd, "pipe,name=" + settings_.pipe));
+  bridge_ =
+      css::bridge::BridgeFactory::create(local_)->createBridge(rtl::OUString(), ou("urp"), socket, nullptr);
+  remote_.set(bridge_->getInstance(ou("StarOffice.ComponentContext")), UNO_QUERY_THROW);
+  return true;
 }
 
 void Connection::start() {
@@ -173,6 +227,9 @@ void Connection::close() {
   }
   desktop_.clear();
   remote_.clear();
+  // The bridge would otherwise keep its reader thread and the socket until the process ends.
+  if (Reference<css::lang::XComponent> bridge{bridge_, UNO_QUERY}; bridge.is()) bridge->dispose();
+  bridge_.clear();
 }
 
 }  // namespace host::office

@@ -1,11 +1,13 @@
 #pragma once
-// The pipe to a running office. Attaching tries the named pipe first; when no office answers,
+// The pipe to a running office. Attaching tries the named pipe first, on a socket that must be
+// this user's own (pipe_socket.h); when no office answers,
 // it starts one with the accept string for that pipe (the same command makes an office that
 // already runs on that profile start listening), and waits until it answers.
 // An office this process started is stopped when the connection ends; one it found is left alone.
 
 #include <sys/types.h>
 
+#include <com/sun/star/bridge/XBridge.hpp>
 #include <com/sun/star/frame/XDesktop2.hpp>
 #include <com/sun/star/uno/XComponentContext.hpp>
 
@@ -35,6 +37,7 @@ private:
 
   OfficeSettings settings_;
   Reference<css::uno::XComponentContext> local_;
+  Reference<css::bridge::XBridge> bridge_;
   Reference<css::uno::XComponentContext> remote_;
   Reference<css::frame::XDesktop2> desktop_;
   pid_t child_ = -1;
