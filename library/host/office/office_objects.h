@@ -4,6 +4,7 @@
 #include <com/sun/star/frame/XModel.hpp>
 #include <com/sun/star/sheet/XSpreadsheet.hpp>
 #include <com/sun/star/sheet/XSpreadsheetDocument.hpp>
+#include <com/sun/star/table/CellRangeAddress.hpp>
 #include <com/sun/star/table/XCellRange.hpp>
 
 #include <functional>
@@ -22,6 +23,9 @@ namespace host::office {
 
 class OfficeWorkbook;
 
+// The office's 0-based range address as the host's area.
+Area areaOf(const css::table::CellRangeAddress& r);
+
 class OfficeWorksheet final : public Worksheet {
 public:
   // The SDK's Reference has no move constructor: a reference is taken and copied once.
@@ -31,9 +35,14 @@ public:
   bool isActive() const;
   // Sends the buffered writes of this sheet.
   void flushWrites();
-  // The cursor as the commands moved it.
+  // The cursor as the person left it in the office's view, then as the commands moved it.
   Area selectionArea() const { return selection_; }
   engine::CellAddr cursor() const { return {cursor_.firstRow, cursor_.firstColumn}; }
+  // Where the person's selection stands when the command starts: the cursor on its first cell.
+  void startFrom(const Area& selection) {
+    selection_ = selection;
+    cursor_ = Area::cell(selection.firstRow, selection.firstColumn);
+  }
   // Sends the buffered row heights of this sheet.
   void flushRowHeights();
   // Formula results read since the last write are no longer current.
@@ -125,8 +134,11 @@ public:
   bool openedHere() const { return openedHere_; }
   // Every sheet's buffered writes sent; formula results read before are no longer current.
   void flushWrites();
-  // Writes, then the active sheet and the cursor, sent to the office's view.
+  // Writes, then the active sheet and the cursor, sent to the office's view when a command moved
+  // them: a command that did not leaves the person's place as it was.
   void flushView();
+  // A command selected a sheet or cells of this workbook.
+  void viewMoved() { viewMoved_ = true; }
   // Formula results read before a write are no longer current, on any sheet.
   void formulasStale();
   // A percentage or date typed into a General cell gives the cell that format.
@@ -162,6 +174,7 @@ private:
   mutable std::optional<bool> structure_;
   std::vector<std::unique_ptr<OfficeWorksheet>> sheets_;
   OfficeWorksheet* active_ = nullptr;
+  bool viewMoved_ = false;
 };
 
 }  // namespace host::office

@@ -7,6 +7,8 @@
 #include <com/sun/star/frame/XStorable.hpp>
 #include <com/sun/star/frame/XTitle.hpp>
 #include <com/sun/star/lang/Locale.hpp>
+#include <com/sun/star/sheet/XCellRangeAddressable.hpp>
+#include <com/sun/star/sheet/XSheetCellRanges.hpp>
 #include <com/sun/star/sheet/XSpreadsheetView.hpp>
 #include <com/sun/star/sheet/XSpreadsheets.hpp>
 #include <com/sun/star/util/XCloseable.hpp>
@@ -106,13 +108,37 @@ Worksheet& OfficeWorkbook::worksheet(std::string_view sheetName) {
   return wrap(std::string(sheetName));
 }
 
+namespace {
+
+// The person's selection in the office's view: one range, or the first of several; nullopt when
+// the view selects no cells (a drawing, a chart).
+std::optional<Area> selectionInView(const Reference<css::frame::XController>& controller) {
+  const Any selected = Reference<css::view::XSelectionSupplier>(controller, UNO_QUERY_THROW)->getSelection();
+  Reference<css::sheet::XCellRangeAddressable> range(selected, UNO_QUERY);
+  if (!range.is()) {
+    Reference<css::sheet::XSheetCellRanges> ranges(selected, UNO_QUERY);
+    if (ranges.is()) {
+      const auto addresses = ranges->getRangeAddresses();
+      if (addresses.getLength() > 0) return areaOf(addresses[0]);
+    }
+    return std::nullopt;
+  }
+  return areaOf(range->getRangeAddress());
+}
+
+}  // namespace
+
+// The sheet the person looks at, with the person's selection on it: where a command starts.
 Worksheet& OfficeWorkbook::activeSheet() {
   if (!active_) {
+    std::optional<Area> selection;
     const std::string sheetName = guarded("cannot find the active sheet of '" + name() + "'", [&] {
       Reference<css::sheet::XSpreadsheetView> view(model_->getCurrentController(), UNO_QUERY_THROW);
+      selection = selectionInView(model_->getCurrentController());
       return utf8(Reference<css::container::XNamed>(view->getActiveSheet(), UNO_QUERY_THROW)->getName());
     });
     active_ = &wrap(sheetName);
+    if (selection) active_->startFrom(*selection);
   }
   return *active_;
 }
@@ -129,7 +155,8 @@ void OfficeWorkbook::flushWrites() {
 void OfficeWorkbook::flushView() {
   flushWrites();
   for (auto& s : sheets_) s->flushRowHeights();
-  if (!active_) return;
+  if (!active_ || !viewMoved_) return;
+  viewMoved_ = false;
   guarded("cannot show the cursor in '" + name() + "'", [&] {
     Reference<css::sheet::XSpreadsheetView> view(model_->getCurrentController(), UNO_QUERY);
     if (!view.is()) return;

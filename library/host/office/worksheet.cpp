@@ -66,11 +66,11 @@ std::string wildcardRegex(std::string_view what) {
   return re;
 }
 
+}  // namespace
+
 Area areaOf(const css::table::CellRangeAddress& r) {
   return {r.StartRow + 1, r.StartColumn + 1, r.EndRow + 1, r.EndColumn + 1};
 }
-
-}  // namespace
 
 OfficeWorksheet::OfficeWorksheet(OfficeWorkbook& book, const Reference<css::sheet::XSpreadsheet>& sheet,
                                  std::string name)
@@ -201,6 +201,7 @@ void OfficeWorksheet::select() {
   if (!visible())
     throw Error(Refusal::HiddenSheet, {name_, {}}, "cannot select the sheet '" + name_ + "': it is hidden");
   book_.setActive(*this);
+  book_.viewMoved();
   book_.application().activate(book_);
 }
 
@@ -291,6 +292,7 @@ void OfficeWorksheet::paste() {
   });
   book_.flushWrites();  // formula results change with the pasted block
   selection_ = target;
+  book_.viewMoved();
 }
 
 Range OfficeWorksheet::range(std::string_view address) {
@@ -680,12 +682,14 @@ void OfficeWorksheet::select(const Area& a) {
   requireActive(a, "select");
   selection_ = a;
   cursor_ = Area::cell(a.firstRow, a.firstColumn);
+  book_.viewMoved();
 }
 
 void OfficeWorksheet::activate(const Area& a) {
   requireActive(a, "activate");
   if (!selection_.contains(a.firstRow, a.firstColumn)) selection_ = Area::cell(a.firstRow, a.firstColumn);
   cursor_ = Area::cell(a.firstRow, a.firstColumn);
+  book_.viewMoved();
 }
 
 void OfficeWorksheet::copy(const Area& a) { book_.application().setClipboard({&book_, name_, a}); }

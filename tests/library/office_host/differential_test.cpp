@@ -286,4 +286,29 @@ TEST_F(Differential, ForeignWorkbookAndRefusalsUnderProtectionAreTheSame) {
   EXPECT_EQ(read(bookO), before);
 }
 
+// A command starts where the person is: the active sheet and cell that the workbook opens with,
+// read from the office's view as the embedded host reads them from the file. Ctrl+D (xzdg) on
+// the directory row under the cursor shows, then hides, its paper on both hosts alike.
+TEST_F(Differential, ACommandStartsAtThePersonsCursor) {
+  const fs::path start = *dir_ / "cursor.xlsx";
+  ASSERT_EQ(papergen("embedded", {"new", start.string()}).status, 0);
+  // Saved with "首页" active and its cursor on the directory row 12.
+  ASSERT_EQ(papergen("embedded", {"run", start.string(), "xzdg", "--sheet", "首页", "--cell", "C12"}).status,
+            0);
+  const fs::path embeddedBook = *dir_ / "cursor-e.xlsx", officeBook = *dir_ / "cursor-o.xlsx";
+  fs::copy_file(start, embeddedBook);
+  fs::copy_file(start, officeBook);
+  onBoth({"run", "BOOK", "xzdg"}, embeddedBook, officeBook);
+  const Result o = papergen("office", {"dump", officeBook.string(), "--sheet", "首页", "--range", "D12"});
+  EXPECT_EQ(o.out.find("选择超出范围"), std::string::npos);
+  const auto diffs = differences(embeddedBook, officeBook);
+  std::string all;
+  for (const auto& d : diffs) all += "  " + d + "\n";
+  EXPECT_TRUE(diffs.empty()) << all;
+  auto e = engine::xlsx::load(embeddedBook).workbook;
+  EXPECT_TRUE(e->findSheet("首页")->value(*engine::parseA1Cell("D12")).isEmpty() ||
+              e->findSheet("首页")->value(*engine::parseA1Cell("D12")).asText().empty())
+      << "the second Ctrl+D hid the paper the first one showed";
+}
+
 }  // namespace
