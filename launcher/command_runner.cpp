@@ -1,5 +1,9 @@
 #include "launcher/command_runner.h"
 
+#include <unistd.h>
+
+#include <array>
+
 #include "launcher/registration.h"
 #include "library/commands/class1.h"
 #include "library/core/prologue.h"
@@ -33,6 +37,23 @@ struct Busy {
 
 CommandRunner::CommandRunner(Registration* registration) : registration_(registration) {}
 
+namespace {
+
+// The methods that need no workbook: the reserved positions, the new workbook and the help.
+constexpr std::array kWithoutWorkbook = {7, 9, 20, 43, 44};
+
+bool onOffice() { return host::hostName() == "office"; }
+
+const std::string kNoWorkbookInOffice =
+    "LibreOffice Calc 中没有打开的电子表格。\n\n请先在 Calc 中打开评估工作簿（或用“新建项目”新建一个），"
+    "再使用本工具栏；本工具栏总是作用于 Calc 当前的工作簿。";
+const std::string kOfficeGone =
+    "LibreOffice Calc 在命令执行过程中关闭了，或与本工具栏的连接断开了。\n\n"
+    "命令已写入的内容只在 Calc 中；Calc 关闭时若没有保存，这些内容已经丢失。"
+    "请在 Calc 中重新打开工作簿，确认其中的内容后再执行。";
+
+}  // namespace
+
 void CommandRunner::openWorkbook(const std::filesystem::path& file) {
   auto lock = host::embedded::lockWorkbookFile(file);
   book_ = &host::embedded::openWorkbookFile(file);
@@ -49,10 +70,75 @@ void CommandRunner::tellWarnings(const std::vector<std::string>& lines, std::str
   tell(text);
 }
 
+bool CommandRunner::openEmbeddedWorkbook(const std::filesystem::path& file) {
+  try {
+    openWorkbook(file);
+    return true;
+  } catch (const host::Error&) {
+    // The reasons, as a person can act on them; the file is left as it was.
+    std::error_code ec;
+    std::string why = "文件无法读取，或不是评估工作簿";
+    if (!std::filesystem::is_regular_file(file, ec)) why = "没有这个文件";
+    else if (std::filesystem::exists(engine::xlsx::WorkbookLock::lockFileOf(file), ec))
+      why = "它正在另一个程序（例如电子表格）中打开，请先在那里关闭它";
+    else if (::access(file.c_str(), W_OK) != 0) why = "文件是只读的";
+    tell("无法打开工作簿“" + file.string() + "”：" + why + "。文件保持原样。");
+    return false;
+  }
+}
+
+bool CommandRunner::openInOffice(const std::filesystem::path& file) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec)) {
+    tell("无法在 LibreOffice Calc 中打开“" + file.string() + "”：没有这个文件。");
+    return false;
+  }
+  try {
+    host::attach().open(file);
+    host::keepStartedOfficeRunning();
+  } catch (const host::Error& e) {
+    tell("无法在 LibreOffice Calc 中打开“" + file.string() + "”：" + host::refusalText(e) + "。");
+    handBackToHost("打开工作簿");
+    return false;
+  }
+  opened_ = file;
+  return handBackToHost("打开工作簿");
+}
+
+std::string CommandRunner::whereCommandsWork() const {
+  if (onOffice())
+    return "命令作用于 LibreOffice Calc 当前的工作簿" +
+           (opened_ ? "（已打开 " + opened_->filename().string() + "）" : "");
+  if (file_) return "命令作用于工作簿文件 " + file_->string() + "（内置表格引擎）";
+  return "命令作用于内置表格引擎（尚未打开工作簿文件）";
+}
+
+// On the office host, a command that works on a workbook needs one open there. The check is the
+// launcher's own, so even a silent command does not end in silence when there is none.
+bool CommandRunner::officeHasWorkbook(int position, std::string_view what) {
+  if (!onOffice()) return true;
+  for (int p : kWithoutWorkbook)
+    if (p == position) return true;
+  bool has = false;
+  std::string failure;
+  try {
+    has = host::attach().hasActiveWorkbook();
+  } catch (const host::Error& e) {
+    failure = host::refusalText(e);
+  }
+  if (has) return true;
+  // An office started only to find none open is not the person's: letting go of it stops it.
+  static_cast<void>(handBackToHost(what));
+  tell(quoted(what) + "无法执行：" +
+       (failure.empty() ? kNoWorkbookInOffice : "无法连接或启动 LibreOffice Calc（" + failure + "）。"));
+  return false;
+}
+
 bool CommandRunner::call(int position, std::string_view what) {
   if (busy_) return false;
   Busy busy(busy_);
   if (registration_) registration_->waitUntilDone();
+  if (!officeHasWorkbook(position, what)) return false;
 
   com::ObjectRef object;
   try {
@@ -63,6 +149,13 @@ bool CommandRunner::call(int position, std::string_view what) {
   }
   const com::Status status = com::callByPosition(object.get(), position);
   object.reset();
+  // The office went away during the command: one box says so, and what became of the work.
+  if (status == commands::kHostGone) {
+    com::takeErrorInfo();
+    static_cast<void>(handBackToHost(what, true));
+    tell(quoted(what) + "没有完成：" + kOfficeGone);
+    return false;
+  }
   if (!handBackToHost(what)) return false;
   const auto info = com::takeErrorInfo();
   const std::string why = info ? info->description : com::statusText(status);
@@ -94,6 +187,7 @@ void CommandRunner::hotKey(int position) {
   bool system = false;
   {
     Busy busy(busy_);
+    if (!officeHasWorkbook(position, "Ctrl+D")) return;
     try {
       system = core::isSystemWorkbook(host::attach());
     } catch (const host::Error&) {
@@ -114,12 +208,17 @@ void CommandRunner::afterDialogWork(std::string_view what, const core::Outcome& 
 // A host over a pipe keeps writes and what it read until it is let go of. Letting go after
 // every command shows the work in the office at once, and the next command reads what the
 // person changed there in between. The embedded host holds nothing back.
-bool CommandRunner::handBackToHost(std::string_view what) {
+bool CommandRunner::handBackToHost(std::string_view what, bool quietly) {
   try {
     host::detach();
     return true;
+  } catch (const host::Error& e) {
+    if (quietly) return false;
+    if (e.kind() == host::Refusal::HostGone) tell(quoted(what) + "没有完成：" + kOfficeGone);
+    else tell(quoted(what) + "的结果未能全部交给电子表格：\n\n" + host::refusalText(e));
+    return false;
   } catch (const std::exception& e) {
-    tell(quoted(what) + "的结果未能全部交给电子表格：\n\n" + std::string(e.what()));
+    if (!quietly) tell(quoted(what) + "的结果未能全部交给电子表格。");
     return false;
   }
 }

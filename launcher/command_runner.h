@@ -32,6 +32,15 @@ public:
   // Locks the workbook file for the launcher's run, opens it in the embedded host and makes it
   // the one saved after commands. Throws host::Error naming the file.
   void openWorkbook(const std::filesystem::path& file);
+  // The same for a person: says in Chinese, in a box, why the file could not be opened, and
+  // returns whether it was.
+  bool openEmbeddedWorkbook(const std::filesystem::path& file);
+  // Opens the file in the office, in a window of its own, where the commands then work on it
+  // as on any document active there; an office started for it stays running with it. Says in a
+  // box why it could not, and returns whether it did.
+  bool openInOffice(const std::filesystem::path& file);
+  // Where the commands work, for a person: the office's active document, or the file.
+  std::string whereCommandsWork() const;
   const std::optional<std::filesystem::path>& workbookFile() const { return file_; }
 
   // Runs the method at `position`; `what` names the command in the boxes (a caption or a tip).
@@ -52,13 +61,15 @@ public:
 
 private:
   bool settle(const core::Outcome& outcome);
+  bool officeHasWorkbook(int position, std::string_view what);
   void keepFileInStep(bool succeeded);
-  bool handBackToHost(std::string_view what);
+  bool handBackToHost(std::string_view what, bool quietly = false);
   void tellWarnings(const std::vector<std::string>& lines, std::string_view when);
 
   Registration* registration_;
   std::unique_ptr<engine::xlsx::WorkbookLock> lock_;
   std::optional<std::filesystem::path> file_;
+  std::optional<std::filesystem::path> opened_;  // opened in the office as the launcher started
   std::vector<std::string> lastSaveWarnings_;
   host::Workbook* book_ = nullptr;
   bool busy_ = false;

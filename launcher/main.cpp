@@ -1,36 +1,29 @@
 // sheetbar: the launcher. A small always-on-top toolbar window that offers the commands of the
 // command library, with its popup main menu, the global hot key Ctrl+D and the about box.
 //
-//   sheetbar [BOOK.xlsx]   with the embedded host, the commands work on BOOK.xlsx, which is
-//                          saved after each command that changed it
+//   sheetbar [BOOK.xlsx]   on a desktop with LibreOffice Calc, the commands work on the document
+//                          active in Calc, and BOOK.xlsx is opened there; elsewhere (or with
+//                          PAPERGEN_HOST=embedded) they work on BOOK.xlsx in the embedded
+//                          engine, which saves it after each command that made all it was asked
 //   sheetbar --register    registers the command library (every start runs this on its own)
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <cstring>
 #include <iostream>
 
 #include "launcher/command_runner.h"
+#include "launcher/host_choice.h"
 #include "launcher/registration.h"
 #include "launcher/toolbar_window.h"
 #include "library/host/attach.h"
 #include "library/host/embedded/embedded_host.h"
 #include "library/host/error.h"
+#include "library/host/progress.h"
 #include "library/navigation/dialog.h"
 #include "platform/print/devices.h"
 #include "platform/ui/dialogs/dialog_views.h"
 #include "platform/ui/qt_prompter.h"
-
-namespace {
-
-bool embeddedHost() {
-  try {
-    return dynamic_cast<host::embedded::EmbeddedApplication*>(&host::attach()) != nullptr;
-  } catch (const host::Error&) {
-    return false;  // an unknown host: every command will say so
-  }
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   if (argc == 2 && std::strcmp(argv[1], launcher::kRegisterOption) == 0) return launcher::registerLibrary();
@@ -41,6 +34,9 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName("sheetbar");
   QApplication::setDesktopFileName("sheetbar");
+  // Chosen once, before any command attaches.
+  const launcher::HostChoice choice = launcher::chooseHost(launcher::desktopOfThisProcess());
+  host::chooseHost(choice.host);
 
   launcher::Registration registration;
   launcher::CommandRunner runner(&registration);
@@ -58,6 +54,16 @@ int main(int argc, char** argv) {
         print::printSheets({&sheet}, job.workbook, {"", job.copies, job.collate, {}});
       });
 
+  // A long command keeps the screen painted: each report of a batch's progress lets Qt paint, at
+  // most ten times a second, without taking the person's clicks meanwhile.
+  QElapsedTimer painted;
+  painted.start();
+  host::onProgress([&painted](int, int) {
+    if (painted.elapsed() < 100) return;
+    painted.restart();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  });
+
   // The set-up steps of the window: the hot key, the registration (not waited for), then shown on
   // top of everything; only then a word on a missing hot key, over the window.
   const bool hotKey = window.registerHotKey();
@@ -66,18 +72,14 @@ int main(int argc, char** argv) {
   if (!hotKey) window.sayHotKeyIsMissing();
 
   if (argc == 2) {
-    if (!embeddedHost()) {
-      ui::messageBox("命令在桌面电子表格当前的工作簿上执行，不打开文件 " + std::string(argv[1]) + "。", 64);
-    } else {
-      try {
-        runner.openWorkbook(argv[1]);
-      } catch (const host::Error& e) {
-        ui::messageBox("无法打开工作簿：\n\n" + std::string(e.what()), 48, "提示");
-      }
-    }
+    if (choice.host == "office") runner.openInOffice(argv[1]);
+    else runner.openEmbeddedWorkbook(argv[1]);
   }
+  // Which spreadsheet the buttons act on is in sight: the window's tool tip says it.
+  window.setToolTip(QString::fromStdString(runner.whereCommandsWork() + "\n" + choice.why));
   const int status = QApplication::exec();
   // The dialogs still open go before the window they belong to.
+  host::onProgress(nullptr);
   navigation::releaseDialogs();
   navigation::installDialogViews(nullptr);
   host::embedded::processApplication().onPrint(nullptr);

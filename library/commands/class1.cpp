@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "library/commands/method_table.h"
+#include "library/host/error.h"
 #include "platform/com/error_info.h"
 
 namespace commands {
@@ -61,6 +62,9 @@ com::Status callPosition(int position) {
       why += ", reached from " + std::string(m->name);
     com::setErrorInfo({sourceOf(*m), why});
     return statusOf(outcome.ending());
+  } catch (const host::Error& e) {
+    com::setErrorInfo({sourceOf(*m), e.what()});
+    if (e.kind() == host::Refusal::HostGone) return kHostGone;
   } catch (const std::exception& e) {
     com::setErrorInfo({sourceOf(*m), e.what()});
   } catch (...) {

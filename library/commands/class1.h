@@ -24,6 +24,8 @@ const com::ClassInfo& class1();
 inline constexpr com::Status kCancelled = static_cast<com::Status>(0x800704C7);  // "cancelled by the user"
 inline constexpr com::Status kUnfinished = static_cast<com::Status>(0x80040301);
 inline constexpr com::Status kRefused = static_cast<com::Status>(0x80040302);
+// The spreadsheet program closed, or the connection to it broke, while the command ran.
+inline constexpr com::Status kHostGone = static_cast<com::Status>(0x80040303);
 
 // Runs the method at `position` for a caller of the object; no exception leaves it.
 com::Status callPosition(int position);

@@ -9,13 +9,15 @@ namespace core {
 
 // Runs one step whose failing host call is ignored: a host::Error ends the step, nothing is
 // remembered, and the command goes on with its next one. Returns whether the step went through.
+// A host that is gone ends the command: no later step could reach it.
 // A batch that must report what it skipped uses papers::SkippedSteps::skipFailure instead.
 template <class Step>
 bool ignoreFailure(Step&& step) {
   try {
     step();
     return true;
-  } catch (const host::Error&) {
+  } catch (const host::Error& e) {
+    if (e.kind() == host::Refusal::HostGone) throw;
     return false;
   }
 }

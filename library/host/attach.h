@@ -14,6 +14,18 @@ namespace host {
 // The host of this process. Throws host::Error when PAPERGEN_HOST names no known host.
 Application& attach();
 
+// For front ends, once as they start: the host attach() gives when PAPERGEN_HOST is not set
+// ("embedded", "office"). The setting, when set, still decides.
+void chooseHost(std::string name);
+// The name of the host attach() gives.
+std::string hostName();
+// Whether a host of that name is built into this program.
+bool hostBuilt(const std::string& name);
+
+// For a front end that opened a person's workbook in an office it had to start: that office
+// holds the person's work, so letting go of the host leaves it running.
+void keepStartedOfficeRunning();
+
 // For front ends and tests that bring their own host: attach() answers `app` until it is
 // uninstalled with nullptr. The caller keeps `app` alive meanwhile.
 void installHost(Application* app);
@@ -22,7 +34,8 @@ void installHost(Application* app);
 void onStatusBar(std::function<void(const std::optional<std::string>&)> listener);
 
 // For front ends, when they are done: whatever the host still holds back is handed over, and a
-// host reached over a pipe is let go (an office this process started is stopped).
+// host reached over a pipe is let go (an office this process started is stopped, unless it was
+// kept running).
 void detach();
 
 }  // namespace host

@@ -52,6 +52,8 @@ std::string refusalText(const Error& e) {
   switch (e.kind()) {
     case Refusal::Worded:
       return e.what();
+    case Refusal::HostGone:
+      return "电子表格程序已经关闭，或与它的连接已经断开";
     case Refusal::Unclassified:
       return where.empty() ? "表格程序拒绝了这一步操作" : "表格程序拒绝了对" + where + "的这一步操作";
     case Refusal::LockedCells:

@@ -27,6 +27,8 @@ enum class Refusal {
   OutOfRange,        // a width, height, colour index or pattern outside what the host takes
   NoWorkbook,        // no workbook is open
   NoPrinter,         // printing or previewing with nothing to print on or show in
+  HostGone,          // the spreadsheet program closed, or the connection to it broke: no step can
+                     // go on, so none is skipped past it
 };
 
 // Where a refusal happened: the sheet's name and the cells as the host spells them ("A1:L9",

@@ -35,6 +35,7 @@ public:
       step();
       return true;
     } catch (const host::Error& e) {
+      if (e.kind() == host::Refusal::HostGone) throw;  // no later step could reach the host
       record(row, e);
       return false;
     }

@@ -12,14 +12,34 @@
 namespace host {
 
 namespace {
-// Set by a front end or a test before any command runs; commands only read it.
+// Set by a front end or a test before any command runs; commands only read them.
 Application* installed = nullptr;
+std::string chosen = "embedded";
 }  // namespace
+
+void chooseHost(std::string name) { chosen = std::move(name); }
+
+std::string hostName() {
+  const char* setting = std::getenv("PAPERGEN_HOST");
+  return setting && *setting ? setting : chosen;
+}
+
+bool hostBuilt(const std::string& name) {
+#ifdef PAPERGEN_OFFICE_HOST
+  if (name == "office") return true;
+#endif
+  return name == "embedded";
+}
+
+void keepStartedOfficeRunning() {
+#ifdef PAPERGEN_OFFICE_HOST
+  if (office::processApplicationExists()) office::processApplication().keepOfficeRunning();
+#endif
+}
 
 Application& attach() {
   if (installed) return *installed;
-  const char* setting = std::getenv("PAPERGEN_HOST");
-  const std::string name = setting && *setting ? setting : "embedded";
+  const std::string name = hostName();
   if (name == "embedded") return embedded::processApplication();
 #ifdef PAPERGEN_OFFICE_HOST
   if (name == "office") return office::processApplication();

@@ -5,6 +5,8 @@
 #include <com/sun/star/lang/XComponent.hpp>
 #include <com/sun/star/table/XCellRange.hpp>
 #include <com/sun/star/table/XColumnRowRange.hpp>
+#include <com/sun/star/task/XStatusIndicator.hpp>
+#include <com/sun/star/task/XStatusIndicatorFactory.hpp>
 
 #include <algorithm>
 #include <cstdio>
@@ -50,10 +52,17 @@ private:
   OfficeApplication& app_;
 };
 
+// The office's status indicator of the active document's window, while a text stands in it.
+class OfficeApplication::StatusIndicator {
+public:
+  Reference<css::task::XStatusIndicator> indicator;
+};
+
 OfficeApplication::OfficeApplication(const OfficeSettings& settings)
     : settings_(std::make_unique<OfficeSettings>(settings)), window_(std::make_unique<ActiveWindow>(*this)) {}
 
 OfficeApplication::~OfficeApplication() {
+  indicator_.reset();
   books_.clear();
   connection_.reset();
 }
@@ -64,6 +73,10 @@ Connection& OfficeApplication::connection() {
 }
 
 bool OfficeApplication::startedOffice() const { return connection_ && connection_->startedHere(); }
+
+void OfficeApplication::keepOfficeRunning() {
+  if (connection_) connection_->leaveRunning();
+}
 
 void OfficeApplication::refreshBooks() const {
   auto& self = const_cast<OfficeApplication&>(*this);
@@ -171,13 +184,43 @@ Window& OfficeApplication::activeWindow() {
 void OfficeApplication::setStatusBar(std::string_view text) {
   if (statusBar_ && *statusBar_ == text) return;
   statusBar_ = std::string(text);
+  showStatusInOffice();
   if (statusListener_) statusListener_(statusBar_);
 }
 
 void OfficeApplication::resetStatusBar() {
   if (!statusBar_) return;
   statusBar_.reset();
+  showStatusInOffice();
   if (statusListener_) statusListener_(statusBar_);
+}
+
+// The status bar is a courtesy to the person: an office that cannot show it (headless, or a
+// document without a window) costs the command nothing.
+void OfficeApplication::showStatusInOffice() {
+  try {
+    guarded("cannot show the status text in the office", [&] {
+      if (!statusBar_) {
+        if (indicator_ && indicator_->indicator.is()) indicator_->indicator->end();
+        indicator_.reset();
+        return;
+      }
+      if (!indicator_) {
+        auto& book = static_cast<OfficeWorkbook&>(activeWorkbook());
+        Reference<css::frame::XController> controller = book.model()->getCurrentController();
+        if (!controller.is()) return;
+        Reference<css::task::XStatusIndicatorFactory> factory(controller->getFrame(), UNO_QUERY);
+        if (!factory.is()) return;
+        indicator_ = std::make_unique<StatusIndicator>();
+        indicator_->indicator = factory->createStatusIndicator();
+        indicator_->indicator->start(ou(*statusBar_), 0);
+        return;
+      }
+      indicator_->indicator->setText(ou(*statusBar_));
+    });
+  } catch (const Error& e) {
+    if (e.kind() == Refusal::HostGone) throw;
+  }
 }
 
 void OfficeApplication::onStatusBar(std::function<void(const std::optional<std::string>&)> listener) {
@@ -192,6 +235,7 @@ void OfficeApplication::disconnect() {
   if (const char* times = std::getenv("PAPERGEN_OFFICE_TIMES"); times && std::string(times) == "1")
     for (const auto& t : callProfile())
       std::fprintf(stderr, "office calls: %8.3f s %7ld x %s\n", t.seconds, t.calls, t.what.c_str());
+  indicator_.reset();
   books_.clear();
   active_ = nullptr;
   clipboard_.reset();

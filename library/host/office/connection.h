@@ -30,6 +30,8 @@ public:
   bool startedHere() const { return child_ > 0; }
   // Stops an office this process started (nothing otherwise) and drops the pipe.
   void close();
+  // The office this process started is a person's office from now on: close() leaves it running.
+  void leaveRunning() { child_ = -1; }
 
 private:
   bool tryResolve();

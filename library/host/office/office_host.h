@@ -51,6 +51,8 @@ public:
   void disconnect();
   // Whether this process started the office it speaks to.
   bool startedOffice() const;
+  // The office this process started holds a person's work now: letting go leaves it running.
+  void keepOfficeRunning();
   const OfficeSettings& settings() const { return *settings_; }
 
   // ---- for the workbooks of this host
@@ -67,6 +69,9 @@ public:
 
 private:
   class ActiveWindow;
+  class StatusIndicator;
+  // The status text in the office's own status bar, where the person looks during a batch.
+  void showStatusInOffice();
   // The open spreadsheet documents of the office, each wrapped once, in order of opening.
   void refreshBooks() const;
 
@@ -75,6 +80,7 @@ private:
   mutable std::vector<std::unique_ptr<OfficeWorkbook>> books_;
   OfficeWorkbook* active_ = nullptr;
   std::unique_ptr<ActiveWindow> window_;
+  std::unique_ptr<StatusIndicator> indicator_;
   std::optional<Clipboard> clipboard_;
   bool screenUpdating_ = true;
   bool visible_ = false;

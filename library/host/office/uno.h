@@ -5,6 +5,7 @@
 #include <com/sun/star/beans/PropertyValue.hpp>
 #include <com/sun/star/beans/XPropertySet.hpp>
 #include <com/sun/star/container/NoSuchElementException.hpp>
+#include <com/sun/star/lang/DisposedException.hpp>
 #include <com/sun/star/lang/IllegalArgumentException.hpp>
 #include <com/sun/star/lang/IndexOutOfBoundsException.hpp>
 #include <com/sun/star/uno/Exception.hpp>
@@ -96,6 +97,9 @@ auto guarded(std::string_view what, Call&& call) -> decltype(call()) {
     throw officeRefusal(Refusal::MissingSheet, what, e);
   } catch (const css::lang::IndexOutOfBoundsException& e) {
     throw officeRefusal(Refusal::OutsideSheet, what, e);
+  } catch (const css::lang::DisposedException& e) {
+    // The bridge is gone with the office: every later call would fail the same way.
+    throw officeRefusal(Refusal::HostGone, what, e);
   } catch (const css::uno::Exception& e) {
     throw officeRefusal(Refusal::Unclassified, what, e);
   } catch (const std::exception& e) {
