@@ -24,7 +24,7 @@ std::string trimmed(std::string_view s) {
   return std::string(s);
 }
 
-std::string quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+std::string inQuotes(std::string_view s) { return "\"" + std::string(s) + "\""; }
 
 // "确定(&Y)" answers to "确定(&Y)", "确定", "Y" and "y".
 bool namesButton(std::string_view caption, const std::string& given) {
@@ -64,7 +64,7 @@ std::size_t itemOf(const std::vector<std::string>& items, const DialogAction& ac
   for (std::size_t i = 0; i < items.size(); ++i)
     if (items[i] == given) return i;
   throw CommandFailed("run: --dialog \"" + action.written + "\": " + std::string(where) + " holds no item " +
-                      quoted(given) + " (" + std::to_string(items.size()) + " items)");
+                      inQuotes(given) + " (" + std::to_string(items.size()) + " items)");
 }
 
 core::Outcome pressButton(const std::vector<Button>& buttons, std::string_view caption,
@@ -72,18 +72,18 @@ core::Outcome pressButton(const std::vector<Button>& buttons, std::string_view c
   for (const Button& b : buttons) {
     if (!namesButton(b.caption, action.argument)) continue;
     if (!b.enabled())
-      throw CommandFailed("run: --dialog \"" + action.written + "\": the button " + quoted(b.caption) +
-                          " of " + quoted(caption) + " is disabled");
+      throw CommandFailed("run: --dialog \"" + action.written + "\": the button " + inQuotes(b.caption) +
+                          " of " + inQuotes(caption) + " is disabled");
     return b.press();
   }
   std::string names;
-  for (const Button& b : buttons) names += (names.empty() ? "" : ", ") + quoted(b.caption);
-  throw CommandFailed("run: --dialog \"" + action.written + "\": " + quoted(caption) + " has no button " +
-                      quoted(action.argument) + " (it has " + names + ")");
+  for (const Button& b : buttons) names += (names.empty() ? "" : ", ") + inQuotes(b.caption);
+  throw CommandFailed("run: --dialog \"" + action.written + "\": " + inQuotes(caption) + " has no button " +
+                      inQuotes(action.argument) + " (it has " + names + ")");
 }
 
 [[noreturn]] void notHere(const DialogAction& action, std::string_view caption) {
-  throw CommandFailed("run: --dialog \"" + action.written + "\": the dialog " + quoted(caption) +
+  throw CommandFailed("run: --dialog \"" + action.written + "\": the dialog " + inQuotes(caption) +
                       " has nothing to " + action.verb);
 }
 
@@ -158,12 +158,12 @@ public:
   ConsoleView(std::ostream& out, std::string_view caption, std::function<void(std::ostream&)> body)
       : out_(out), caption_(caption), body_(std::move(body)) {}
   void show() override {
-    out_ << "dialog " << quoted(caption_) << " shown\n";
+    out_ << "dialog " << inQuotes(caption_) << " shown\n";
     body_(out_);
   }
-  void hide() override { out_ << "dialog " << quoted(caption_) << " hidden\n"; }
+  void hide() override { out_ << "dialog " << inQuotes(caption_) << " hidden\n"; }
   void refresh() override {}
-  void unload() override { out_ << "dialog " << quoted(caption_) << " closed\n"; }
+  void unload() override { out_ << "dialog " << inQuotes(caption_) << " closed\n"; }
 
 private:
   std::ostream& out_;

@@ -15,10 +15,10 @@ struct HostChoice {
 
 // What the choice depends on, as the environment gives it.
 struct Desktop {
-  std::string hostSetting;    // PAPERGEN_HOST
-  bool display = false;       // DISPLAY or WAYLAND_DISPLAY
-  bool officeBuilt = false;   // this program can drive the office
-  bool officeFound = false;   // the office program is on the PATH
+  std::string hostSetting;   // PAPERGEN_HOST
+  bool display = false;      // DISPLAY or WAYLAND_DISPLAY
+  bool officeBuilt = false;  // this program can drive the office
+  bool officeFound = false;  // the office program is on the PATH
 };
 
 Desktop desktopOfThisProcess();

@@ -54,10 +54,13 @@ void ColumnWidthDialog::setText(std::string text) {
 
 core::Outcome ColumnWidthDialog::pressOk() {
   host::Application* app = nullptr;
+  if (auto gone = backToItsWorkbook(app, kCaption)) {
+    unload();
+    return std::move(*gone);
+  }
   std::string refusal;
   const bool done = [&] {
     try {
-      app = &host::attach();
       papers::unprotect(app->activeSheet());
       app->selection().setColumnWidth(widthOf(text_));
       papers::protectFull(app->activeSheet());
@@ -79,9 +82,12 @@ core::Outcome ColumnWidthDialog::pressOk() {
 // leaves it open.
 core::Outcome ColumnWidthDialog::pressFit() {
   host::Application* app = nullptr;
+  if (auto gone = backToItsWorkbook(app, kCaption)) {
+    unload();
+    return std::move(*gone);
+  }
   std::string failure;
   try {
-    app = &host::attach();
     papers::unprotect(app->activeSheet());
     app->selection().autofitColumns();
   } catch (const host::Error& e) {

@@ -2,6 +2,9 @@
 
 #include <atomic>
 
+#include "library/host/attach.h"
+#include "platform/ui/prompter.h"
+
 namespace navigation {
 
 namespace {
@@ -24,6 +27,43 @@ void releaseDialogs() {
     if (dialog) dialog->close();
     dialog.reset();
   }
+}
+
+Dialog::Dialog() {
+  try {
+    host::Application& app = host::attach();
+    if (!app.hasActiveWorkbook()) return;
+    host::Workbook& book = app.activeWorkbook();
+    bookName_ = book.name();
+    bookPath_ = book.path();
+  } catch (const host::Error&) {
+    // No host to ask: the buttons work on whatever workbook is active then.
+  }
+}
+
+core::Stop Dialog::backToItsWorkbook(host::Application*& app, std::string_view caption) {
+  std::string failure;
+  try {
+    app = &host::attach();
+    if (bookName_.empty() && bookPath_.empty()) return std::nullopt;
+    for (std::size_t i = 0; i < app->workbookCount(); ++i) {
+      host::Workbook& book = app->workbook(i);
+      if (bookPath_.empty() ? book.name() == bookName_ : book.path() == bookPath_) {
+        book.activate();
+        return std::nullopt;
+      }
+    }
+  } catch (const host::Error& e) {
+    failure = e.what();
+  }
+  ui::messageBox("打开“" + std::string(caption) + "”时的工作簿“" + bookName_ +
+                     "”已经关闭，或电子表格程序已不再运行。\n\n对话框中的选择没有写入任何工作簿；"
+                     "请在电子表格中重新打开该工作簿后再操作。",
+                 ui::style::kExclamation + ui::style::kOkOnly, "提示");
+  app = nullptr;
+  return core::Outcome::unfinished("the workbook \"" + bookName_ +
+                                   "\" the dialog was opened on is no longer open" +
+                                   (failure.empty() ? "" : ": " + failure) + "; nothing was written");
 }
 
 Dialog::~Dialog() {

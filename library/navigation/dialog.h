@@ -6,7 +6,13 @@
 // driven directly. One instance of each dialog exists per thread; while any is open the library
 // must stay loaded.
 
+#include <filesystem>
 #include <memory>
+#include <string>
+#include <string_view>
+
+#include "library/core/outcome.h"
+#include "library/host/host.h"
 
 namespace navigation {
 
@@ -65,13 +71,21 @@ public:
   void close() { unload(); }
 
 protected:
-  Dialog() = default;
+  // Remembers the workbook active as the dialog opens: the one its buttons work on.
+  Dialog();
   void hide();
   void refresh();
   void unload();
+  // For a button's work: the host, with the workbook this dialog was opened on made active again,
+  // whichever document the person turned to meanwhile. When that workbook is no longer open, a box
+  // says so, naming the dialog by `caption`, and the work ends unfinished with nothing written.
+  core::Stop backToItsWorkbook(host::Application*& app, std::string_view caption);
 
 private:
   virtual std::unique_ptr<DialogView> makeView(DialogViews& views) = 0;
+
+  std::string bookName_;
+  std::filesystem::path bookPath_;
 
   std::unique_ptr<DialogView> view_;
   bool open_ = false;

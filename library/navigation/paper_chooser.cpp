@@ -52,14 +52,13 @@ void PaperChooser::pressAll() {
 
 // Every step may fail and is skipped: a row naming no sheet, a sheet the host will not hide, or
 // protection under another password still leave the other rows written and the dialog closed.
-// Without a host to write into, the ticks are lost, and the caller is told so.
+// The ticks go into the workbook the chooser was opened on; when it is no longer open they are
+// written nowhere, and the person and the caller are told so.
 core::Outcome PaperChooser::pressOk() {
   host::Application* app = nullptr;
-  std::string noHost;
-  try {
-    app = &host::attach();
-  } catch (const host::Error& e) {
-    noHost = e.what();
+  if (auto gone = backToItsWorkbook(app, kCaption)) {
+    unload();
+    return std::move(*gone);
   }
   if (app) {
     ignoreFailure([&] { goHome(*app); });
@@ -89,7 +88,6 @@ core::Outcome PaperChooser::pressOk() {
     ignoreFailure([&] { papers::protectStructure(app->activeWorkbook()); });
   }
   unload();
-  if (!app) return core::Outcome::unfinished("the ticks were not written: " + noHost);
   ignoreFailure([&] { app->setVisible(true); });
   return core::Outcome::done();
 }

@@ -94,7 +94,9 @@ void PrintDialog::pressMoveAllLeft() {
 // A paper that is no longer in the workbook is passed over; a preview the host refuses is told
 // after the last one.
 core::Outcome PrintDialog::pressPreview() {
-  host::Application& app = host::attach();
+  host::Application* found = nullptr;
+  if (auto gone = backToItsWorkbook(found, kCaption)) return std::move(*gone);
+  host::Application& app = *found;
   hide();
   std::vector<std::string> refusals;
   for (const std::string& name : toPrint_) {
@@ -115,10 +117,15 @@ core::Outcome PrintDialog::pressPreview() {
 // A paper that cannot be selected is passed over; a print the host refuses is told after the
 // last one.
 core::Outcome PrintDialog::pressPrint() {
+  host::Application* found = nullptr;
+  if (auto gone = backToItsWorkbook(found, kCaption)) {
+    unload();
+    return std::move(*gone);
+  }
   hide();
   std::vector<std::string> refusals;
   ignoreFailure([&] {
-    host::Application& app = host::attach();
+    host::Application& app = *found;
     for (const std::string& name : toPrint_) {
       if (!ignoreFailure([&] { app.worksheets(name).select(); })) continue;
       try {

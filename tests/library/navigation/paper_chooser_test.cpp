@@ -55,6 +55,35 @@ TEST_F(PaperChooserTest, ListsTheDirectoryWithTheShownPapersTicked) {
   EXPECT_EQ(views_.calls, std::vector<std::string>{"选择底稿表 show"});
 }
 
+// The chooser belongs to the workbook it was opened on: its ticks go there even when another
+// workbook became active meanwhile, and when that workbook is closed, a box says the ticks were
+// written nowhere.
+TEST_F(PaperChooserTest, OkWritesIntoTheWorkbookTheChooserWasOpenedOn) {
+  host::Workbook& first = book();
+  const std::string firstRow6 = text(kHome, "D6");
+  navigation::PaperChooser& chooser = open();
+  chooser.setTicked(0, firstRow6.empty());
+  host::Workbook& second = app().open(core::templatePath());
+  ASSERT_EQ(&app().activeWorkbook(), &second);
+  const std::string secondRow6 = second.worksheet(kHome).range("D6").value().toText();
+  EXPECT_EQ(chooser.pressOk(), core::Ending::Done);
+  EXPECT_NE(first.worksheet(kHome).range("D6").value().toText(), firstRow6);
+  EXPECT_EQ(second.worksheet(kHome).range("D6").value().toText(), secondRow6);
+  EXPECT_TRUE(second.saved()) << "the other workbook is left as it was";
+
+  second.activate();
+  navigation::PaperChooser& onSecond = open();
+  onSecond.setTicked(0, !onSecond.items()[0].ticked);
+  second.close();
+  boxes_->answer(ui::Answer::Ok);
+  const core::Outcome gone = onSecond.pressOk();
+  EXPECT_EQ(gone, core::Ending::Unfinished) << gone;
+  ASSERT_EQ(shown().size(), 1u);
+  EXPECT_EQ(shown()[0].text.find("打开“选择底稿表”时的工作簿“鹿岗设备评估底稿2”已经关闭"), 0u)
+      << shown()[0].text;
+  EXPECT_EQ(navigation::openPaperChooser(), nullptr);
+}
+
 // Opened again while open, the chooser comes forward with its ticks as they are; after it is
 // closed, the next opening reads the directory anew.
 TEST_F(PaperChooserTest, ShowingAgainKeepsTheOpenChooser) {
