@@ -126,7 +126,7 @@ void ToolbarWindow::perform(Action action, int position, std::string_view what) 
       popUpMenu(QCursor::pos());
       break;
     case Action::OpenHelp:
-      openHelp();
+      openHelp(this);
       break;
     case Action::ShowAbout:
       showAbout();

@@ -39,8 +39,16 @@ TEST(HelpFile, HoldsEveryPageAndItsIndexOpens) {
   std::stringstream page;
   page << in.rdbuf();
   fs::remove(out);
-  EXPECT_NE(page.str().find("<title>鹿岗设备底稿 帮助</title>"), std::string::npos);
-  EXPECT_NE(page.str().find("href=\"generate.html\""), std::string::npos) << "the index links the pages";
+  // The pages are in the encoding of the help's language (Chinese, PRC), and say so, so that a
+  // viewer for the file shows them as they were written.
+  EXPECT_NE(page.str().find("charset=gb2312"), std::string::npos);
+  EXPECT_EQ(page.str().find("<title>鹿岗设备底稿 帮助</title>"), std::string::npos) << "not UTF-8";
+  const fs::path gbk = out.string() + ".gbk";
+  std::ofstream(gbk) << page.str();
+  const std::string decoded = run("iconv -f GBK -t UTF-8 '" + gbk.string() + "'");
+  fs::remove(gbk);
+  EXPECT_NE(decoded.find("<title>鹿岗设备底稿 帮助</title>"), std::string::npos);
+  EXPECT_NE(decoded.find("href=\"generate.html\""), std::string::npos) << "the index links the pages";
 }
 
 }  // namespace

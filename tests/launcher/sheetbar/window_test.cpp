@@ -4,10 +4,13 @@
 #include <QMenu>
 #include <QProcess>
 #include <QTest>
+#include <QTextBrowser>
 #include <QToolBar>
 #include <QToolButton>
+#include <QUrl>
 
 #include "launcher/about_box.h"
+#include "launcher/help_file.h"
 #include "launcher/hot_key.h"
 #include "library/core/prologue.h"
 #include "tests/launcher/sheetbar/launcher_fixture.h"
@@ -125,6 +128,27 @@ TEST_F(LauncherTest, TheMainMenuHasItsCaptionsAndSeparators) {
   };
   EXPECT_EQ(window_->menu()->objectName(), "AADD");
   EXPECT_EQ(menuLines(*window_->menu()), expected);
+}
+
+// 帮助 opens the help's pages in the launcher's own window, whatever viewers the desktop has;
+// the pages link each other.
+TEST_F(LauncherTest, HelpOpensItsPagesInAWindowOfItsOwn) {
+  show();
+  QAction* help = nullptr;
+  for (QAction* a : window_->menu()->actions())
+    if (a->text().startsWith(QString::fromUtf8("帮助"))) help = a;
+  ASSERT_TRUE(help);
+  help->trigger();
+  auto* browser = qobject_cast<QTextBrowser*>(launcher::helpWindow());
+  ASSERT_TRUE(browser) << "no help window";
+  EXPECT_TRUE(screen::spinUntil([&] { return browser->isVisible(); }));
+  EXPECT_EQ(browser->windowTitle(), QString::fromUtf8("鹿岗设备底稿 帮助"));
+  EXPECT_TRUE(browser->toPlainText().contains(QString::fromUtf8("鹿岗设备底稿 帮助")))
+      << browser->toPlainText().toStdString();
+  browser->setSource(QUrl("generate.html"));
+  EXPECT_TRUE(browser->toPlainText().contains(QString::fromUtf8("生成底稿")));
+  EXPECT_TRUE(boxes_.shown().empty());
+  browser->close();
 }
 
 TEST_F(LauncherTest, TheMenuOpensFromItsButtonAndFromAMouseReleaseOverTheWindow) {
