@@ -87,22 +87,28 @@ bool CommandRunner::openEmbeddedWorkbook(const std::filesystem::path& file) {
   }
 }
 
-bool CommandRunner::openInOffice(const std::filesystem::path& file) {
+std::optional<std::string> CommandRunner::openInOffice(const std::filesystem::path& file) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(file, ec)) {
     tell("无法在 LibreOffice Calc 中打开“" + file.string() + "”：没有这个文件。");
-    return false;
+    return std::nullopt;
   }
+  std::string name;
+  bool loaded = false;
   try {
-    host::attach().open(file);
+    host::Application& app = host::attach();
+    const std::size_t before = app.workbookCount();
+    name = app.open(file).name();
+    loaded = app.workbookCount() > before;
     host::keepStartedOfficeRunning();
   } catch (const host::Error& e) {
     tell("无法在 LibreOffice Calc 中打开“" + file.string() + "”：" + host::refusalText(e) + "。");
     handBackToHost("打开工作簿");
-    return false;
+    return std::nullopt;
   }
   opened_ = file;
-  return handBackToHost("打开工作簿");
+  if (!handBackToHost("打开工作簿") || !loaded) return std::nullopt;
+  return name;
 }
 
 std::string CommandRunner::whereCommandsWork() const {
@@ -180,6 +186,33 @@ bool CommandRunner::call(int position, std::string_view what) {
 bool CommandRunner::settle(const core::Outcome& outcome) {
   keepFileInStep(outcome.madeAll());
   return outcome.madeAll();
+}
+
+void CommandRunner::answerWorkbookOpened(const std::string& workbook, int position) {
+  if (busy_) return;
+  bool system = false;
+  {
+    Busy busy(busy_);
+    try {
+      // The opened workbook made the active one for the host, so the command works on it.
+      host::Application& app = host::attach();
+      for (std::size_t i = 0; i < app.workbookCount() && !system; ++i) {
+        host::Workbook& book = app.workbook(i);
+        if (book.name() != workbook) continue;
+        book.activate();
+        system = core::isSystemWorkbook(app);
+      }
+    } catch (const host::Error&) {
+      system = false;
+    }
+    if (!system) static_cast<void>(handBackToHost("启动", true));
+  }
+  if (system) call(position, "启动时隐藏参数表");
+}
+
+void CommandRunner::answerSheetActivated(int position) {
+  if (busy_) return;
+  call(position, "设置表隐藏区保护");
 }
 
 void CommandRunner::hotKey(int position) {

@@ -37,8 +37,9 @@ public:
   bool openEmbeddedWorkbook(const std::filesystem::path& file);
   // Opens the file in the office, in a window of its own, where the commands then work on it
   // as on any document active there; an office started for it stays running with it. Says in a
-  // box why it could not, and returns whether it did.
-  bool openInOffice(const std::filesystem::path& file);
+  // box why it could not. Returns the workbook's name when the office loaded it now (not when it
+  // was open there already), else nullopt.
+  std::optional<std::string> openInOffice(const std::filesystem::path& file);
   // Where the commands work, for a person: the office's active document, or the file.
   std::string whereCommandsWork() const;
   const std::optional<std::filesystem::path>& workbookFile() const { return file_; }
@@ -47,6 +48,13 @@ public:
   // Returns false when it did not make everything asked for (cancelled, refused, unfinished). A call made
   // while another command is still running (a hot key pressed while a box is open) is dropped.
   bool call(int position, std::string_view what);
+
+  // The office opened the workbook named `workbook`: an appraisal workbook gets the start-up
+  // command at `position`, on it whichever document is active, as its own code would run it; any
+  // other is left alone, without a word. Nothing happens while a command runs.
+  void answerWorkbookOpened(const std::string& workbook, int position);
+  // A sheet's guard at `position`, when that sheet became the active one in the office.
+  void answerSheetActivated(int position);
 
   // The hot key: the workbook marker is checked first; a foreign workbook (or none) gets the
   // refusal box and no call.

@@ -11,9 +11,12 @@
 #include <QElapsedTimer>
 #include <cstring>
 #include <iostream>
+#include <memory>
+#include <optional>
 
 #include "launcher/command_runner.h"
 #include "launcher/host_choice.h"
+#include "launcher/office_events.h"
 #include "launcher/registration.h"
 #include "launcher/toolbar_window.h"
 #include "library/host/attach.h"
@@ -71,14 +74,23 @@ int main(int argc, char** argv) {
   window.show();
   if (!hotKey) window.sayHotKeyIsMissing();
 
+  std::optional<std::string> loadedInOffice;
   if (argc == 2) {
-    if (choice.host == "office") runner.openInOffice(argv[1]);
+    if (choice.host == "office") loadedInOffice = runner.openInOffice(argv[1]);
     else runner.openEmbeddedWorkbook(argv[1]);
+  }
+  // What the office tells is answered as the workbook's own code would: from here on, and for a
+  // workbook the launcher itself opened there, now.
+  std::unique_ptr<launcher::OfficeEvents> officeEvents;
+  if (choice.host == "office") {
+    officeEvents = std::make_unique<launcher::OfficeEvents>(runner);
+    if (loadedInOffice) runner.answerWorkbookOpened(*loadedInOffice, 8);
   }
   // Which spreadsheet the buttons act on is in sight: the window's tool tip says it.
   window.setToolTip(QString::fromStdString(runner.whereCommandsWork() + "\n" + choice.why));
   const int status = QApplication::exec();
   // The dialogs still open go before the window they belong to.
+  officeEvents.reset();
   host::onProgress(nullptr);
   navigation::releaseDialogs();
   navigation::installDialogViews(nullptr);

@@ -4,6 +4,7 @@
 // know. No engine and no Qt header may be included here.
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -21,6 +22,25 @@ void chooseHost(std::string name);
 std::string hostName();
 // Whether a host of that name is built into this program.
 bool hostBuilt(const std::string& name);
+
+// What a host tells a front end that watches it, where the workbook's own code would answer: a
+// workbook was opened, or a sheet became the active one.
+struct HostEvent {
+  enum class Kind { WorkbookOpened, SheetActivated };
+  Kind kind;
+  std::string workbook;
+  std::string sheet;
+};
+class HostWatch {
+public:
+  virtual ~HostWatch() = default;
+  // False once the host went away: a new watch is needed when it is back.
+  virtual bool alive() const = 0;
+};
+// For front ends: watches the host of this process, when it is one that others can change (the
+// office); nullptr for a host only this process changes. `notify` may be called on another
+// thread. Throws host::Error when the host cannot be reached now.
+std::unique_ptr<HostWatch> watchHost(std::function<void(const HostEvent&)> notify);
 
 // For a front end that opened a person's workbook in an office it had to start: that office
 // holds the person's work, so letting go of the host leaves it running.

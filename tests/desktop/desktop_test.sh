@@ -20,6 +20,7 @@ cleanup() {
   for pid in "${started[@]}"; do kill -TERM -- "-$pid" 2>/dev/null || kill -TERM "$pid" 2>/dev/null || true; done
   sleep 1
   for pid in "${started[@]}"; do kill -KILL -- "-$pid" 2>/dev/null || kill -KILL "$pid" 2>/dev/null || true; done
+  cp "$work/sheetbar.log" "$work/calc.log" "$shots/" 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -116,6 +117,19 @@ office() {  # office FILE...: Calc opens the files, on the test's profile (a run
   setsid soffice "-env:UserInstallation=file://$profile" --norestore --nologo "$@" >>"$work/calc.log" 2>&1 &
   started+=($!)
 }
+visible_in_calc() {  # visible_in_calc FILE SHEET: whether Calc shows the sheet of the open document now
+  /usr/bin/python3 - "$PAPERGEN_OFFICE_PIPE" "$1" "$2" <<'EOF' 2>&1 || true
+import sys, uno
+pipe, name, sheet = sys.argv[1:]
+local = uno.getComponentContext()
+resolver = local.ServiceManager.createInstanceWithContext("com.sun.star.bridge.UnoUrlResolver", local)
+remote = resolver.resolve("uno:pipe,name=%s;urp;StarOffice.ComponentContext" % pipe)
+desktop = remote.ServiceManager.createInstanceWithContext("com.sun.star.frame.Desktop", remote)
+for document in desktop.Components:
+    if document.URL.endswith("/" + name):
+        print(document.Sheets.getByName(sheet).IsVisible)
+EOF
+}
 no_office_left() { ! pgrep -f "UserInstallation=file://$profile" >/dev/null; }
 
 # ---- the workbook: the machinery sample filled in, as the appraiser leaves it before the papers
@@ -127,6 +141,7 @@ book="$work/book.xlsx" other="$work/other.xlsx" reference="$work/reference.xlsx"
 "$papergen" set "$book" "'首页'!E3" 2023-12-31 2>/dev/null
 cp "$book" "$reference"
 "$papergen" new "$other" 2>/dev/null
+"$papergen" run "$other" xspapergencs --yes >/dev/null  # its parameter sheet shown, as when it was saved
 other_bytes=$(sha256sum <"$other")
 
 step "Calc opens the workbook; the launcher starts from its desktop entry with it"
@@ -180,9 +195,15 @@ answer 调整列宽 type:12 alt+y
 sleep 2
 shot column-width
 
-step "选择底稿 on the workbook, 全部 and 确定 pressed while another workbook is active"
+step "another appraisal workbook opens in Calc: the launcher runs its start-up, which hides its parameter sheets"
 office "$other"
 calc other.xlsx
+sleep 4
+live=$(visible_in_calc other.xlsx 机器设备参数表)
+[ "$live" = False ] || fail "the start-up did not run on the workbook Calc opened (its parameter sheet visible: $live)"
+shot another-workbook-opened
+
+step "选择底稿 on the workbook, 全部 and 确定 pressed while another workbook is active"
 calc book.xlsx
 click 选择底稿
 chooser=$(window 选择底稿表 30) || fail "the chooser did not open"
@@ -238,7 +259,7 @@ widths=$("$papergen" dump "$book" --sheet 机器设备评估工作底稿 --forma
 step "a foreign workbook: Ctrl+D refuses with its box, 生成底稿 says nothing"
 foreign="$work/foreign.xlsx"
 # A workbook of someone else's: no settings sheet, so no workbook marker.
-python3 - "$foreign" <<'EOF' || fail "could not make the foreign workbook"
+/usr/bin/python3 - "$foreign" <<'EOF' || fail "could not make the foreign workbook"
 import sys, zipfile
 with zipfile.ZipFile(sys.argv[1], "w") as z:
     z.writestr("[Content_Types].xml", '<?xml version="1.0" encoding="UTF-8"?><Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types"><Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/><Default Extension="xml" ContentType="application/xml"/><Override PartName="/xl/workbook.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml"/><Override PartName="/xl/worksheets/sheet1.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml"/></Types>')

@@ -6,6 +6,7 @@
 #include "library/host/embedded/embedded_host.h"
 #include "library/host/error.h"
 #ifdef PAPERGEN_OFFICE_HOST
+#include "library/host/office/document_events.h"
 #include "library/host/office/office_host.h"
 #endif
 
@@ -29,6 +30,33 @@ bool hostBuilt(const std::string& name) {
   if (name == "office") return true;
 #endif
   return name == "embedded";
+}
+
+#ifdef PAPERGEN_OFFICE_HOST
+namespace {
+class OfficeWatch final : public HostWatch {
+public:
+  explicit OfficeWatch(std::function<void(const HostEvent&)> notify)
+      : watch_(office::OfficeSettings::fromEnvironment(), [notify = std::move(notify)](
+                                                              const office::OfficeEvent& e) {
+          notify({e.kind == office::OfficeEvent::Kind::DocumentOpened ? HostEvent::Kind::WorkbookOpened
+                                                                      : HostEvent::Kind::SheetActivated,
+                  e.document, e.sheet});
+        }) {}
+  bool alive() const override { return watch_.alive(); }
+
+private:
+  office::DocumentWatch watch_;
+};
+}  // namespace
+#endif
+
+std::unique_ptr<HostWatch> watchHost(std::function<void(const HostEvent&)> notify) {
+#ifdef PAPERGEN_OFFICE_HOST
+  if (hostName() == "office") return std::make_unique<OfficeWatch>(std::move(notify));
+#endif
+  static_cast<void>(notify);
+  return nullptr;
 }
 
 void keepStartedOfficeRunning() {

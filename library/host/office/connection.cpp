@@ -133,10 +133,14 @@ OfficeSettings OfficeSettings::fromEnvironment() {
   return s;
 }
 
-Connection::Connection(const OfficeSettings& settings) : settings_(settings) {
+Connection::Connection(const OfficeSettings& settings, Reach reach) : settings_(settings) {
   guarded("cannot reach the office", [&] {
     local_ = bootstrapLocal();
-    if (!tryResolve()) start();
+    if (!tryResolve()) {
+      if (reach == Reach::AttachOnly)
+        throw Error(Refusal::HostGone, {}, "no office answers on the pipe \"" + settings_.pipe + "\"");
+      start();
+    }
     desktop_ = css::frame::Desktop::create(remote_);
   });
 }

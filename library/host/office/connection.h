@@ -20,7 +20,9 @@ namespace host::office {
 
 class Connection {
 public:
-  explicit Connection(const OfficeSettings& settings);
+  // How far attaching goes when no office answers on the pipe.
+  enum class Reach { AttachOrStart, AttachOnly };
+  explicit Connection(const OfficeSettings& settings, Reach reach = Reach::AttachOrStart);
   ~Connection();
   Connection(const Connection&) = delete;
   Connection& operator=(const Connection&) = delete;
