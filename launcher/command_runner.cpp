@@ -149,8 +149,10 @@ bool CommandRunner::call(int position, std::string_view what) {
   com::ObjectRef object;
   try {
     object = com::createObject(commands::kProgId);
-  } catch (const std::exception& e) {
-    tell(quoted(what) + "无法执行：命令库未能创建对象 papergen.Class1。\n\n" + e.what());
+  } catch (const std::exception&) {
+    tell(quoted(what) +
+         "无法执行：命令库未能创建对象 papergen.Class1（命令库没有注册，或找不到它）。\n\n"
+         "请关闭并重新启动本工具栏：每次启动都会重新注册命令库。");
     return false;
   }
   const com::Status status = com::callByPosition(object.get(), position);
@@ -165,15 +167,17 @@ bool CommandRunner::call(int position, std::string_view what) {
   if (!handBackToHost(what)) return false;
   const auto info = com::takeErrorInfo();
   const std::string why = info ? info->description : com::statusText(status);
+  // A box speaks the person's language: the object's own words for it, else a general one.
+  const std::string forBox = info && !info->forBox.empty() ? info->forBox : "表格程序拒绝了这一步操作";
   const core::Outcome outcome = commands::outcomeOfCall(status, why);
   if (outcome == core::Ending::NotBuilt) {
-    tell(quoted(what) + "暂不可用：此版本尚未包含这项功能。\n\n" + why);
+    tell(quoted(what) + "暂不可用：此版本尚未包含这项功能。");
     return false;
   }
   // A failure that reached the object from a command without a trap of its own: no box of the
   // command told it.
   if (status == com::kFail)
-    tell(quoted(what) + "未能完成：\n\n" + why +
+    tell(quoted(what) + "未能完成：\n\n" + forBox +
          (file_ ? "\n\n工作簿文件保持命令之前的样子。" : "\n\n命令在此之前写入的内容仍在电子表格中。"));
   else if (outcome == core::Ending::Unfinished && file_ && book_ && !book_->saved())
     tell(quoted(what) + "没有全部完成（见上一个提示），工作簿文件保持命令之前的样子。");

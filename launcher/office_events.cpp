@@ -10,7 +10,7 @@
 namespace launcher {
 
 namespace {
-constexpr int kStartUp = 8;        // qidongshiyincangcanshubiao
+constexpr int kStartUp = 8;         // qidongshiyincangcanshubiao
 constexpr int kGuardSettings = 13;  // yincanghz
 constexpr int kWatchEveryMs = 3000;
 }  // namespace
@@ -32,7 +32,8 @@ void OfficeEvents::keepWatching() {
     watch_ = host::watchHost([self](const host::HostEvent& event) {
       // From the office's thread to the window's: the answer is a command like any other.
       QMetaObject::invokeMethod(
-          self.data(), [self, event] {
+          self.data(),
+          [self, event] {
             if (self) self->answer(event);
           },
           Qt::QueuedConnection);
@@ -44,7 +45,8 @@ void OfficeEvents::keepWatching() {
 }
 
 void OfficeEvents::answer(const host::HostEvent& event) {
-  if (event.kind == host::HostEvent::Kind::WorkbookOpened) runner_.answerWorkbookOpened(event.workbook, kStartUp);
+  if (event.kind == host::HostEvent::Kind::WorkbookOpened)
+    runner_.answerWorkbookOpened(event.workbook, kStartUp);
   else if (event.sheet == core::model::kSettingsSheet) runner_.answerSheetActivated(kGuardSettings);
 }
 

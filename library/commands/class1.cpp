@@ -63,7 +63,7 @@ com::Status callPosition(int position) {
     com::setErrorInfo({sourceOf(*m), why});
     return statusOf(outcome.ending());
   } catch (const host::Error& e) {
-    com::setErrorInfo({sourceOf(*m), e.what()});
+    com::setErrorInfo({sourceOf(*m), e.what(), host::refusalText(e)});
     if (e.kind() == host::Refusal::HostGone) return kHostGone;
   } catch (const std::exception& e) {
     com::setErrorInfo({sourceOf(*m), e.what()});

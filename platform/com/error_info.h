@@ -9,7 +9,8 @@ namespace com {
 
 struct ErrorInfo {
   std::string source;       // "papergen.Class1.xzgcsb"
-  std::string description;  // what went wrong, for a person
+  std::string description;  // what went wrong, for a log or a command line
+  std::string forBox = {};  // the same in the words of a message box, when the object has them
 };
 
 void setErrorInfo(ErrorInfo info);
