@@ -14,7 +14,7 @@ namespace {
 
 // The file `name` beside the program, or in the installed data folder when only that has it.
 QString besideOrInstalled(const QString& name) {
-  const QString beside = QCoreApplication::applicationDirPath() + "/" + name;
+  QString beside = QCoreApplication::applicationDirPath() + "/" + name;
   const QString installed = QCoreApplication::applicationDirPath() + "/../share/sheetbar/" + name;
   if (!QFileInfo(beside).isFile() && QFileInfo(installed).isFile())
     return QFileInfo(installed).canonicalFilePath();
