@@ -142,7 +142,7 @@ protected:
 
   // A new workbook whose parameter sheet of `type` holds the type's sample rows, selected from 1.
   std::string filledBook(const AssetType& type, const std::string& name) {
-    const std::string book = (folder_ / (name + ".xlsx")).string();
+    std::string book = (folder_ / (name + ".xlsx")).string();
     must({"new", book});
     must({"run", book, type.show, "--yes"});
     must({"fill", book, type.sheet, kSamples + "/" + type.sample, "--at", "C5"});
