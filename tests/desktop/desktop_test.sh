@@ -293,7 +293,8 @@ no_office_left || fail "the launcher left an office of its own running"
 step "Calc closed in the middle of a batch: one box says so"
 big="$work/big.xlsx"
 head -1 "$source/samples/machinery.csv" >"$work/one.csv"
-for _ in $(seq 300); do cat "$work/one.csv"; done >"$work/many.csv"
+# Enough papers that the batch is still under way when Calc goes, however fast the office host gets.
+for _ in $(seq 1500); do cat "$work/one.csv"; done >"$work/many.csv"
 "$papergen" new "$big" 2>/dev/null
 "$papergen" run "$big" xspapergencs --yes >/dev/null
 "$papergen" fill "$big" 机器设备参数表 "$work/many.csv" --at C5 2>/dev/null
@@ -302,6 +303,7 @@ office --calc "$big"
 calc big.xlsx
 click 生成底稿
 confirm 设备底稿统计
+confirm 确定生成设备底稿吗？  # more than 500 at once ask a second time
 sleep 4
 for pid in $(pgrep -f "UserInstallation=file://$profile"); do kill -KILL "$pid" 2>/dev/null || true; done
 window 提示 60 >/dev/null && shot calc-closed-mid-batch || fail "no box when Calc closed during the batch"
