@@ -2,8 +2,12 @@
 #include "cli/language.h"
 
 #include <cstdio>
+#include <iostream>
+#include <sstream>
+#include <system_error>
 
 #include "cli/arguments.h"
+#include "cli/output_file.h"
 
 namespace cli {
 
@@ -39,25 +43,51 @@ std::string jsonString(std::string_view s) {
   return r + "\"";
 }
 
-TranscriptPrompter::TranscriptPrompter(ui::Prompter& inner, const std::string& file)
-    : inner_(inner), out_(file, std::ios::binary | std::ios::trunc) {
-  if (!out_) throw CommandFailed(subst(_("cannot write the transcript %1"), {file}));
+TranscriptPrompter::TranscriptPrompter(ui::Prompter& inner, const std::string& file,
+                                       const std::vector<std::filesystem::path>& reads)
+    : inner_(inner), file_(file) {
+  checkOutput("run", file, reads);
+  try {
+    out_ = std::make_unique<engine::xlsx::AtomicFile>(file);
+  } catch (const std::system_error& e) {
+    throw CommandFailed(subst(_("cannot write the transcript %1"), {file}) + ": " + e.what());
+  }
+}
+
+TranscriptPrompter::~TranscriptPrompter() {
+  if (!out_) return;
+  try {
+    out_->commit();
+  } catch (const std::system_error& e) {
+    std::cerr << "papergen: " << subst(_("cannot write the transcript %1"), {file_}) << ": " << e.what()
+              << "\n";
+  }
+}
+
+void TranscriptPrompter::writeLine(const std::string& line) {
+  try {
+    if (out_) out_->write(line);
+  } catch (const std::system_error& e) {
+    // The boxes go on; the transcript is lost, and said so once.
+    std::cerr << "papergen: " << subst(_("cannot write the transcript %1"), {file_}) << ": " << e.what()
+              << "\n";
+    out_.reset();
+  }
 }
 
 ui::Answer TranscriptPrompter::messageBox(const ui::MessageBox& box) {
   const ui::Answer a = inner_.messageBox(box);
-  out_ << "{\"kind\":\"message\",\"title\":" << jsonString(box.title) << ",\"style\":" << box.style
-       << ",\"text\":" << jsonString(box.text) << ",\"answer\":" << jsonString(ui::answerName(a)) << "}\n"
-       << std::flush;
+  std::ostringstream line;
+  line << "{\"kind\":\"message\",\"title\":" << jsonString(box.title) << ",\"style\":" << box.style
+       << ",\"text\":" << jsonString(box.text) << ",\"answer\":" << jsonString(ui::answerName(a)) << "}\n";
+  writeLine(line.str());
   return a;
 }
 
 std::string TranscriptPrompter::inputBox(const ui::InputBox& box) {
   std::string typed = inner_.inputBox(box);
-  out_ << "{\"kind\":\"input\",\"title\":" << jsonString(box.title)
-       << ",\"style\":null,\"text\":" << jsonString(box.prompt) << ",\"answer\":" << jsonString(typed)
-       << "}\n"
-       << std::flush;
+  writeLine("{\"kind\":\"input\",\"title\":" + jsonString(box.title) + ",\"style\":null,\"text\":" +
+            jsonString(box.prompt) + ",\"answer\":" + jsonString(typed) + "}\n");
   return typed;
 }
 

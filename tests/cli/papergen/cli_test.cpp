@@ -371,6 +371,34 @@ TEST_F(Cli, RunsAMethodShowsItsBoxesAndWritesTheTranscript) {
   EXPECT_EQ(std::count(line.begin(), line.end(), '\n'), 1);
 }
 
+// A one-word slip names the workbook as the output: refused before anything is written, by
+// any name or link that reaches the file; a folder as the output is named as one.
+TEST_F(Cli, AnOutputThatIsAFileTheCommandReadsIsRefused) {
+  const std::string before = test_support::readFile(foreign_);
+  const fs::path link = dir_ / "another-name.xlsx";
+  fs::create_hard_link(foreign_, link);
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{"run", foreign_.string(), "43", "--transcript", foreign_.string()},
+       "run: the output " + foreign_.string() + " is " + foreign_.string() + ", which the command reads"},
+      {{"run", foreign_.string(), "43", "--transcript", link.string()}, "which the command reads"},
+      {{"pdf", foreign_.string(), foreign_.string(), "--sheet", "数据"},
+       "pdf: the output " + foreign_.string() + " is " + foreign_.string() + ", which the command reads"},
+      {{"pdf", foreign_.string(), link.string(), "--sheet", "数据"}, "which the command reads"},
+      {{"pdf", foreign_.string(), dir_.string(), "--sheet", "数据"},
+       "pdf: " + dir_.string() + " is a folder; name the file to write in it"},
+  };
+  for (const Case& c : cases) {
+    const Result r = papergen(c.args);
+    EXPECT_EQ(r.status, 1) << c.message;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    EXPECT_EQ(test_support::readFile(foreign_), before) << c.message;
+  }
+}
+
 TEST_F(Cli, SavesWhatAMethodChangedAndDumpsIt) {
   const Result r =
       papergen({"run", system_.string(), "qidongshiyincangcanshubiao", "--sheet", "机器设备参数表"});
