@@ -8,6 +8,7 @@
 #include "library/commands/method_table.h"
 #include "library/core/library_files.h"
 #include "library/core/protection_password.h"
+#include "library/host/attach.h"
 #include "library/host/embedded/embedded_host.h"
 #include "platform/com/create_object.h"
 #include "platform/com/error_info.h"
@@ -15,14 +16,20 @@
 namespace cli {
 
 // papergen new BOOK.xlsx: runs `xinjian` and saves the new workbook it made as BOOK.xlsx.
+// The workbook is a file made from the template file, so papergen's own engine makes it
+// whatever host PAPERGEN_HOST names: an office would only be started to be stopped again.
 void newWorkbook(const Args& args) {
   const Arguments a = parseArguments("new", args, {}, 1, 1);
   const std::filesystem::path file = a.operands[0];
   std::error_code ec;
-  if (std::filesystem::exists(file, ec))
+  if (std::filesystem::exists(file, ec) || std::filesystem::is_symlink(file, ec))
     throw CommandFailed(subst(_("new: %1 already exists; it is left as it is"), {file.string()}));
 
   auto& app = host::embedded::processApplication();
+  host::installHost(&app);
+  struct Uninstall {
+    ~Uninstall() { host::installHost(nullptr); }
+  } uninstall;
   const std::size_t before = app.workbookCount();
   com::ObjectRef object = com::createObject(&DllGetClassObject, commands::kClsid);
   const com::Status status = com::callByPosition(object.get(), commands::findMethod("xinjian")->position);
@@ -35,8 +42,9 @@ void newWorkbook(const Args& args) {
     throw CommandFailed(subst(_("new: no workbook was made: the template %1 is missing or cannot be read"),
                               {core::templatePath().string()}));
   // The template's salts are the same in every copy; a workbook gets its own, so that a guess
-  // at its password has to be spun for this workbook alone.
-  app.model(app.activeWorkbook()).renewSalts(core::protectionPassword());
+  // at its password has to be spun for this workbook alone. Its protection is under the
+  // password papergen is set to use, which every later command unprotects with.
+  app.model(app.activeWorkbook()).renewSalts(core::templatePassword(), core::protectionPassword());
   try {
     app.activeWorkbook().saveAs(file);
   } catch (const host::Error& e) {

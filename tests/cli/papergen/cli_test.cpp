@@ -13,9 +13,12 @@
 #include <vector>
 
 #include "cli/progress_display.h"
+#include "engine/model/protection.h"
+#include "engine/model/workbook.h"
 #include "engine/xlsx/xlsx.h"
 #include "library/commands/method_table.h"
 #include "library/core/commands.h"
+#include "library/core/protection_password.h"
 #include "library/core/workbook_model.h"
 #include "tests/support/files.h"
 #include "tests/support/papergen_process.h"
@@ -397,6 +400,55 @@ TEST_F(Cli, AnOutputThatIsAFileTheCommandReadsIsRefused) {
     EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     EXPECT_EQ(test_support::readFile(foreign_), before) << c.message;
   }
+}
+
+// `new` protects the workbook with the password papergen is set to use, not the template's; a
+// workbook under another password is refused once, naming the setting, and left as it is.
+TEST_F(Cli, NewProtectsWithTheConfiguredPasswordAndAnotherPasswordIsRefused) {
+  const fs::path book = dir_ / "own.xlsx";
+  const std::map<std::string, std::string> own = {{"PAPERGEN_PROTECTION_PASSWORD", "我的-pw"}};
+  Result r = papergen({"new", book.string()}, "", own);
+  ASSERT_EQ(r.status, 0) << r.err;
+  {
+    const auto loaded = engine::xlsx::load(book);
+    const engine::Workbook& made = *loaded.workbook;
+    EXPECT_TRUE(made.protection().structure);
+    EXPECT_TRUE(engine::verifyPassword(made.protection().password, "我的-pw"));
+    int protectedSheets = 0;
+    for (std::size_t i = 0; i < made.sheetCount(); ++i) {
+      const auto& p = made.sheet(i).protection();
+      if (!p.enabled || p.password.hashValue.empty()) continue;
+      ++protectedSheets;
+      EXPECT_TRUE(engine::verifyPassword(p.password, "我的-pw")) << made.sheet(i).name();
+    }
+    EXPECT_GT(protectedSheets, 0);
+  }
+  const std::string before = test_support::readFile(book);
+  for (const auto& args :
+       std::vector<std::vector<std::string>>{{"run", book.string(), "xspapergencs", "--yes"},
+                                             {"set", book.string(), "'机器设备参数表'!C5", "x"}}) {
+    r = papergen(args);  // the built-in password
+    EXPECT_EQ(r.status, 1) << args[0];
+    EXPECT_NE(r.err.find(args[0] + ": " + book.string() + " is protected with another password"),
+              std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("PAPERGEN_PROTECTION_PASSWORD"), std::string::npos) << r.err;
+    EXPECT_EQ(test_support::readFile(book), before);
+  }
+  r = papergen({"run", book.string(), "xspapergencs", "--yes"}, "", own);
+  EXPECT_EQ(r.status, 0) << r.err;
+}
+
+// The new workbook is a file made from the template file: the office host has no part in it,
+// so no office is started (here none could be).
+TEST_F(Cli, NewMakesTheWorkbookWhateverTheHost) {
+  const fs::path book = dir_ / "new.xlsx";
+  const Result r = papergen({"new", book.string()}, "",
+                            {{"PAPERGEN_HOST", "office"},
+                             {"PAPERGEN_OFFICE_PROGRAM", "/nonexistent/soffice"},
+                             {"PAPERGEN_OFFICE_PIPE", "papergen-test-none-" + std::to_string(::getpid())}});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(engine::xlsx::load(book).workbook->findSheet(core::model::kSettingsSheet), nullptr);
 }
 
 TEST_F(Cli, SavesWhatAMethodChangedAndDumpsIt) {
