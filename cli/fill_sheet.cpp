@@ -1,3 +1,4 @@
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -16,10 +17,15 @@ namespace cli {
 void fillSheet(const Args& args) {
   const Arguments a = parseArguments("fill", args, {{"--at", true}, {"--encoding", true}, {"--force"}}, 3, 3);
   const std::string& csvFile = a.operands[2];
+  // A folder opens and reads as nothing, a FIFO waits for a writer: neither is a CSV file.
+  std::error_code ec;
+  if (std::filesystem::exists(csvFile, ec) && !std::filesystem::is_regular_file(csvFile, ec))
+    throw CommandFailed(subst(_("fill: %1 is not a regular file; name a CSV file"), {csvFile}));
   std::ifstream in(csvFile, std::ios::binary);
   if (!in) throw CommandFailed(subst(_("fill: cannot read %1"), {csvFile}));
   std::ostringstream text;
   text << in.rdbuf();
+  if (in.bad()) throw CommandFailed(subst(_("fill: cannot read %1"), {csvFile}));
   std::vector<CsvRow> rows;
   try {
     rows = parseCsv(decodeText(text.str(), a.value("--encoding"), csvFile), csvFile);

@@ -1,5 +1,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -110,6 +111,8 @@ TEST_F(Cli, FailedAndRefusedCommandsExitWithOneAndLeaveTheFileAlone) {
   fs::path badCsv = dir_ / "bad.csv", goodCsv = dir_ / "good.csv";
   std::ofstream(badCsv) << "a,b\n\"open,c\n";
   std::ofstream(goodCsv) << "a,b\n";
+  const fs::path fifo = dir_ / "fifo.xlsx";  // nobody writes it: reading it would wait forever
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   struct Case {
     std::vector<std::string> args;
     std::string message;
@@ -134,6 +137,14 @@ TEST_F(Cli, FailedAndRefusedCommandsExitWithOneAndLeaveTheFileAlone) {
        ""},
       {{"dump", system_.string(), "--sheet", "无此表"}, "has no sheet '无此表'", ""},
       {{"new", system_.string()}, "already exists", ""},
+      {{"set", system_.string(), "机器设备参数表!C5", std::string(100000, 'x')},
+       "is 100000 characters long, more than the 32767 a cell holds",
+       ""},
+      {{"fill", system_.string(), "机器设备参数表", dir_.string()},
+       "is not a regular file; name a CSV file",
+       ""},
+      {{"dump", fifo.string()}, "not a regular file", ""},
+      {{"pdf", fifo.string(), (dir_ / "out.pdf").string(), "--sheet", "cs"}, "not a regular file", ""},
   };
   std::vector<Case> all(std::begin(cases), std::end(cases));
   // A command not available yet, while there is one: it does nothing and says so.

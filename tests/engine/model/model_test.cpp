@@ -62,6 +62,30 @@ TEST_F(Book, AutofitCountsWideCharactersDouble) {
   EXPECT_LT(sheet.columnWidth(1), 8);
 }
 
+// A cell holds at most 32,767 UTF-16 units, whether typed, pasted or set as a value; a
+// character beyond U+FFFF counts two.
+TEST_F(Book, TextLongerThanACellHoldsIsRefused) {
+  std::string emoji;
+  for (int i = 0; i < 16383; ++i) emoji += "\U0001F600";
+  const std::string longest(32767, 'a');
+  sheet.setValue(at("A1"), Value::text(longest));
+  sheet.enterText(at("A2"), emoji);
+  EXPECT_EQ(v(sheet, "A2").asText(), emoji);
+  for (const std::string& text : {longest + "a", emoji + "\U0001F600", std::string(100000, 'x')}) {
+    SCOPED_TRACE(text.size());
+    EXPECT_THROW(sheet.setValue(at("B1"), Value::text(text)), Refused);
+    try {
+      sheet.enterText(at("B2"), "'" + text);
+      ADD_FAILURE() << "typed";
+    } catch (const Refused& e) {
+      EXPECT_NE(std::string(e.what()).find("more than the 32767 a cell holds"), std::string::npos)
+          << e.what();
+    }
+  }
+  EXPECT_TRUE(v(sheet, "B1").isEmpty());
+  EXPECT_TRUE(v(sheet, "B2").isEmpty());
+}
+
 TEST_F(Book, ProtectedSheetRefusesWhatTheHostRefuses) {
   Style unlocked;
   unlocked.locked = false;
