@@ -70,6 +70,17 @@ public:
   Array rangeArray(const Reference& ref, const RangeAddr& area);
 
   EvalContext& context() { return context_; }
+
+  // Counts what the evaluation builds against kMaxEvaluationBytes: false once the budget is
+  // spent, and from then on for the rest of the evaluation. An array of `cells` elements is
+  // refused outright past kMaxArrayCells.
+  bool afford(std::size_t bytes) {
+    spent_ += bytes;
+    return spent_ <= kMaxEvaluationBytes;
+  }
+  bool affordCells(long long cells) {
+    return cells <= kMaxArrayCells && afford(static_cast<std::size_t>(cells) * sizeof(Value));
+  }
   CellAddr origin() const { return origin_; }
 
 private:
@@ -83,6 +94,7 @@ private:
   std::forward_list<Reference> made_;  // unlike a deque, costs nothing while empty
   Reference noReference_;
   ErrorCode refError_ = ErrorCode::Ref;
+  std::size_t spent_ = 0;
 };
 
 // The operators on single values, shared by both ways of evaluating.
