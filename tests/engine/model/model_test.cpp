@@ -291,6 +291,30 @@ TEST_F(Book, LongChainsDoNotExhaustTheStack) {
   EXPECT_EQ(sheet.value({20000, 1}).asNumber(), 20000);
 }
 
+// Formulas that refer downward, directly or through INDIRECT, far past the depth a recursion
+// may go: computed in order, right, and again after a change at the bottom. A cycle longer
+// than that depth is a circular reference that ends. (How long they take: bench_recalc.)
+TEST_F(Book, ChainsReferringDownwardAreComputedInOrder) {
+  constexpr int kRows = 5000;
+  for (int row = 1; row < kRows; ++row) {
+    sheet.enterText({row, 1}, "=R[1]C+1");
+    sheet.enterText({row, 2}, "=INDIRECT(\"B\"&ROW()+1)+1");
+  }
+  sheet.setValue({kRows, 1}, Value::number(0));
+  sheet.setValue({kRows, 2}, Value::number(0));
+  EXPECT_EQ(n(sheet, "A1"), kRows - 1);
+  EXPECT_EQ(n(sheet, "B1"), kRows - 1);
+  EXPECT_EQ(sheet.value({kRows / 2, 1}).asNumber(), kRows - kRows / 2);
+  sheet.setValue({kRows, 1}, Value::number(10));
+  EXPECT_EQ(n(sheet, "A1"), kRows - 1 + 10);
+
+  for (int row = 1; row <= 3000; ++row) other.enterText({row, 1}, row < 3000 ? "=R[1]C+1" : "=R1C+1");
+  EXPECT_TRUE(other.value({1, 1}).isError());
+  EXPECT_TRUE(other.value({3000, 1}).isError());
+  book.recalculateAll();
+  EXPECT_TRUE(other.value({1500, 1}).isError());
+}
+
 TEST_F(Book, PastedBlocksMoveTheirRelativeReferences) {
   // A two-block page: the second block's formula reads a cell of the first block.
   other.enterText(at("C7"), "5");
