@@ -31,8 +31,8 @@ void run(const std::string& name, int cells, const std::function<void(Worksheet&
     sheet.setValue(bottom, Value::number(1));
     const Value second = sheet.value(top);
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
-    std::printf("recalc\t%s\tcells %d\twall_s %.3f\tcpu_s %.3f\tpeak_MiB %.0f\ttop %s %s\n", name.c_str(), cells,
-                wall, bench::cpuSeconds() - cpu0, bench::peakMiB(), first.toDisplayText().c_str(),
+    std::printf("recalc\t%s\tcells %d\twall_s %.3f\tcpu_s %.3f\tpeak_MiB %.0f\ttop %s %s\n", name.c_str(),
+                cells, wall, bench::cpuSeconds() - cpu0, bench::peakMiB(), first.toDisplayText().c_str(),
                 second.toDisplayText().c_str());
   });
   if (!clean) std::printf("recalc\t%s\tFAILED\n", name.c_str());

@@ -215,15 +215,16 @@ private:
     book.activateSheet(book.sheet(static_cast<std::size_t>(index < 0 ? 0 : index)));
   }
 
-  // Every part not read and not rebuilt on save is kept byte for byte; the calculation
-  // chain is rebuilt by whoever recalculates.
+  // Every part not read and not rebuilt on save is kept byte for byte, as the file stored it;
+  // the calculation chain is rebuilt by whoever recalculates.
   void keepParts(const ContentTypes& types) {
     for (const ZipEntry& e : zip_.entries()) {
       std::string name = asciiLowered(e.name);
       if (used_.count(name) || name == "[content_types].xml" || endsWith(name, "/") ||
           endsWith(name, "calcchain.xml"))
         continue;
-      kept_->parts.push_back({e.name, types.typeOf(e.name), std::string(zip_.read(e).view())});
+      kept_->parts.push_back({e.name, types.typeOf(e.name), e.method, e.crc, e.uncompressedSize,
+                              std::string(zip_.compressedData(e))});
     }
     for (const auto& [extension, type] : types.defaults())
       if (extension != "xml" && extension != "rels") kept_->defaults.emplace_back(extension, type);
