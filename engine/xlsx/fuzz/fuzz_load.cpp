@@ -15,8 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   limits.maxTotalUncompressed = 64 << 20;
   limits.maxEntryUncompressed = 32 << 20;
   try {
-    auto loaded =
-        engine::xlsx::loadBytes(std::string_view(reinterpret_cast<const char*>(data), size), "fuzz.xlsx", limits);
+    auto loaded = engine::xlsx::loadBytes(std::string_view(reinterpret_cast<const char*>(data), size),
+                                          "fuzz.xlsx", limits);
     loaded.workbook->recalculateAll();
   } catch (const engine::xlsx::FileError&) {
   }
