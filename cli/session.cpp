@@ -59,6 +59,10 @@ host::Workbook& openWorkbook(const std::string& command, const std::filesystem::
     }
   }
   std::error_code ec;
+  // A FIFO or a device would hang the read, a folder reads as nothing.
+  if (std::filesystem::exists(file, ec) && !std::filesystem::is_regular_file(file, ec))
+    throw CommandFailed(
+        subst(_("%1: %2 is not a regular file, so it is no workbook"), {command, file.string()}));
   if (!std::filesystem::is_regular_file(file, ec))
     throw CommandFailed(subst(_("%1: %2: no such workbook file"), {command, file.string()}));
   // Refused before any work: the save at the end could only fail, or replace it regardless.

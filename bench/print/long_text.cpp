@@ -33,8 +33,8 @@ int main(int argc, char** argv) {
       const int pages = print::writePdf({&sheet}, "long.xlsx", pdf);
       const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
       std::printf("long text\t%s\t%d characters\t%d pages\t%.2f s wall\t%.2f s cpu\n",
-                  wrapped ? "wrapped in a merged area" : "unwrapped, running over its row", length, pages, seconds,
-                  bench::cpuSeconds());
+                  wrapped ? "wrapped in a merged area" : "unwrapped, running over its row", length, pages,
+                  seconds, bench::cpuSeconds());
     });
   }
   std::filesystem::remove(pdf);

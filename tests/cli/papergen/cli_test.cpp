@@ -144,6 +144,8 @@ TEST_F(Cli, FailedAndRefusedCommandsExitWithOneAndLeaveTheFileAlone) {
        "is not a regular file; name a CSV file",
        ""},
       {{"dump", fifo.string()}, "not a regular file", ""},
+      {{"set", fifo.string(), "'S'!A1", "x"}, "fifo.xlsx is not a regular file, so it is no workbook", ""},
+      {{"run", dir_.string(), "43"}, "is not a regular file, so it is no workbook", ""},
       {{"pdf", fifo.string(), (dir_ / "out.pdf").string(), "--sheet", "cs"}, "not a regular file", ""},
   };
   std::vector<Case> all(std::begin(cases), std::end(cases));
