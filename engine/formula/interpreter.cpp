@@ -77,6 +77,22 @@ Value Interpreter::intersect(const Reference& ref, const RangeAddr& area) {
   return context_.cellValue(ref.sheet, at);
 }
 
+namespace {
+// The budget of the outermost evaluation running on this thread, or nullptr.
+thread_local std::size_t* evaluationSpent = nullptr;
+}  // namespace
+
+Interpreter::Interpreter(EvalContext& context, CellAddr origin) : context_(context), origin_(origin) {
+  if (!evaluationSpent) evaluationSpent = &ownSpent_;
+  spent_ = evaluationSpent;
+  spentBefore_ = *spent_;
+}
+
+Interpreter::~Interpreter() {
+  *spent_ = spentBefore_;  // what this evaluation built went with it
+  if (spent_ == &ownSpent_) evaluationSpent = nullptr;
+}
+
 Array Interpreter::rangeArray(const Reference& ref, const RangeAddr& area) {
   if (!affordCells(static_cast<long long>(area.rows()) * area.cols()))
     return Array::of(Value::error(ErrorCode::Value));

@@ -155,6 +155,22 @@ TEST(BoundedEvaluation, PastTheBoundIsValueErrorWithinItComputes) {
     const Value got = Formula::parse(c.formula, {2, 2}).evaluate({2, 2}, sheet);
     EXPECT_EQ(show(got), c.expected) << c.formula;
   }
+
+  // Each cell of a chain holds a column's array while the cell below it is computed: the
+  // chain shares one budget, and what a finished cell built is given back.
+  FakeSheet chain;
+  const std::string own(kOwnSheet);
+  for (int row = 1; row <= 30; ++row)
+    chain.set(own, {row, 3},
+              {Value(), Formula::parse("=SUMPRODUCT(ROW($A$1:$A$1048576)*0+C" + std::to_string(row + 1) + ")",
+                                       {row, 3})});
+  chain.set(own, {31, 3}, {Value::number(1), Formula()});
+  EXPECT_EQ(show(chain.cellValue(own, {1, 3})), "#VALUE!");
+  EXPECT_EQ(show(chain.cellValue(own, {29, 3})), "1099511627776");  // two deep: within the budget
+  for (int row = 1; row <= 3; ++row)  // the same arrays, one after another, never all at once
+    chain.set(own, {row, 4}, {Value(), Formula::parse("=SUMPRODUCT(ROW($A$1:$A$1048576)*0+1)", {row, 4})});
+  chain.set(own, {4, 4}, {Value(), Formula::parse("=D1+D2+D3", {4, 4})});
+  EXPECT_EQ(show(chain.cellValue(own, {4, 4})), "3145728");
 }
 
 // Every function has its cases: its name stands in some formula of the case files.
