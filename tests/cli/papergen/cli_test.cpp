@@ -404,6 +404,8 @@ TEST_F(Cli, AnOutputThatIsAFileTheCommandReadsIsRefused) {
       {{"pdf", foreign_.string(), foreign_.string(), "--sheet", "数据"},
        "pdf: the output " + foreign_.string() + " is " + foreign_.string() + ", which the command reads"},
       {{"pdf", foreign_.string(), link.string(), "--sheet", "数据"}, "which the command reads"},
+      {{"fill", foreign_.string(), "数据", link.string()},
+       "fill: the output " + foreign_.string() + " is " + link.string() + ", which the command reads"},
       {{"pdf", foreign_.string(), dir_.string(), "--sheet", "数据"},
        "pdf: " + dir_.string() + " is a folder; name the file to write in it"},
   };
