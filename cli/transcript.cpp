@@ -1,6 +1,9 @@
 #include "cli/transcript.h"
 #include "cli/language.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <iostream>
 #include <sstream>
@@ -43,10 +46,35 @@ std::string jsonString(std::string_view s) {
   return r + "\"";
 }
 
+namespace {
+
+// Where the lines go as the boxes come, instead of a file written whole: this process's own
+// output when the file is that (/dev/stdout, a file it is redirected to), written through the
+// same stream so that the two keep their order; a pipe or a terminal, which has no file to
+// replace and a reader waiting. Null for a file to write whole.
+std::ostream* streamFor(const std::string& file, std::ofstream& opened) {
+  struct stat st {};
+  if (::stat(file.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return nullptr;
+  for (const auto& [fd, stream] :
+       {std::pair{STDOUT_FILENO, &std::cout}, std::pair{STDERR_FILENO, &std::cerr}}) {
+    struct stat own {};
+    if (::fstat(fd, &own) == 0 && own.st_dev == st.st_dev && own.st_ino == st.st_ino) return stream;
+  }
+  if (S_ISREG(st.st_mode)) return nullptr;
+  opened.open(file, std::ios::binary | std::ios::app);
+  return &opened;
+}
+
+}  // namespace
+
 TranscriptPrompter::TranscriptPrompter(ui::Prompter& inner, const std::string& file,
                                        const std::vector<std::filesystem::path>& reads)
     : inner_(inner), file_(file) {
   checkOutput("run", file, reads);
+  if ((sink_ = streamFor(file, stream_))) {
+    if (!*sink_) throw CommandFailed(subst(_("cannot write the transcript %1"), {file}));
+    return;
+  }
   try {
     out_ = std::make_unique<engine::xlsx::AtomicFile>(file);
   } catch (const std::system_error& e) {
@@ -65,6 +93,10 @@ TranscriptPrompter::~TranscriptPrompter() {
 }
 
 void TranscriptPrompter::writeLine(const std::string& line) {
+  if (sink_) {
+    *sink_ << line << std::flush;
+    return;
+  }
   try {
     if (out_) out_->write(line);
   } catch (const std::system_error& e) {

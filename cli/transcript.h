@@ -2,9 +2,11 @@
 // A prompter that passes every box to another prompter and writes what was shown and answered
 // as one JSON line: {"kind":"message","title":...,"style":48,"text":...,"answer":"OK"}; an
 // input box has "kind":"input", "style":null, the prompt as its text, and the text entered.
-// The file is written whole when the prompter goes (cli/output_file.h).
+// The file is written whole when the prompter goes (cli/output_file.h); the process's own output
+// (/dev/stdout), a pipe or a terminal gets each line as it comes.
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,6 +36,8 @@ private:
   ui::Prompter& inner_;
   std::string file_;
   std::unique_ptr<engine::xlsx::AtomicFile> out_;
+  std::ostream* sink_ = nullptr;  // instead: this process's output, a pipe or a terminal
+  std::ofstream stream_;          // the pipe or terminal opened for it
 };
 
 std::string jsonString(std::string_view s);

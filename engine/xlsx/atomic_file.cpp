@@ -108,6 +108,14 @@ void copyAttributes(const std::filesystem::path& from, int fd) {
 }  // namespace
 
 AtomicFile::AtomicFile(std::filesystem::path target) : target_(std::move(target)) {
+  // A link stays a link: the file it names is the one replaced, beside itself. Replacing the
+  // link would put a file where a link was (in /dev for /dev/stdout).
+  std::error_code ec;
+  if (std::filesystem::is_symlink(target_, ec)) {
+    const std::filesystem::path named = std::filesystem::canonical(target_, ec);
+    if (ec) failWith(ec.value(), "cannot save through the link " + target_.string());
+    target_ = named;
+  }
   const std::filesystem::path folder = folderOf(target_);
   struct stat existing {};
   if (::stat(target_.c_str(), &existing) == 0) {

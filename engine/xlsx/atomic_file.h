@@ -6,7 +6,8 @@
 //
 // The new file is the old one as far as others can tell: it keeps the owner (where the process
 // may give it), the group, the mode and the extended attributes (ACLs among them) of the file it
-// replaces. A hard link to the old file keeps the old content: the rename makes a new file.
+// replaces. A hard link to the old file keeps the old content: the rename makes a new file. A
+// symbolic link stays: the file it names is replaced.
 
 #include <filesystem>
 #include <string_view>

@@ -385,6 +385,13 @@ TEST_F(Cli, RunsAMethodShowsItsBoxesAndWritesTheTranscript) {
       << line;
   EXPECT_NE(line.find("\"answer\":\"OK\"}\n"), std::string::npos);
   EXPECT_EQ(std::count(line.begin(), line.end(), '\n'), 1);
+  // Standard output (here a file) takes the lines as they come, after the boxes shown there.
+  const Result piped = papergen({"run", foreign_.string(), "43", "--transcript", "/dev/stdout"});
+  EXPECT_EQ(piped.status, 0) << piped.err;
+  EXPECT_NE(piped.out.find("{\"kind\":\"message\",\"title\":\"如何生成底稿提示\""), std::string::npos)
+      << piped.out;
+  EXPECT_NE(piped.out.find("=== 如何生成底稿提示"), std::string::npos) << "the boxes shown are kept too";
+  EXPECT_TRUE(fs::is_symlink("/dev/stdout")) << "the transcript replaced /dev/stdout";
 }
 
 // A one-word slip names the workbook as the output: refused before anything is written, by

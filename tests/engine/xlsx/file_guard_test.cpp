@@ -138,6 +138,18 @@ TEST_F(FileGuard, TemporaryFilesOfDeadProcessesGoWithTheNextSave) {
   EXPECT_TRUE(fs::exists(otherBook)) << "it belongs to another workbook";
 }
 
+// A workbook reached through a symbolic link: the file it names is replaced, beside itself, and
+// the link stays a link.
+TEST_F(FileGuard, ASaveThroughALinkReplacesTheFileItNames) {
+  fs::create_directory(dir_ / "shared");
+  const fs::path real = dir_ / "shared" / "real.xlsx", link = dir_ / "link.xlsx";
+  write(real, "old");
+  fs::create_symlink(real, link);
+  writeFileAtomically(link, "new");
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(read(real), "new");
+}
+
 // Anyone who can write the folder can plant the lock file: a link to another file of the
 // victim's, a hard link to it, a FIFO. None is written into, not even when forced.
 TEST_F(FileGuard, APlantedLockFileIsRefusedAndWhatItNamesIsLeftAsItIs) {
