@@ -73,6 +73,16 @@ bool readOnly(const std::filesystem::path& target, const struct stat& existing) 
   return (existing.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0;
 }
 
+// A link stays a link: the file it names is the one replaced, beside itself. Replacing the link
+// would put a file where a link was (in /dev for /dev/stdout).
+std::filesystem::path replacedFile(const std::filesystem::path& target) {
+  std::error_code ec;
+  if (!std::filesystem::is_symlink(target, ec)) return target;
+  std::filesystem::path named = std::filesystem::canonical(target, ec);
+  if (ec) failWith(ec.value(), "cannot save through the link " + target.string());
+  return named;
+}
+
 // The mode a new file gets: 0666 less the umask, read where reading it does not change it for
 // the other threads of the process.
 mode_t newFileMode() {
@@ -108,14 +118,7 @@ void copyAttributes(const std::filesystem::path& from, int fd) {
 }  // namespace
 
 AtomicFile::AtomicFile(std::filesystem::path target) : target_(std::move(target)) {
-  // A link stays a link: the file it names is the one replaced, beside itself. Replacing the
-  // link would put a file where a link was (in /dev for /dev/stdout).
-  std::error_code ec;
-  if (std::filesystem::is_symlink(target_, ec)) {
-    const std::filesystem::path named = std::filesystem::canonical(target_, ec);
-    if (ec) failWith(ec.value(), "cannot save through the link " + target_.string());
-    target_ = named;
-  }
+  target_ = replacedFile(target_);
   const std::filesystem::path folder = folderOf(target_);
   struct stat existing {};
   if (::stat(target_.c_str(), &existing) == 0) {
@@ -193,6 +196,11 @@ void writeFileAtomically(const std::filesystem::path& target, std::string_view b
   file.commit();
 }
 
-void removeStaleTemporaries(const std::filesystem::path& target) { removeTemporaries(target, 60 * 60); }
+void removeStaleTemporaries(const std::filesystem::path& target) {
+  std::error_code ec;
+  const std::filesystem::path named =
+      std::filesystem::is_symlink(target, ec) ? std::filesystem::canonical(target, ec) : target;
+  if (!ec) removeTemporaries(named, 60 * 60);
+}
 
 }  // namespace engine::xlsx
