@@ -1,9 +1,11 @@
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "cli/arguments.h"
 #include "cli/csv.h"
 #include "cli/language.h"
+#include "cli/output_file.h"
 #include "cli/session.h"
 #include "cli/subcommands.h"
 #include "cli/text_encoding.h"
@@ -16,10 +18,17 @@ namespace cli {
 void fillSheet(const Args& args) {
   const Arguments a = parseArguments("fill", args, {{"--at", true}, {"--encoding", true}, {"--force"}}, 3, 3);
   const std::string& csvFile = a.operands[2];
+  // The workbook is what fill writes: read as the CSV, it would be pasted into itself.
+  checkOutput("fill", a.operands[0], {csvFile});
+  // A folder opens and reads as nothing, a FIFO waits for a writer: neither is a CSV file.
+  std::error_code ec;
+  if (std::filesystem::exists(csvFile, ec) && !std::filesystem::is_regular_file(csvFile, ec))
+    throw CommandFailed(subst(_("fill: %1 is not a regular file; name a CSV file"), {csvFile}));
   std::ifstream in(csvFile, std::ios::binary);
   if (!in) throw CommandFailed(subst(_("fill: cannot read %1"), {csvFile}));
   std::ostringstream text;
   text << in.rdbuf();
+  if (in.bad()) throw CommandFailed(subst(_("fill: cannot read %1"), {csvFile}));
   std::vector<CsvRow> rows;
   try {
     rows = parseCsv(decodeText(text.str(), a.value("--encoding"), csvFile), csvFile);

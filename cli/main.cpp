@@ -26,8 +26,9 @@ struct Subcommand {
 const Subcommand kSubcommands[] = {
     {"new", newWorkbook,
      N_("new BOOK.xlsx                  make a new appraisal workbook from the template\n"),
-     N_("The workbook is made from the template beside the command library and gets its own\n"
-        "protection salts. BOOK.xlsx must not exist yet.\n")},
+     N_("The workbook is made from the template beside the command library by papergen's own\n"
+        "engine, whatever PAPERGEN_HOST says, and is protected with PAPERGEN_PROTECTION_PASSWORD\n"
+        "under salts of its own. BOOK.xlsx must not exist yet.\n")},
     {"run", runMethod,
      N_("run BOOK.xlsx METHOD           run a method of Class1 on the workbook: its caption, name\n"
         "                                 or position (`papergen methods` lists them)\n"

@@ -7,6 +7,7 @@
 #include <iostream>
 
 #include "cli/arguments.h"
+#include "cli/output_file.h"
 #include "cli/subcommands.h"
 #include "engine/model/workbook.h"
 #include "engine/xlsx/xlsx.h"
@@ -74,6 +75,7 @@ std::string fileName(const std::string& path) { return std::filesystem::path(pat
 
 void exportPdf(const Args& args) {
   const Arguments a = parseArguments("pdf", args, {{"--sheet", true, true}}, 2, 2);
+  checkOutput("pdf", a.operands[1], {a.operands[0]});
   auto book = loadBook("pdf", a.operands[0]);
   const auto sheets = chosenSheets("pdf", *book, a.values("--sheet"));
   try {

@@ -178,7 +178,9 @@ void runMethod(const Args& args) {
   if (a.has("--no")) options.policy = ui::ConsolePrompter::Policy::No;
   ui::ConsolePrompter console(std::cin, std::cout, std::move(options));
   std::unique_ptr<TranscriptPrompter> transcript;
-  if (auto file = a.value("--transcript")) transcript = std::make_unique<TranscriptPrompter>(console, *file);
+  if (auto file = a.value("--transcript"))
+    transcript = std::make_unique<TranscriptPrompter>(
+        console, *file, std::vector<std::filesystem::path>(a.operands.begin(), a.operands.end() - 1));
   ui::installPrompter(transcript ? static_cast<ui::Prompter*>(transcript.get()) : &console);
   struct Uninstall {
     ~Uninstall() { ui::installPrompter(nullptr); }

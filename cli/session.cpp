@@ -9,7 +9,10 @@
 
 #include "cli/arguments.h"
 #include "cli/language.h"
+#include "engine/model/protection.h"
+#include "engine/model/workbook.h"
 #include "engine/xlsx/workbook_lock.h"
+#include "library/core/protection_password.h"
 #include "library/host/attach.h"
 #include "library/host/embedded/embedded_host.h"
 
@@ -25,6 +28,20 @@ std::unique_ptr<engine::xlsx::WorkbookLock> heldLock;
 bool embeddedHost() {
   const char* setting = std::getenv("PAPERGEN_HOST");
   return !setting || !*setting || std::string(setting) == "embedded";
+}
+
+// The commands unprotect the workbook with the password papergen is set to use. Under another
+// password every such step fails on its own, and a command that skips a failing step ends as
+// if done with its work undone; so the workbook is refused once, here, naming the setting.
+void refuseOtherPassword(const std::string& command, const std::filesystem::path& file,
+                         host::Workbook& book) {
+  const engine::WorkbookProtection& p = host::embedded::processApplication().model(book).protection();
+  if (!(p.structure || p.windows) || engine::verifyPassword(p.password, core::protectionPassword())) return;
+  throw CommandFailed(
+      subst(_("%1: %2 is protected with another password than the one papergen is set to use; "
+              "set PAPERGEN_PROTECTION_PASSWORD to the workbook's password. The workbook was "
+              "left as it is"),
+            {command, file.string()}));
 }
 }  // namespace
 
@@ -42,6 +59,10 @@ host::Workbook& openWorkbook(const std::string& command, const std::filesystem::
     }
   }
   std::error_code ec;
+  // A FIFO or a device would hang the read, a folder reads as nothing.
+  if (std::filesystem::exists(file, ec) && !std::filesystem::is_regular_file(file, ec))
+    throw CommandFailed(
+        subst(_("%1: %2 is not a regular file, so it is no workbook"), {command, file.string()}));
   if (!std::filesystem::is_regular_file(file, ec))
     throw CommandFailed(subst(_("%1: %2: no such workbook file"), {command, file.string()}));
   // Refused before any work: the save at the end could only fail, or replace it regardless.
@@ -78,6 +99,7 @@ host::Workbook& openWorkbook(const std::string& command, const std::filesystem::
         subst(_("%1: %2 is a template; make a workbook from it with `papergen new BOOK.xlsx`"),
               {command, file.string()}));
   }
+  if (embeddedHost()) refuseOtherPassword(command, file, *book);
   return *book;
 }
 

@@ -1,13 +1,16 @@
 // Hostile workbooks against the reader's limits: for each, whether it was refused, how long it
-// took and how much memory it needed, measured in a child process of its own.
+// took and how much memory it needed, measured in a child process of its own. Last, a workbook
+// with an unused part of 1 GiB loaded and saved: what that costs beyond the rest of the file.
 //   build/bench/xlsx/bench_xlsx_hostile
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "bench/measure.h"
+#include "engine/model/workbook.h"
 #include "engine/xlsx/xlsx.h"
 #include "engine/xlsx/zip_writer.h"
 
@@ -17,7 +20,10 @@ const std::string kMain = "http://schemas.openxmlformats.org/spreadsheetml/2006/
 const std::string kRel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
 
 // A package whose workbook lists `sheets` sheets, all on the one part holding `sheetData`.
-std::string package(const std::string& sheetData, int sheets = 1, const std::string& afterData = "") {
+// `unusedPart` bytes of a part no relationship names, streamed into the archive a piece at a time:
+// mostly zeros, a byte of its own every 2 KiB, so that it stays within the compression ratio.
+std::string package(const std::string& sheetData, int sheets = 1, const std::string& afterData = "",
+                    std::size_t unusedPart = 0) {
   std::string list;
   for (int i = 1; i <= sheets; ++i)
     list +=
@@ -44,6 +50,16 @@ std::string package(const std::string& sheetData, int sheets = 1, const std::str
             kRel + "/worksheet\" Target=\"worksheets/sheet1.xml\"/></Relationships>");
   w.add("xl/worksheets/sheet1.xml", "<worksheet xmlns=\"" + kMain + "\"><sheetData>" + sheetData +
                                         "</sheetData>" + afterData + "</worksheet>");
+  if (unusedPart > 0) {
+    constexpr std::size_t kPiece = 1 << 20;
+    w.begin("xl/media/unused.bin");
+    for (std::size_t done = 0; done < unusedPart; done += kPiece) {
+      std::string piece(kPiece, '\0');
+      for (std::size_t i = 0; i < kPiece; i += 2048) piece[i] = static_cast<char>((done + i) / 2048 * 131);
+      if (done + kPiece < unusedPart) w.take(piece);
+      else w.end(std::move(piece));
+    }
+  }
   return w.finish();
 }
 
@@ -66,6 +82,28 @@ std::string cellsInOneRow(int rows, int perRow) {
 }  // namespace
 
 int main() {
+  // The unused part is copied as the file stored it: the save costs about its compressed size.
+  // Each file is made in a child of its own, so that making it costs neither this process nor
+  // the child that loads and saves it.
+  for (const std::size_t unused : {std::size_t{0}, std::size_t{1} << 30}) {
+    const std::string file = "/tmp/papergen-bench-kept-" + std::to_string(::getpid()) + ".xlsx";
+    bench::inChild([&] {
+      const std::string bytes = package(cellsInOneRow(100, 10), 1, "", unused);
+      std::FILE* f = std::fopen(file.c_str(), "wb");
+      if (!f || std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size() || std::fclose(f) != 0)
+        std::exit(1);
+    });
+    bench::inChild([&] {
+      const auto start = std::chrono::steady_clock::now();
+      auto loaded = engine::xlsx::load(file);
+      engine::xlsx::save(*loaded.workbook, file);
+      const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      std::printf("kept part\t%s\t%.2f s wall\t%.0f MiB peak\n",
+                  unused ? "an unused part of 1 GiB" : "no unused part", seconds, bench::peakMiB());
+    });
+    std::remove(file.c_str());
+  }
+
   const std::string lastRow = "<row r=\"1048576\"><c r=\"A1048576\"><v>1</v></c></row>";
   std::string deep = "<row r=\"1\"><c r=\"A1\"><f>" + std::string(4000, '(') + "1" + std::string(4000, ')') +
                      "</f></c></row>";

@@ -2,6 +2,7 @@
 // The value of an expression evaluated element by element: a rectangle of values, row by row.
 // A single value is a 1x1 array.
 
+#include <cstddef>
 #include <vector>
 
 #include "engine/base/value.h"
@@ -11,6 +12,14 @@ namespace engine::formula {
 // Arrays larger than this are refused (#VALUE!) rather than built: a reference to a few
 // whole columns is the largest that real workbooks compute element by element.
 inline constexpr long long kMaxArrayCells = 1LL << 22;
+
+// What one evaluation may build in arrays and in the texts it makes inside them, all together:
+// a formula over a few whole columns builds tens of megabytes. Past this it gives #VALUE!,
+// where a broadcast of a whole column by a whole row would ask for hundreds of gigabytes.
+inline constexpr std::size_t kMaxEvaluationBytes = std::size_t{256} << 20;
+
+// The longest text a formula gives, in characters: what a cell holds. Longer is #VALUE!.
+inline constexpr std::size_t kMaxTextChars = 32767;
 
 struct Array {
   int rows = 1;

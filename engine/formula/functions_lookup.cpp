@@ -318,6 +318,7 @@ Array rowsOrColumns(Interpreter& in, Args a, bool row) {
   OptError e;
   if (a.empty() || a[0]->kind == NodeKind::Missing || !referenceArgument(in, *a[0], area, e) || e)
     return Array::of(rowOrColumn(in, a, row));
+  if (!in.affordCells(row ? area.rows() : area.cols())) return Array::of(err(ErrorCode::Value));
   Array out = Array::sized(row ? area.rows() : 1, row ? 1 : area.cols());
   for (std::size_t i = 0; i < out.cells.size(); ++i)
     out.cells[i] = Value::number(static_cast<double>(i) + (row ? area.first.row : area.first.col));

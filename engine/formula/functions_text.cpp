@@ -14,9 +14,6 @@ namespace {
 
 using namespace args;
 
-// Text cannot grow beyond what a cell holds.
-constexpr std::size_t kMaxTextChars = 32767;
-
 char32_t decodeAt(std::string_view s, std::size_t& i) {
   const auto c = static_cast<unsigned char>(s[i++]);
   int extra = c < 0x80 ? 0 : c < 0xE0 ? 1 : c < 0xF0 ? 2 : 3;
@@ -148,6 +145,8 @@ Value fnConcatenate(Interpreter& in, Args a) {
     Value v = in.eval(*arg);
     if (v.isError()) return v;
     out += toText(v, buf);
+    // Text cannot grow beyond what a cell holds.
+    if (out.size() > kMaxTextChars && codePoints(out) > kMaxTextChars) return err(ErrorCode::Value);
   }
   return Value::text(out);
 }
@@ -166,6 +165,7 @@ Value joinValues(Interpreter& in, Args a, std::string_view delimiter, bool skipE
       if (!firstPiece) out += delimiter;
       firstPiece = false;
       out += t;
+      if (out.size() > 4 * kMaxTextChars) return err(ErrorCode::Value);  // a range of long texts
     }
     if (codePoints(out) > kMaxTextChars) return err(ErrorCode::Value);
   }
@@ -315,8 +315,11 @@ Value fnSubstitute(Interpreter& in, Args a) {
     ++seen;
     out.append(t, p, at - p);
     out += (which == 0 || seen == which) ? to : from;
+    // Checked as it grows: every one of 32,767 letters replaced by 32,767 would be a gigabyte.
+    if (out.size() > 4 * kMaxTextChars) return err(ErrorCode::Value);
   }
   out.append(t, p);
+  if (out.size() > kMaxTextChars && codePoints(out) > kMaxTextChars) return err(ErrorCode::Value);
   return Value::text(out);
 }
 
@@ -331,7 +334,9 @@ Value fnReplace(Interpreter& in, Args a) {
   const std::size_t from = byteOffset(t, static_cast<std::size_t>(std::min(start - 1, 1e9)));
   const std::size_t to =
       from + byteOffset(std::string_view(t).substr(from), static_cast<std::size_t>(std::min(n, 1e9)));
-  return Value::text(t.substr(0, from) + with + t.substr(to));
+  std::string out = t.substr(0, from) + with + t.substr(to);
+  if (out.size() > kMaxTextChars && codePoints(out) > kMaxTextChars) return err(ErrorCode::Value);
+  return Value::text(out);
 }
 
 // FIND (exact) and SEARCH (any case, wildcards): the 1-based character position.

@@ -5,11 +5,14 @@
 #include <string>
 
 #include "engine/formula/coercion.h"
+#include "engine/formula/function_args.h"
 #include "engine/formula/functions.h"
 #include "engine/formula/references.h"
 
 namespace engine::formula {
 namespace {
+
+std::size_t textBytes(const Value& v) { return v.isText() ? v.asText().size() : 0; }
 
 Value numberResult(double d) {
   if (!std::isfinite(d)) return Value::error(ErrorCode::Num);
@@ -74,8 +77,24 @@ Value Interpreter::intersect(const Reference& ref, const RangeAddr& area) {
   return context_.cellValue(ref.sheet, at);
 }
 
+namespace {
+// The budget of the outermost evaluation running on this thread, or nullptr.
+thread_local std::size_t* evaluationSpent = nullptr;
+}  // namespace
+
+Interpreter::Interpreter(EvalContext& context, CellAddr origin) : context_(context), origin_(origin) {
+  if (!evaluationSpent) evaluationSpent = &ownSpent_;
+  spent_ = evaluationSpent;
+  spentBefore_ = *spent_;
+}
+
+Interpreter::~Interpreter() {
+  *spent_ = spentBefore_;  // what this evaluation built went with it
+  if (spent_ == &ownSpent_) evaluationSpent = nullptr;
+}
+
 Array Interpreter::rangeArray(const Reference& ref, const RangeAddr& area) {
-  if (static_cast<long long>(area.rows()) * area.cols() > kMaxArrayCells)
+  if (!affordCells(static_cast<long long>(area.rows()) * area.cols()))
     return Array::of(Value::error(ErrorCode::Value));
   Array a = Array::sized(area.rows(), area.cols());
   if (!forEachCell(ref, area, [&](CellAddr c, const Value& v) {
@@ -178,10 +197,19 @@ Array Interpreter::evalArray(const Node& n) {
           a = Array::of(applyBinary(n.op, a.cells[0], b.cells[0]));
           continue;
         }
-        Array out = Array::sized(std::max(a.rows, b.rows), std::max(a.cols, b.cols));
+        // A column by a row broadcasts to their product: counted before it is built.
+        const int rows = std::max(a.rows, b.rows), cols = std::max(a.cols, b.cols);
+        if (!affordCells(static_cast<long long>(rows) * cols))
+          return Array::of(Value::error(ErrorCode::Value));
+        Array out = Array::sized(rows, cols);
         for (int r = 0; r < out.rows; ++r)
-          for (int c = 0; c < out.cols; ++c)
-            out.at(r, c) = applyBinary(n.op, a.stretched(r, c), b.stretched(r, c));
+          for (int c = 0; c < out.cols; ++c) {
+            const Value x = a.stretched(r, c), y = b.stretched(r, c);
+            // Joining reads both texts, whether or not the result fits a cell: counted as built.
+            if (n.op == BinaryOp::Concat && !afford(textBytes(x) + textBytes(y)))
+              return Array::of(Value::error(ErrorCode::Value));
+            out.at(r, c) = applyBinary(n.op, x, y);
+          }
         a = std::move(out);
       }
       return a;
@@ -220,6 +248,7 @@ Array Interpreter::callArray(const Node& n) {
     cols = std::max(cols, args.back().cols);
   }
   std::vector<NodePtr> element(n.children.begin(), n.children.end());
+  if (!affordCells(static_cast<long long>(rows) * cols)) return Array::of(Value::error(ErrorCode::Value));
   Array out = Array::sized(rows, cols);
   for (int r = 0; r < rows; ++r) {
     for (int c = 0; c < cols; ++c) {
@@ -229,7 +258,9 @@ Array Interpreter::callArray(const Node& n) {
         lit.literal = args[i].stretched(r, c);
         element[i] = std::make_shared<const Node>(std::move(lit));
       }
-      out.at(r, c) = n.function->impl(*this, element);
+      Value& v = out.at(r, c);
+      v = n.function->impl(*this, element);
+      if (v.isText() && !afford(v.asText().size())) return Array::of(Value::error(ErrorCode::Value));
     }
   }
   return out;
@@ -250,6 +281,11 @@ Value applyBinary(BinaryOp op, const Value& a, const Value& b) {
       std::string bufA, bufB;
       const std::string_view ta = toText(a, bufA);
       const std::string_view tb = toText(b, bufB);
+      // Each text fits a cell, so the two together are checked before they are joined: a chain
+      // of cells each joining the one before twice would otherwise double at every cell.
+      if (ta.size() + tb.size() > kMaxTextChars &&
+          args::codePoints(ta) + args::codePoints(tb) > kMaxTextChars)
+        return Value::error(ErrorCode::Value);
       std::string out;
       out.reserve(ta.size() + tb.size());
       out += ta;

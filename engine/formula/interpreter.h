@@ -21,7 +21,10 @@ namespace engine::formula {
 
 class Interpreter {
 public:
-  Interpreter(EvalContext& context, CellAddr origin) : context_(context), origin_(origin) {}
+  Interpreter(EvalContext& context, CellAddr origin);
+  ~Interpreter();
+  Interpreter(const Interpreter&) = delete;
+  Interpreter& operator=(const Interpreter&) = delete;
 
   // The value of a node as a single value: a range gives the cell it shares with the formula's
   // row or column, or #VALUE!; an empty cell gives the empty value (callers decide whether
@@ -70,6 +73,19 @@ public:
   Array rangeArray(const Reference& ref, const RangeAddr& area);
 
   EvalContext& context() { return context_; }
+
+  // Counts what the evaluation builds against kMaxEvaluationBytes: false once the budget is
+  // spent, and from then on for the rest of the evaluation. The budget is shared with the
+  // evaluations of the cells this one reads while it runs (what it built is still held then),
+  // and what those built is given back when they end. An array of `cells` elements is refused
+  // outright past kMaxArrayCells.
+  bool afford(std::size_t bytes) {
+    *spent_ += bytes;
+    return *spent_ <= kMaxEvaluationBytes;
+  }
+  bool affordCells(long long cells) {
+    return cells <= kMaxArrayCells && afford(static_cast<std::size_t>(cells) * sizeof(Value));
+  }
   CellAddr origin() const { return origin_; }
 
 private:
@@ -83,6 +99,9 @@ private:
   std::forward_list<Reference> made_;  // unlike a deque, costs nothing while empty
   Reference noReference_;
   ErrorCode refError_ = ErrorCode::Ref;
+  std::size_t* spent_;           // the count of the outermost evaluation on this thread
+  std::size_t spentBefore_ = 0;  // what the evaluations around this one had spent
+  std::size_t ownSpent_ = 0;     // the count, when this is the outermost
 };
 
 // The operators on single values, shared by both ways of evaluating.

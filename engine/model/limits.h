@@ -22,4 +22,21 @@ inline std::size_t formulaLength(std::string_view text) {
 
 inline bool formulaTooLong(std::string_view text) { return formulaLength(text) > kMaxFormulaLength; }
 
+// The text of one cell, in UTF-16 code units as desktop spreadsheets count it: what they hold
+// in a cell. Longer text would not survive the file's next trip through one of them.
+inline constexpr std::size_t kMaxTextLength = 32767;
+
+inline std::size_t textLength(std::string_view text) {
+  std::size_t n = 0;
+  for (char c : text) {
+    const auto b = static_cast<unsigned char>(c);
+    n += (b & 0xC0) != 0x80 ? (b >= 0xF0 ? 2 : 1) : 0;  // a character beyond U+FFFF is two units
+  }
+  return n;
+}
+
+inline bool textTooLong(std::string_view text) {
+  return text.size() > kMaxTextLength && textLength(text) > kMaxTextLength;
+}
+
 }  // namespace engine::limits

@@ -19,10 +19,18 @@ constexpr std::uint8_t kSnapshot = 8;
 // pasting thousands of pages of formulas costs no index work at all.
 constexpr std::uint8_t kRegistered = 4;
 
-// Deeper chains than this are computed in sheet order instead of by recursion, so a long
-// chain of formulas cannot overflow the stack.
+// Deeper chains than this are not followed by recursion, so a long chain of formulas cannot
+// overflow the stack: the cell where the chain got too deep is computed first, on its own
+// (computeInOrder).
 constexpr int kMaxDepth = 1000;
-struct DepthExceeded {};
+struct DepthExceeded {
+  Worksheet* sheet;
+  CellAddr at;
+};
+
+bool needsComputing(const Cell& c) {
+  return c.formula && (c.calcState & (kDirty | kEvaluating)) && !(c.calcState & kSnapshot);
+}
 
 // A circular reference has no value; the host shows an error rather than looping.
 const Value& circularValue() {
@@ -33,10 +41,6 @@ const Value& circularValue() {
 }  // namespace
 
 class WorkbookContext final : public formula::EvalContext {
-  static bool needsComputing(const Cell& c) {
-    return c.formula && (c.calcState & (kDirty | kEvaluating)) && !(c.calcState & kSnapshot);
-  }
-
 public:
   WorkbookContext(Recalc& recalc, Worksheet& own, int depth) : recalc_(recalc), own_(own), depth_(depth) {}
 
@@ -96,7 +100,7 @@ double Recalc::today() const {
 
 Value Recalc::compute(Worksheet& sheet, CellAddr at, Cell& cell, int depth) {
   if (cell.calcState & kEvaluating) return circularValue();
-  if (depth > kMaxDepth) throw DepthExceeded{};
+  if (depth > kMaxDepth) throw DepthExceeded{&sheet, at};
   cell.calcState |= kEvaluating;
   if (!snapshot_ && !(cell.calcState & kRegistered)) {
     registerFormula(sheet, at, cell.formula);
@@ -122,11 +126,44 @@ Value Recalc::value(Worksheet& sheet, CellAddr at) {
   Cell* cell = sheet.findCell(at);
   if (!cell) return {};
   if (!cell->formula || !(cell->calcState & kDirty)) return cell->value;
-  try {
-    return compute(sheet, at, *cell, 0);
-  } catch (const DepthExceeded&) {
-    recalculateAll();
-    return cell->value;
+  computeInOrder(sheet, at);
+  return cell->value;
+}
+
+// A chain deeper than kMaxDepth stops where it got too deep; that cell is computed first, from
+// depth 0, and the cell that waited for it is then computed again and finds it done. Nothing
+// computed is thrown away, and each cell waits at most once, so a chain of n cells referring
+// downward costs about 2n evaluations, as one referring upward costs n. The cells waiting
+// count as being computed, so a cycle through them is a circular reference, as in recursion.
+void Recalc::computeInOrder(Worksheet& sheet, CellAddr at) {
+  struct Waiting {
+    Worksheet* sheet;
+    CellAddr at;
+  };
+  std::vector<Waiting> waiting;
+  // Whatever ends the computation (an allocation failing), no cell stays marked as being computed.
+  struct Release {
+    std::vector<Waiting>& cells;
+    ~Release() {
+      for (const Waiting& w : cells)
+        if (Cell* c = w.sheet->findCell(w.at)) c->calcState &= static_cast<std::uint8_t>(~kEvaluating);
+    }
+  } release{waiting};
+  Waiting next{&sheet, at};
+  for (;;) {
+    Cell* cell = next.sheet->findCell(next.at);
+    try {
+      if (cell && needsComputing(*cell)) compute(*next.sheet, next.at, *cell, 0);
+    } catch (const DepthExceeded& deeper) {
+      cell->calcState |= kEvaluating;
+      waiting.push_back(next);
+      next = {deeper.sheet, deeper.at};
+      continue;
+    }
+    if (waiting.empty()) return;
+    next = waiting.back();
+    waiting.pop_back();
+    if (Cell* c = next.sheet->findCell(next.at)) c->calcState &= static_cast<std::uint8_t>(~kEvaluating);
   }
 }
 
@@ -152,27 +189,15 @@ void Recalc::recalculateAll() {
       r.forEachFormulaCell([](Cell& c) { c.calcState &= static_cast<std::uint8_t>(~kSnapshot); });
     }
   } done{*this};
-  // Sheet order computes downward chains shallowly; each pass finishes at least the cells
-  // whose chains fit in the depth limit, so a few passes settle any chain.
-  for (bool again = true; again;) {
-    again = false;
-    bool progress = false;
-    for (std::size_t s = 0; s < book_.sheetCount(); ++s) {
-      Worksheet& sheet = book_.sheet(s);
-      for (int row = sheet.nextRow(0); row; row = sheet.nextRow(row)) {
-        for (auto& entry : sheet.rows_.find(row)->cells) {
-          const auto state = entry.cell.calcState;
-          if (!entry.cell.formula || !(state & kDirty) || (state & kSnapshot)) continue;
-          try {
-            compute(sheet, {row, entry.col}, entry.cell, 0);
-            progress = true;
-          } catch (const DepthExceeded&) {
-            again = true;
-          }
-        }
+  for (std::size_t s = 0; s < book_.sheetCount(); ++s) {
+    Worksheet& sheet = book_.sheet(s);
+    for (int row = sheet.nextRow(0); row; row = sheet.nextRow(row)) {
+      for (auto& entry : sheet.rows_.find(row)->cells) {
+        const auto state = entry.cell.calcState;
+        if (!entry.cell.formula || !(state & kDirty) || (state & kSnapshot)) continue;
+        computeInOrder(sheet, {row, entry.col});
       }
     }
-    if (again && !progress) break;  // cannot happen for finite chains; guards the loop
   }
 }
 

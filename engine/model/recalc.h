@@ -81,6 +81,8 @@ private:
   void markDependentsDirty(Worksheet& sheet, CellAddr at);
   void markDirty(const Key& k);
   Value compute(Worksheet& sheet, CellAddr at, Cell& cell, int depth);
+  // Computes the formula at `at` and the out-of-date cells it reads, however deep the chain.
+  void computeInOrder(Worksheet& sheet, CellAddr at);
   Worksheet* resolveSheet(Worksheet& own, const std::string& name);
   template <typename F>
   void forEachFormulaCell(F&& visit);

@@ -110,10 +110,10 @@ void Workbook::recalculateAll() { recalc_->recalculateAll(); }
 std::uint64_t Workbook::evaluationCount() const { return recalc_->evaluations(); }
 void Workbook::setToday(double serial) { recalc_->setToday(serial); }
 
-void Workbook::renewSalts(std::string_view password) {
+void Workbook::renewSalts(std::string_view opens, std::string_view password) {
   std::optional<PasswordHash> fresh;
   auto renew = [&](PasswordHash& h) {
-    if (h.hashValue.empty() || !verifyPassword(h, password)) return;
+    if (h.hashValue.empty() || !verifyPassword(h, opens)) return;
     if (!fresh) fresh = newPasswordHash(password);
     h = *fresh;
   };

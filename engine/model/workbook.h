@@ -74,10 +74,11 @@ public:
   const WorkbookProtection& protection() const { return protection_; }
   // For the file reader: protection as a file stored it.
   void setProtection(const WorkbookProtection& p) { protection_ = p; }
-  // A workbook made from a template gets salts of its own: every protection (of the
-  // structure or of a sheet) that `password` opens is hashed again with a new random salt,
-  // one for the workbook. Protections under another password keep theirs.
-  void renewSalts(std::string_view password);
+  // A workbook made from a template gets salts of its own, and the password it is set to use:
+  // every protection (of the structure or of a sheet) that `opens` opens is hashed again as
+  // `password` with a new random salt, one for the workbook. Protections under another
+  // password keep theirs.
+  void renewSalts(std::string_view opens, std::string_view password);
 
   // ---- styles
   StyleTable& styles() { return styles_; }

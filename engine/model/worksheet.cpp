@@ -28,6 +28,15 @@ void requireUnicode(std::string_view text, const std::string& cell) {
                   "); nothing was written");
 }
 
+// Text a cell may hold: Unicode, and no longer than a desktop spreadsheet keeps in a cell.
+void requireText(std::string_view text, const std::string& cell) {
+  requireUnicode(text, cell);
+  if (limits::textTooLong(text))
+    throw Refused("the text written to " + cell + " is " + std::to_string(limits::textLength(text)) +
+                  " characters long, more than the " + std::to_string(limits::kMaxTextLength) +
+                  " a cell holds; nothing was written");
+}
+
 // Display width of text in character units: CJK and other wide characters take two.
 double textWidth(std::string_view s) {
   double w = 0;
@@ -234,7 +243,7 @@ void Worksheet::clearCell(CellAddr a) {
 
 void Worksheet::setValue(CellAddr a, const Value& v) {
   requireUnlocked(a, "write to");
-  if (v.isText()) requireUnicode(v.asText(), where(name_, a));
+  if (v.isText()) requireText(v.asText(), where(name_, a));
   storeValue(a, v);
 }
 
@@ -269,6 +278,7 @@ void Worksheet::enterText(CellAddr a, std::string_view text) {
     storeFormula(a, f, nullptr);
     return;
   }
+  if (in.value.isText()) requireText(in.value.asText(), where(name_, a));
   storeValue(a, in.value);
   if (in.numberFormat) {
     Cell& c = touchCell(a);

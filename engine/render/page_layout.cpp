@@ -197,6 +197,12 @@ SheetLayout layOutSheet(const Worksheet& sheet, double digitWidth, const TextWid
     cut(percent);
   }
   layout.scale = percent / 100.0;
+  const std::size_t pages = colStarts.size() * rowStarts.size();
+  if (pages > kMaxPages)
+    throw TooManyPages("the sheet '" + sheet.name() + "' would print " + std::to_string(pages) + " pages (" +
+                       std::to_string(colStarts.size()) + " across, " + std::to_string(rowStarts.size()) +
+                       " down, its cells reaching " + toA1(area.last) + "), more than the " +
+                       std::to_string(kMaxPages) + " a job may have; clear what lies far out on it");
 
   auto pageEnd = [](const std::vector<int>& starts, std::size_t i, int count) {
     return i + 1 < starts.size() ? starts[i + 1] - 1 : count - 1;

@@ -5,8 +5,10 @@
 // percentage, or fitted to pages across and down), and centred where asked. Hidden rows and
 // columns take no space. Everything is in points; nothing here knows how text is drawn.
 
+#include <cstddef>
 #include <functional>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,17 @@ inline constexpr double kDefaultDigitWidth = 5.25;
 // The width on paper of a column `chars` character units wide: that many digits plus the
 // cell's padding of 5/7 of a digit (5 pixels at a 7-pixel digit), as the file format defines it.
 double columnWidthPoints(double chars, double digitWidth = kDefaultDigitWidth);
+
+// A print job of more pages than this is refused before a page is laid out: the largest job of
+// this system, 10,000 working papers, prints 8,202 pages, while one cell far out on a sheet
+// would ask for millions of empty ones.
+inline constexpr std::size_t kMaxPages = 50000;
+
+// The refusal, naming the sheet, the pages it would print and the cell that lies furthest.
+class TooManyPages : public std::runtime_error {
+public:
+  using std::runtime_error::runtime_error;
+};
 
 // One page: the block of cells it prints and where its top-left corner lands on the paper.
 struct Page {
@@ -62,6 +75,7 @@ using TextWidth = std::function<double(const Style& style, const std::string& te
 std::optional<RangeAddr> printedArea(const Worksheet& sheet, double digitWidth = kDefaultDigitWidth,
                                      const TextWidth& textWidth = {});
 
+// Throws TooManyPages past kMaxPages.
 SheetLayout layOutSheet(const Worksheet& sheet, double digitWidth = kDefaultDigitWidth,
                         const TextWidth& textWidth = {});
 

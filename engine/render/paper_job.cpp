@@ -7,10 +7,16 @@ namespace engine::render {
 PaperJob::PaperJob(const std::vector<Worksheet*>& sheets, std::string file, double digitWidth,
                    const TextWidth& textWidth)
     : file_(std::move(file)) {
+  std::size_t pages = 0;
   for (Worksheet* ws : sheets) {
     auto s = std::make_unique<Sheet>();
     s->sheet = ws;
     s->layout = layOutSheet(*ws, digitWidth, textWidth);
+    pages += s->layout.pages.size();
+    if (pages > kMaxPages)
+      throw TooManyPages("the sheets chosen would print more than the " + std::to_string(kMaxPages) +
+                         " pages a job may have (" + std::to_string(pages) + " up to the sheet '" +
+                         ws->name() + "'); print fewer at once");
     s->contents = std::make_unique<PageContents>(*ws, s->layout);
     sheets_.push_back(std::move(s));
   }

@@ -49,10 +49,15 @@ struct ForeignSheet {
   std::string after;
 };
 
+// A part as the file stored it, never inflated: the next save copies these bytes as they are,
+// so an unused part of a gigabyte costs what it takes in the file, not what it unpacks to.
 struct KeptPart {
   std::string name;  // part name without leading "/"
   std::string contentType;
-  std::string bytes;
+  std::uint16_t method = 0;  // 0 stored, 8 deflated
+  std::uint32_t crc = 0;     // of the inflated bytes, as the file recorded it
+  std::uint64_t size = 0;    // inflated
+  std::string compressed;
 };
 
 struct KeptBook final : KeptContent {

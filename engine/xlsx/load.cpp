@@ -22,15 +22,23 @@ namespace {
 
 // The package's bytes, read once (not mapped: a file truncated under a mapping would kill
 // the process where a read only fails).
-ZipData readWholeFile(const std::filesystem::path& file) {
+// Only a regular file is read: opening a FIFO without O_NONBLOCK would wait for a writer.
+ZipData readWholeFile(const std::filesystem::path& file, const Limits& limits) {
   std::string name = file.string();
-  int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) throw FileError(name, "", 0, std::string("cannot open: ") + std::strerror(errno));
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
-    throw FileError(name, "", 0, "not a regular file");
+    throw FileError(name, "", 0, "not a regular file (a folder, a FIFO or a device is no workbook)");
   }
+  if (static_cast<std::uint64_t>(st.st_size) > limits.maxFileBytes) {
+    ::close(fd);
+    throw FileError(name, "", 0,
+                    "the file is " + std::to_string(st.st_size) + " bytes, more than the " +
+                        std::to_string(limits.maxFileBytes) + " a workbook may have here; it was not read");
+  }
+
   auto size = static_cast<std::size_t>(st.st_size);
   ZipData bytes(size);
   std::size_t got = 0;
@@ -207,15 +215,16 @@ private:
     book.activateSheet(book.sheet(static_cast<std::size_t>(index < 0 ? 0 : index)));
   }
 
-  // Every part not read and not rebuilt on save is kept byte for byte; the calculation
-  // chain is rebuilt by whoever recalculates.
+  // Every part not read and not rebuilt on save is kept byte for byte, as the file stored it;
+  // the calculation chain is rebuilt by whoever recalculates.
   void keepParts(const ContentTypes& types) {
     for (const ZipEntry& e : zip_.entries()) {
       std::string name = asciiLowered(e.name);
       if (used_.count(name) || name == "[content_types].xml" || endsWith(name, "/") ||
           endsWith(name, "calcchain.xml"))
         continue;
-      kept_->parts.push_back({e.name, types.typeOf(e.name), std::string(zip_.read(e).view())});
+      kept_->parts.push_back({e.name, types.typeOf(e.name), e.method, e.crc, e.uncompressedSize,
+                              std::string(zip_.compressedData(e))});
     }
     for (const auto& [extension, type] : types.defaults())
       if (extension != "xml" && extension != "rels") kept_->defaults.emplace_back(extension, type);
@@ -268,7 +277,7 @@ private:
 }  // namespace
 
 LoadResult load(const std::filesystem::path& file, const Limits& limits) {
-  ZipData bytes = readWholeFile(file);
+  ZipData bytes = readWholeFile(file, limits);
   return Loader(bytes.view(), file.string(), limits).run();
 }
 

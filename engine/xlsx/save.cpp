@@ -95,7 +95,7 @@ std::vector<std::string> save(Workbook& book, const std::filesystem::path& file,
           losses.add("parts whose names the saved workbook uses itself", p.name);
           continue;
         }
-        zip.add(p.name, p.bytes);
+        zip.addCompressed(p.name, p.method, p.crc, p.size, p.compressed);
       }
     }
     writeFileAtomically(file, zip.finish());

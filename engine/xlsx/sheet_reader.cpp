@@ -90,6 +90,10 @@ public:
 
   void finish(const SheetSettings& s) {
     flush();
+    if (skippedMerges_ == 1) ctx_.warnings.push_back(part_ + ": merged range " + firstSkippedMerge_);
+    if (skippedMerges_ > 1)
+      ctx_.warnings.push_back(part_ + ": " + std::to_string(skippedMerges_) +
+                              " merged ranges skipped; the first, " + firstSkippedMerge_);
     if (s.defaultRowHeight) ws_.setDefaultRowHeight(*s.defaultRowHeight);
     if (s.defaultColumnWidth) ws_.setDefaultColumnWidth(*s.defaultColumnWidth);
     ws_.view() = s.view;
@@ -233,12 +237,13 @@ private:
     if (e.outlineLevel || e.collapsed) ws_.setColumnsOutline(c1, c2, e.outlineLevel, e.collapsed);
   }
 
+  // A file may list thousands of merges that overlap; one warning counts them, naming the first.
   void merge(const SheetEvent& e) {
     RangeAddr r{e.at, e.last};
     try {
       ws_.merge(r);
     } catch (const Refused& x) {
-      ctx_.warnings.push_back(part_ + ": merged range " + toA1(r) + " skipped: " + x.what());
+      if (skippedMerges_++ == 0) firstSkippedMerge_ = toA1(r) + " skipped: " + x.what();
     }
   }
 
@@ -268,6 +273,8 @@ private:
   };
   std::map<long long, SharedMaster> shared_;
   bool warnedBreaks_ = false;
+  std::size_t skippedMerges_ = 0;
+  std::string firstSkippedMerge_;
   bool keptFormulas_ = false;
 };
 

@@ -14,6 +14,9 @@
 #include <thread>
 #include <vector>
 
+#include "engine/base/unicode.h"
+#include "engine/xlsx/atomic_file.h"
+
 namespace engine::xlsx {
 
 namespace {
@@ -86,10 +89,35 @@ std::string readAll(int fd) {
   return text;
 }
 
+// A field of a lock line as a message may show it: anyone who can write the folder writes the
+// line, so bytes that are no characters and control characters are shown as escapes, and a
+// field is cut to what a person reads.
+std::string printable(std::string_view field) {
+  constexpr std::size_t kMostCharacters = 80;
+  std::string shown;
+  std::size_t characters = 0;
+  for (std::size_t i = 0; i < field.size(); ++characters) {
+    if (characters == kMostCharacters) return shown + "...";
+    const unsigned char c = static_cast<unsigned char>(field[i]);
+    // A valid character is found whole within its first four bytes.
+    if (c < 0x20 || c == 0x7F || invalidUtf8At(field.substr(i, 4)) == std::size_t{0}) {
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "\\x%02X", c);
+      shown += escape;
+      ++i;
+      continue;
+    }
+    const std::size_t start = i;
+    nextCodePoint(field, i);
+    shown.append(field.substr(start, i - start));
+  }
+  return shown;
+}
+
 // "papergen (pid 4711) of user ann on host hq, since 13.12.2026 14:30", from a lock line.
 std::string holderOf(const std::string& line) {
   const auto f = splitFields(line);
-  auto field = [&](std::size_t i) { return i < f.size() ? f[i] : std::string(); };
+  auto field = [&](std::size_t i) { return i < f.size() ? printable(f[i]) : std::string(); };
   const std::string profile = field(4);
   std::string who = profile.rfind(kOurProfile, 0) == 0
                         ? "papergen (pid " + profile.substr(kOurProfile.size()) + ")"
@@ -104,6 +132,38 @@ std::string holderOf(const std::string& line) {
 bool isOurs(const std::string& line) {
   const auto f = splitFields(line);
   return f.size() > 4 && f[4].rfind(kOurProfile, 0) == 0;
+}
+
+// A lock of papergen on another machine sharing the folder: its flock does not reach us, so
+// only the line tells that it is held.
+bool isOursElsewhere(const std::string& line) {
+  const auto f = splitFields(line);
+  return isOurs(line) && f[2] != hostName();
+}
+
+// The lock file, made anew or opened as it is, never through a link: a link planted in a shared
+// folder would have our line written into whatever file it names.
+int openLockFile(const std::filesystem::path& file) {
+  const std::string notPlain = "the lock file " + file.string() +
+                               " is a link or not a plain file, so papergen will not write into it "
+                               "(remove it if no one has the workbook open); the workbook was left as it is";
+  for (;;) {
+    int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd >= 0) return fd;
+    if (errno != EEXIST)
+      throw std::system_error(errno, std::generic_category(), "cannot make the lock file " + file.string());
+    fd = ::open(file.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0 && errno == ENOENT) continue;  // its holder removed it since: make it anew
+    if (fd < 0 && errno == ELOOP) throw LockRefused(notPlain);
+    if (fd < 0)
+      throw std::system_error(errno, std::generic_category(), "cannot open the lock file " + file.string());
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1) {
+      ::close(fd);
+      throw LockRefused(notPlain);
+    }
+    return fd;
+  }
 }
 
 std::string seconds(std::chrono::milliseconds wait) {
@@ -123,10 +183,7 @@ WorkbookLock::WorkbookLock(const std::filesystem::path& workbook, const LockOpti
   const auto deadline = std::chrono::steady_clock::now() + options.wait;
   std::string lastHolder;
   for (;;) {
-    const int fd = ::open(lockFile_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0)
-      throw std::system_error(errno, std::generic_category(),
-                              "cannot make the lock file " + lockFile_.string());
+    const int fd = openLockFile(lockFile_);
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
       // Another process of ours is working on the workbook: wait a little for it.
       lastHolder = holderOf(readAll(fd));
@@ -147,8 +204,21 @@ WorkbookLock::WorkbookLock(const std::filesystem::path& workbook, const LockOpti
       continue;
     }
     const std::string line = readAll(fd);
-    // Empty, or ours with its flock free: the process that wrote it is gone; take it over.
-    const bool stale = line.find_first_not_of(" \r\n") == std::string::npos || isOurs(line);
+    // Empty, or ours on this machine with its flock free: the process that wrote it is gone;
+    // take it over.
+    const bool elsewhere = isOursElsewhere(line);
+    const bool stale = line.find_first_not_of(" \r\n") == std::string::npos || (isOurs(line) && !elsewhere);
+    if (elsewhere && !options.force) {
+      ::close(fd);
+      lastHolder = holderOf(line);
+      if (std::chrono::steady_clock::now() >= deadline)
+        throw LockRefused(workbook.string() + " is being changed by " + lastHolder + "; waited " +
+                          seconds(options.wait) +
+                          " for it, then gave up; the workbook was left as it is. If papergen no longer "
+                          "runs there, repeat the command with --force");
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      continue;
+    }
     if (!stale && !options.force) {
       ::close(fd);  // the file is the desktop's: leave it
       throw LockRefused(workbook.string() + " is open in " + holderOf(line) + " (lock file " +
@@ -164,8 +234,12 @@ WorkbookLock::WorkbookLock(const std::filesystem::path& workbook, const LockOpti
       throw std::system_error(err, std::generic_category(),
                               "cannot write the lock file " + lockFile_.string());
     }
-    if (!stale) desktopLine_ = line;  // forced: the desktop gets its lock file back afterwards
+    // Forced: the desktop gets its lock file back afterwards; a papergen elsewhere that had to be
+    // forced is gone.
+    if (!stale && !elsewhere) desktopLine_ = line;
     fd_ = fd;
+    // No save of the workbook runs now: what a killed one left goes before it is read.
+    removeStaleTemporaries(workbook);
     return;
   }
 }

@@ -8,7 +8,11 @@
 // - an OS lock (flock) on it keeps our own processes apart, and goes away with its process,
 //   so a lock file whose flock is free was left by a process that died and is taken over.
 // A lock file written by a desktop spreadsheet (no flock, not ours) means the workbook is open
-// there, and the next save there would overwrite ours: it is refused unless forced.
+// there, and the next save there would overwrite ours: it is refused unless forced. So is one of
+// papergen on another host: flock does not reach across machines sharing a folder.
+// The lock file is made or opened without following a link, and one that is a link, a hard
+// link or not a regular file is refused: anyone who can write the folder could plant it.
+// Once the lock is held, temporary files a killed save of the workbook left are removed.
 
 #include <chrono>
 #include <filesystem>

@@ -36,6 +36,10 @@ private:
 // Limits against hostile files. Every size is checked against the zip directory before any
 // memory is given to an entry, and an entry that inflates to more than it declared is refused.
 struct Limits {
+  // The package is read whole before its directory is looked at. The largest workbooks of this
+  // system are about 50 MiB; a file twenty times that is no workbook of ours, and a sparse file
+  // of gigabytes must be refused before its bytes are read, not after.
+  std::uint64_t maxFileBytes = 1ull << 30;
   // Workbooks of this system are tens of megabytes of XML; 4 GiB leaves a hundredfold margin
   // and still fits a machine's memory.
   std::uint64_t maxTotalUncompressed = 4ull << 30;  // all entries together, each read counted

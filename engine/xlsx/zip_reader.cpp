@@ -114,6 +114,31 @@ ZipReader::ZipReader(std::string_view bytes, std::string file, const Limits& lim
     byName_.emplace(normalized(e.name), entries_.size());  // a duplicate name keeps the first
     entries_.push_back(std::move(e));
   }
+  refuseSharedBytes();
+}
+
+// Two entries pointing into the same bytes inflate one stream twice while the limits count
+// it once each; no producer writes that, a bomb does.
+void ZipReader::refuseSharedBytes() const {
+  struct Span {
+    std::uint64_t from, to;
+    const ZipEntry* entry;
+  };
+  std::vector<Span> spans;
+  spans.reserve(entries_.size());
+  for (const ZipEntry& e : entries_) {
+    std::uint64_t names = 0;
+    if (e.localHeaderOffset + kLocalHeaderSize <= bytes_.size() &&
+        get32(bytes_, e.localHeaderOffset) == kLocalHeader)
+      names = get16(bytes_, e.localHeaderOffset + 26) + get16(bytes_, e.localHeaderOffset + 28);
+    spans.push_back(
+        {e.localHeaderOffset, e.localHeaderOffset + kLocalHeaderSize + names + e.compressedSize, &e});
+  }
+  std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.from < b.from; });
+  for (std::size_t i = 1; i < spans.size(); ++i)
+    if (spans[i].from < spans[i - 1].to)
+      fail(spans[i].entry->name,
+           "the entry shares its bytes with the entry " + spans[i - 1].entry->name + " (a zip bomb?)");
 }
 
 const ZipEntry* ZipReader::find(std::string_view name) const {

@@ -1,7 +1,8 @@
 #pragma once
 // Reads the zip container of a package held in memory: the central directory, then each
 // entry on demand, inflated and checked against its CRC. Every size is checked against
-// xlsx::Limits before any memory is given to it, so a hostile archive costs nothing.
+// xlsx::Limits before any memory is given to it, so a hostile archive costs nothing; entries
+// whose bytes overlap (one stream counted once in the limits but inflated for each) are refused.
 
 #include <cstdint>
 #include <functional>
@@ -55,10 +56,13 @@ public:
   // Size and CRC are checked at the end, so a consumer may have seen bad bytes before the
   // entry is refused; it must not act on them before this returns.
   void readInPieces(const ZipEntry& entry, const std::function<bool(std::string_view)>& consume) const;
+  // The entry's bytes as stored, not inflated (nor checked against its CRC): for copying it
+  // into another archive as it is.
+  std::string_view compressedData(const ZipEntry& entry) const;
 
 private:
   [[noreturn]] void fail(const std::string& part, const std::string& what) const;
-  std::string_view compressedData(const ZipEntry& entry) const;
+  void refuseSharedBytes() const;
   void checkCrc(const ZipEntry& entry, std::uint32_t crc) const;
   std::string_view bytes_;
   std::string file_;

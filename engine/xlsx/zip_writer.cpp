@@ -208,6 +208,30 @@ void ZipWriter::addOwned(std::string_view name, std::string data) {
   end(std::move(data));
 }
 
+void ZipWriter::addCompressed(std::string_view name, std::uint16_t method, std::uint32_t crc,
+                              std::uint64_t size, std::string_view compressed) {
+  if (inPart_) throw std::logic_error("a zip entry added inside another");
+  collect(true);
+  if (size >= kMax32 || compressed.size() >= kMax32) tooLarge();
+  const std::size_t at = out_.size();
+  put32(out_, kLocalHeader);
+  put16(out_, kVersion);
+  put16(out_, 0);  // flags
+  put16(out_, method);
+  put16(out_, kDosTime);
+  put16(out_, kDosDate);
+  put32(out_, crc);
+  put32(out_, static_cast<std::uint32_t>(compressed.size()));
+  put32(out_, static_cast<std::uint32_t>(size));
+  put16(out_, static_cast<std::uint16_t>(name.size()));
+  put16(out_, 0);
+  out_.append(name);
+  out_.append(compressed);
+  if (out_.size() >= kMax32) tooLarge();
+  central_.push_back({std::string(name), crc, static_cast<std::uint32_t>(compressed.size()),
+                      static_cast<std::uint32_t>(size), static_cast<std::uint32_t>(at), method});
+}
+
 void ZipWriter::begin(std::string_view name) {
   if (inPart_) throw std::logic_error("a zip entry begun before the last one ended");
   // The entry's header goes after everything before it.

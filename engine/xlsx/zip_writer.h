@@ -33,6 +33,10 @@ public:
 
   void add(std::string_view name, std::string_view data) { addOwned(name, std::string(data)); }
   void addOwned(std::string_view name, std::string data);
+  // An entry already compressed elsewhere (method 0 or 8), copied as it is with its CRC and
+  // inflated size.
+  void addCompressed(std::string_view name, std::uint16_t method, std::uint32_t crc, std::uint64_t size,
+                     std::string_view compressed);
   // A part made a piece at a time: `begin`, then `take` for every piece but the last, then
   // `end` with the last. The same pieces always give the same bytes.
   void begin(std::string_view name);

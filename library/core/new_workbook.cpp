@@ -19,7 +19,8 @@ Outcome newWorkbook() {
   } catch (const host::Error& e) {
     failure = e.what();
   }
-  if (failure.empty()) ignoreFailure([&] { app.activeWorkbook().renewSalts(protectionPassword()); });
+  if (failure.empty())
+    ignoreFailure([&] { app.activeWorkbook().renewSalts(templatePassword(), protectionPassword()); });
   ignoreFailure([&] { app.setVisible(true); });
   if (!failure.empty()) return Outcome::unfinished("no workbook was made: " + failure);
   return Outcome::done();

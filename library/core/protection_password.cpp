@@ -14,4 +14,6 @@ std::string protectionPassword() {
   return set && *set ? set : kDefaultProtectionPassword;
 }
 
+std::string templatePassword() { return kDefaultProtectionPassword; }
+
 }  // namespace core

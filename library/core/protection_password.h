@@ -9,4 +9,8 @@ namespace core {
 
 std::string protectionPassword();
 
+// The password the template is built with and the appraisal workbooks have always carried;
+// a new workbook is protected again under protectionPassword().
+std::string templatePassword();
+
 }  // namespace core

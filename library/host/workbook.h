@@ -34,10 +34,10 @@ public:
 
   virtual void activate() = 0;
 
-  // Gives every protection that `password` opens a salt of its own. A workbook made from a
-  // template would otherwise share the template's salts with every other copy, so a guess at its
-  // password could be spun once for all of them.
-  virtual void renewSalts(std::string_view password) = 0;
+  // Puts every protection that `opens` opens under `password`, with a salt of its own. A
+  // workbook made from a template would otherwise share the template's salts (and its password)
+  // with every other copy, so a guess at its password could be spun once for all of them.
+  virtual void renewSalts(std::string_view opens, std::string_view password) = 0;
 
   // ---- for front ends; the commands never save or close a workbook
   // Whether anything changed since the workbook was opened or last saved.

@@ -6,11 +6,11 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <cstdlib>
-#include <fstream>
 #include <memory>
 #include <stdexcept>
 #include <system_error>
 
+#include "engine/xlsx/atomic_file.h"
 #include "platform/print/page_painter.h"
 #include "platform/print/pdf_painting.h"
 #include "platform/print/pdf_text.h"
@@ -60,21 +60,10 @@ int writePdf(const std::vector<engine::Worksheet*>& sheets, const std::string& f
   }
   mendCjkTextMaps(pdf);
   // Written beside the target and renamed over it, so a reader never meets half a file.
-  const std::filesystem::path partial = out.string() + ".part-" + std::to_string(getpid());
-  std::error_code ec;
-  {
-    std::ofstream stream(partial, std::ios::binary | std::ios::trunc);
-    stream.write(pdf.data(), static_cast<std::streamsize>(pdf.size()));
-    stream.close();
-    if (!stream) {
-      std::filesystem::remove(partial, ec);
-      throw std::runtime_error("cannot write " + out.string());
-    }
-  }
-  std::filesystem::rename(partial, out, ec);
-  if (ec) {
-    std::filesystem::remove(partial, ec);
-    throw std::runtime_error("cannot write " + out.string() + ": " + ec.message());
+  try {
+    engine::xlsx::writeFileAtomically(out, pdf);
+  } catch (const std::system_error& e) {
+    throw std::runtime_error("cannot write " + out.string() + ": " + e.what());
   }
   return job->pageCount();
 }

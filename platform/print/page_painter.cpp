@@ -459,13 +459,24 @@ void PagePainter::paintPage(QPainter& painter, int index, const PagePlan& plan) 
         // Characters wholly outside are left out rather than drawn under the clip.
         const QFontMetricsF metrics(font, painter.device());
         auto advance = [&](const QString& part) { return metrics.horizontalAdvance(part) / kMagnification; };
-        while (!fromRight && text.size() > 1 && x + advance(text.left(text.size() - 1)) >= c.spillRight)
-          text.chop(text.back().isLowSurrogate() && text.size() > 2 ? 2 : 1);
-        while (fromRight && text.size() > 1 && x + advance(text.left(1)) <= c.spillLeft) {
-          const int cut = text.at(0).isHighSurrogate() && text.size() > 2 ? 2 : 1;
-          x += advance(text.left(cut));
-          text.remove(0, cut);
+        // The characters kept are those that start before the right edge: found by halving, since
+        // measuring every shorter text in turn made a long text quadratic.
+        if (!fromRight && text.size() > 1 && x + advance(text.left(text.size() - 1)) >= c.spillRight) {
+          qsizetype keep = 1, beyond = text.size();  // at `keep` all start before the edge, at `beyond` not
+          while (beyond - keep > 1) {
+            const qsizetype mid = keep + (beyond - keep) / 2;
+            (x + advance(text.left(mid - 1)) < c.spillRight ? keep : beyond) = mid;
+          }
+          if (text.at(keep - 1).isHighSurrogate() && keep < text.size()) ++keep;
+          text.truncate(keep);
         }
+        qsizetype dropped = 0;
+        while (fromRight && text.size() - dropped > 1 && x + advance(text.mid(dropped, 1)) <= c.spillLeft) {
+          const int cut = text.at(dropped).isHighSurrogate() && text.size() - dropped > 2 ? 2 : 1;
+          x += advance(text.mid(dropped, cut));
+          dropped += cut;
+        }
+        text.remove(0, dropped);
         painter.save();
         painter.setClipRect(
             magnified(QRectF(c.spillLeft, c.rect.y, c.spillRight - c.spillLeft, c.rect.height)),

@@ -103,7 +103,8 @@ int main(int argc, char** argv) {
     // The template is a build output that must come out the same every time.
     engine::deriveSaltsFrom("papergen appraisal template");
     Workbook book;
-    build(book, core::protectionPassword());
+    // Whatever the builder's environment says: `new` protects a copy under the user's setting.
+    build(book, core::templatePassword());
     engine::xlsx::save(book, argv[1], engine::xlsx::ContentKind::Template);
   } catch (const std::exception& e) {
     std::cerr << argv[0] << ": " << e.what() << '\n';

@@ -88,7 +88,9 @@ public:
   bool hasWorksheet(std::string_view name) const override { return book_->findSheet(name) != nullptr; }
   Worksheet& activeSheet() override;
   void activate() override { app_.activate(*this); }
-  void renewSalts(std::string_view password) override { book_->renewSalts(password); }
+  void renewSalts(std::string_view opens, std::string_view password) override {
+    book_->renewSalts(opens, password);
+  }
   bool saved() const override { return saved_; }
   void saveAs(const std::filesystem::path& file) override;
   void close() override { app_.close(*this); }

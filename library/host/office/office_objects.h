@@ -158,7 +158,7 @@ public:
   Worksheet& activeSheet() override;
   void activate() override { app_.activate(*this); }
   // The office hashes a password itself, with salts of its own, whenever it protects.
-  void renewSalts(std::string_view) override {}
+  void renewSalts(std::string_view, std::string_view) override {}
   bool saved() const override;
   void saveAs(const std::filesystem::path& file) override;
   void close() override;

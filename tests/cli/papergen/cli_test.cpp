@@ -1,5 +1,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,9 +14,12 @@
 #include <vector>
 
 #include "cli/progress_display.h"
+#include "engine/model/protection.h"
+#include "engine/model/workbook.h"
 #include "engine/xlsx/xlsx.h"
 #include "library/commands/method_table.h"
 #include "library/core/commands.h"
+#include "library/core/protection_password.h"
 #include "library/core/workbook_model.h"
 #include "tests/support/files.h"
 #include "tests/support/papergen_process.h"
@@ -107,6 +111,8 @@ TEST_F(Cli, FailedAndRefusedCommandsExitWithOneAndLeaveTheFileAlone) {
   fs::path badCsv = dir_ / "bad.csv", goodCsv = dir_ / "good.csv";
   std::ofstream(badCsv) << "a,b\n\"open,c\n";
   std::ofstream(goodCsv) << "a,b\n";
+  const fs::path fifo = dir_ / "fifo.xlsx";  // nobody writes it: reading it would wait forever
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   struct Case {
     std::vector<std::string> args;
     std::string message;
@@ -131,6 +137,16 @@ TEST_F(Cli, FailedAndRefusedCommandsExitWithOneAndLeaveTheFileAlone) {
        ""},
       {{"dump", system_.string(), "--sheet", "无此表"}, "has no sheet '无此表'", ""},
       {{"new", system_.string()}, "already exists", ""},
+      {{"set", system_.string(), "机器设备参数表!C5", std::string(100000, 'x')},
+       "is 100000 characters long, more than the 32767 a cell holds",
+       ""},
+      {{"fill", system_.string(), "机器设备参数表", dir_.string()},
+       "is not a regular file; name a CSV file",
+       ""},
+      {{"dump", fifo.string()}, "not a regular file", ""},
+      {{"set", fifo.string(), "'S'!A1", "x"}, "fifo.xlsx is not a regular file, so it is no workbook", ""},
+      {{"run", dir_.string(), "43"}, "is not a regular file, so it is no workbook", ""},
+      {{"pdf", fifo.string(), (dir_ / "out.pdf").string(), "--sheet", "cs"}, "not a regular file", ""},
   };
   std::vector<Case> all(std::begin(cases), std::end(cases));
   // A command not available yet, while there is one: it does nothing and says so.
@@ -369,6 +385,92 @@ TEST_F(Cli, RunsAMethodShowsItsBoxesAndWritesTheTranscript) {
       << line;
   EXPECT_NE(line.find("\"answer\":\"OK\"}\n"), std::string::npos);
   EXPECT_EQ(std::count(line.begin(), line.end(), '\n'), 1);
+  // Standard output (here a file) takes the lines as they come, after the boxes shown there.
+  const Result piped = papergen({"run", foreign_.string(), "43", "--transcript", "/dev/stdout"});
+  EXPECT_EQ(piped.status, 0) << piped.err;
+  EXPECT_NE(piped.out.find("{\"kind\":\"message\",\"title\":\"如何生成底稿提示\""), std::string::npos)
+      << piped.out;
+  EXPECT_NE(piped.out.find("=== 如何生成底稿提示"), std::string::npos) << "the boxes shown are kept too";
+  EXPECT_TRUE(fs::is_symlink("/dev/stdout")) << "the transcript replaced /dev/stdout";
+}
+
+// A one-word slip names the workbook as the output: refused before anything is written, by
+// any name or link that reaches the file; a folder as the output is named as one.
+TEST_F(Cli, AnOutputThatIsAFileTheCommandReadsIsRefused) {
+  const std::string before = test_support::readFile(foreign_);
+  const fs::path link = dir_ / "another-name.xlsx";
+  fs::create_hard_link(foreign_, link);
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{"run", foreign_.string(), "43", "--transcript", foreign_.string()},
+       "run: the output " + foreign_.string() + " is " + foreign_.string() + ", which the command reads"},
+      {{"run", foreign_.string(), "43", "--transcript", link.string()}, "which the command reads"},
+      {{"pdf", foreign_.string(), foreign_.string(), "--sheet", "数据"},
+       "pdf: the output " + foreign_.string() + " is " + foreign_.string() + ", which the command reads"},
+      {{"pdf", foreign_.string(), link.string(), "--sheet", "数据"}, "which the command reads"},
+      {{"fill", foreign_.string(), "数据", link.string()},
+       "fill: the output " + foreign_.string() + " is " + link.string() + ", which the command reads"},
+      {{"pdf", foreign_.string(), dir_.string(), "--sheet", "数据"},
+       "pdf: " + dir_.string() + " is a folder; name the file to write in it"},
+  };
+  for (const Case& c : cases) {
+    const Result r = papergen(c.args);
+    EXPECT_EQ(r.status, 1) << c.message;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    EXPECT_EQ(test_support::readFile(foreign_), before) << c.message;
+  }
+}
+
+// `new` protects the workbook with the password papergen is set to use, not the template's; a
+// workbook under another password is refused once, naming the setting, and left as it is.
+TEST_F(Cli, NewProtectsWithTheConfiguredPasswordAndAnotherPasswordIsRefused) {
+  const fs::path book = dir_ / "own.xlsx";
+  const std::map<std::string, std::string> own = {{"PAPERGEN_PROTECTION_PASSWORD", "我的-pw"}};
+  Result r = papergen({"new", book.string()}, "", own);
+  ASSERT_EQ(r.status, 0) << r.err;
+  {
+    const auto loaded = engine::xlsx::load(book);
+    const engine::Workbook& made = *loaded.workbook;
+    EXPECT_TRUE(made.protection().structure);
+    EXPECT_TRUE(engine::verifyPassword(made.protection().password, "我的-pw"));
+    int protectedSheets = 0;
+    for (std::size_t i = 0; i < made.sheetCount(); ++i) {
+      const auto& p = made.sheet(i).protection();
+      if (!p.enabled || p.password.hashValue.empty()) continue;
+      ++protectedSheets;
+      EXPECT_TRUE(engine::verifyPassword(p.password, "我的-pw")) << made.sheet(i).name();
+    }
+    EXPECT_GT(protectedSheets, 0);
+  }
+  const std::string before = test_support::readFile(book);
+  for (const auto& args :
+       std::vector<std::vector<std::string>>{{"run", book.string(), "xspapergencs", "--yes"},
+                                             {"set", book.string(), "'机器设备参数表'!C5", "x"}}) {
+    r = papergen(args);  // the built-in password
+    EXPECT_EQ(r.status, 1) << args[0];
+    EXPECT_NE(r.err.find(args[0] + ": " + book.string() + " is protected with another password"),
+              std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("PAPERGEN_PROTECTION_PASSWORD"), std::string::npos) << r.err;
+    EXPECT_EQ(test_support::readFile(book), before);
+  }
+  r = papergen({"run", book.string(), "xspapergencs", "--yes"}, "", own);
+  EXPECT_EQ(r.status, 0) << r.err;
+}
+
+// The new workbook is a file made from the template file: the office host has no part in it,
+// so no office is started (here none could be).
+TEST_F(Cli, NewMakesTheWorkbookWhateverTheHost) {
+  const fs::path book = dir_ / "new.xlsx";
+  const Result r = papergen({"new", book.string()}, "",
+                            {{"PAPERGEN_HOST", "office"},
+                             {"PAPERGEN_OFFICE_PROGRAM", "/nonexistent/soffice"},
+                             {"PAPERGEN_OFFICE_PIPE", "papergen-test-none-" + std::to_string(::getpid())}});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(engine::xlsx::load(book).workbook->findSheet(core::model::kSettingsSheet), nullptr);
 }
 
 TEST_F(Cli, SavesWhatAMethodChangedAndDumpsIt) {

@@ -36,6 +36,8 @@ struct AssetType {
 };
 
 const std::string kSamples = PAPERGEN_SAMPLES;
+// A workbook under another protection password than papergen's: refused before any step, and
+// the file left as it was.
 const Environment kWrongPassword{{"PAPERGEN_PROTECTION_PASSWORD", "not the workbook's"}};
 
 // The commands of each type through the buttons' dispatch (by caption) and through the type's own
@@ -62,18 +64,22 @@ const std::vector<AssetType> kTypes = {
          {"select, protection refused",
           {"选中底稿", "--answer", "1", "--yes"},
           Ends::Left,
-          "did not finish",
+          "another password",
           kWrongPassword},
-         {"papers, protection refused", {"生成底稿", "--yes"}, Ends::Left, "did not finish", kWrongPassword},
+         {"papers, protection refused",
+          {"生成底稿", "--yes"},
+          Ends::Left,
+          "another password",
+          kWrongPassword},
          {"surveys, protection refused",
           {"sczkdcb", "--answer", "OK", "--answer", "1", "--yes"},
           Ends::Left,
-          "did not finish",
+          "another password",
           kWrongPassword},
          {"clearing, protection refused",
           {"清空底稿", "--yes"},
           Ends::Left,
-          "did not finish",
+          "another password",
           kWrongPassword},
      }},
     {"imported",
@@ -91,13 +97,17 @@ const std::vector<AssetType> kTypes = {
          {"select, protection refused",
           {"选中底稿", "--answer", "1", "--yes"},
           Ends::Left,
-          "did not finish",
+          "another password",
           kWrongPassword},
-         {"papers, protection refused", {"scjksbdg", "--yes"}, Ends::Left, "did not finish", kWrongPassword},
+         {"papers, protection refused",
+          {"scjksbdg", "--yes"},
+          Ends::Left,
+          "another password",
+          kWrongPassword},
          {"clearing, protection refused",
           {"清空底稿", "--yes"},
           Ends::Left,
-          "did not finish",
+          "another password",
           kWrongPassword},
      }},
     {"vehicles",
@@ -119,6 +129,7 @@ const std::vector<AssetType> kTypes = {
          {"survey numbering from a word", {"xzcedcb", "--answer", "x"}, Ends::Left, "refused"},
          {"clearing cancelled", {"Aqkjtdg", "--no"}, Ends::Left, "was cancelled"},
          {"clearing", {"清空底稿", "--yes"}, Ends::Saved, ""},
+         // Its sheets' protection is lifted by the steps, so the failure comes in the command.
          {"papers, protection refused", {"生成底稿", "--yes"}, Ends::Left, "did not finish", kWrongPassword},
          {"surveys, protection refused",
           {"Asccldcb", "--answer", "OK", "--answer", "1", "--yes"},

@@ -128,6 +128,51 @@ TEST_P(FormulaCases, ComputeAsExpected) {
   EXPECT_GT(checked, 0);
 }
 
+// What one evaluation may build is bounded: an array or a text past the bound is #VALUE!,
+// never the gigabytes it would take (these are not case-file rows, which LibreOffice would
+// be asked to compute too). Just within the bounds, the same shapes still compute.
+TEST(BoundedEvaluation, PastTheBoundIsValueErrorWithinItComputes) {
+  FakeSheet sheet;
+  sheet.set(std::string(kOwnSheet), {1, 1}, {Value(), Formula::parse("=REPT(\"x\",20000)", {1, 1})});
+  const struct {
+    const char* formula;
+    const char* expected;
+  } cases[] = {
+      {"=SUMPRODUCT(ROW(A1:A1048576)*COLUMN(A1:XFD1))", "#VALUE!"},         // a column by a row: 17 billion
+      {"=SUMPRODUCT(LEN(REPT(\"x\",32767)&ROW(A1:A1048576)))", "#VALUE!"},  // a million long texts
+      {"=SUMPRODUCT(LEN(A1&ROW(A1:A1048576)))", "#VALUE!"},
+      {"=LEN(A1&A1)", "#VALUE!"},  // a text longer than a cell holds
+      {"=LEN(CONCATENATE(A1,A1))", "#VALUE!"},
+      {"=LEN(SUBSTITUTE(REPT(\"a\",1000),\"a\",REPT(\"b\",1000)))", "#VALUE!"},
+      {"=LEN(REPLACE(A1,1,0,A1))", "#VALUE!"},
+      {"=LEN(TEXTJOIN(\",\",TRUE,A1,A1))", "#VALUE!"},
+      {"=SUMPRODUCT(ROW(A1:A1000)*COLUMN(A1:J1))", "27527500"},
+      {"=SUMPRODUCT(ROW(A1:A1048576))", "549756338176"},
+      {"=LEN(REPT(\"x\",32767))", "32767"},
+      {"=LEN(A1&REPT(\"y\",12767))", "32767"},
+  };
+  for (const auto& c : cases) {
+    const Value got = Formula::parse(c.formula, {2, 2}).evaluate({2, 2}, sheet);
+    EXPECT_EQ(show(got), c.expected) << c.formula;
+  }
+
+  // Each cell of a chain holds a column's array while the cell below it is computed: the
+  // chain shares one budget, and what a finished cell built is given back.
+  FakeSheet chain;
+  const std::string own(kOwnSheet);
+  for (int row = 1; row <= 30; ++row)
+    chain.set(own, {row, 3},
+              {Value(), Formula::parse("=SUMPRODUCT(ROW($A$1:$A$1048576)*0+C" + std::to_string(row + 1) + ")",
+                                       {row, 3})});
+  chain.set(own, {31, 3}, {Value::number(1), Formula()});
+  EXPECT_EQ(show(chain.cellValue(own, {1, 3})), "#VALUE!");
+  EXPECT_EQ(show(chain.cellValue(own, {29, 3})), "1099511627776");  // two deep: within the budget
+  for (int row = 1; row <= 3; ++row)  // the same arrays, one after another, never all at once
+    chain.set(own, {row, 4}, {Value(), Formula::parse("=SUMPRODUCT(ROW($A$1:$A$1048576)*0+1)", {row, 4})});
+  chain.set(own, {4, 4}, {Value(), Formula::parse("=D1+D2+D3", {4, 4})});
+  EXPECT_EQ(show(chain.cellValue(own, {4, 4})), "3145728");
+}
+
 // Every function has its cases: its name stands in some formula of the case files.
 TEST(FormulaCases, EveryFunctionHasCases) {
   std::set<std::string> used;

@@ -62,6 +62,30 @@ TEST_F(Book, AutofitCountsWideCharactersDouble) {
   EXPECT_LT(sheet.columnWidth(1), 8);
 }
 
+// A cell holds at most 32,767 UTF-16 units, whether typed, pasted or set as a value; a
+// character beyond U+FFFF counts two.
+TEST_F(Book, TextLongerThanACellHoldsIsRefused) {
+  std::string emoji;
+  for (int i = 0; i < 16383; ++i) emoji += "\U0001F600";
+  const std::string longest(32767, 'a');
+  sheet.setValue(at("A1"), Value::text(longest));
+  sheet.enterText(at("A2"), emoji);
+  EXPECT_EQ(v(sheet, "A2").asText(), emoji);
+  for (const std::string& text : {longest + "a", emoji + "\U0001F600", std::string(100000, 'x')}) {
+    SCOPED_TRACE(text.size());
+    EXPECT_THROW(sheet.setValue(at("B1"), Value::text(text)), Refused);
+    try {
+      sheet.enterText(at("B2"), "'" + text);
+      ADD_FAILURE() << "typed";
+    } catch (const Refused& e) {
+      EXPECT_NE(std::string(e.what()).find("more than the 32767 a cell holds"), std::string::npos)
+          << e.what();
+    }
+  }
+  EXPECT_TRUE(v(sheet, "B1").isEmpty());
+  EXPECT_TRUE(v(sheet, "B2").isEmpty());
+}
+
 TEST_F(Book, ProtectedSheetRefusesWhatTheHostRefuses) {
   Style unlocked;
   unlocked.locked = false;
@@ -265,6 +289,30 @@ TEST_F(Book, LongChainsDoNotExhaustTheStack) {
   sheet.setValue({1, 1}, Value::number(1));
   for (int row = 2; row <= 20000; ++row) sheet.enterText({row, 1}, "=R[-1]C+1");
   EXPECT_EQ(sheet.value({20000, 1}).asNumber(), 20000);
+}
+
+// Formulas that refer downward, directly or through INDIRECT, far past the depth a recursion
+// may go: computed in order, right, and again after a change at the bottom. A cycle longer
+// than that depth is a circular reference that ends. (How long they take: bench_recalc.)
+TEST_F(Book, ChainsReferringDownwardAreComputedInOrder) {
+  constexpr int kRows = 5000;
+  for (int row = 1; row < kRows; ++row) {
+    sheet.enterText({row, 1}, "=R[1]C+1");
+    sheet.enterText({row, 2}, "=INDIRECT(\"B\"&ROW()+1)+1");
+  }
+  sheet.setValue({kRows, 1}, Value::number(0));
+  sheet.setValue({kRows, 2}, Value::number(0));
+  EXPECT_EQ(n(sheet, "A1"), kRows - 1);
+  EXPECT_EQ(n(sheet, "B1"), kRows - 1);
+  EXPECT_EQ(sheet.value({kRows / 2, 1}).asNumber(), kRows - kRows / 2);
+  sheet.setValue({kRows, 1}, Value::number(10));
+  EXPECT_EQ(n(sheet, "A1"), kRows - 1 + 10);
+
+  for (int row = 1; row <= 3000; ++row) other.enterText({row, 1}, row < 3000 ? "=R[1]C+1" : "=R1C+1");
+  EXPECT_TRUE(other.value({1, 1}).isError());
+  EXPECT_TRUE(other.value({3000, 1}).isError());
+  book.recalculateAll();
+  EXPECT_TRUE(other.value({1500, 1}).isError());
 }
 
 TEST_F(Book, PastedBlocksMoveTheirRelativeReferences) {

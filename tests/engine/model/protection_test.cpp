@@ -49,7 +49,7 @@ TEST(PasswordHash, ANewWorkbookGetsSaltsOfItsOwn) {
     book.setProtection({.structure = true, .windows = false, .password = shipped});
     book.addSheet("a").setProtection({.enabled = true, .password = shipped, .options = {}});
     book.addSheet("b").setProtection({.enabled = true, .password = foreign, .options = {}});
-    book.renewSalts("评估abc");
+    book.renewSalts("评估abc", "评估abc");
   };
   Workbook book, another;
   makeFromTemplate(book);

@@ -6,6 +6,7 @@
 #include "engine/model/workbook.h"
 #include "engine/render/header_footer.h"
 #include "engine/render/page_layout.h"
+#include "engine/render/paper_job.h"
 
 namespace engine::render {
 namespace {
@@ -172,6 +173,31 @@ TEST(HeaderFooter, CodesExpandIntoSectionsOfRuns) {
   EXPECT_EQ(three.right[0].text, "3/12");  // unknown codes print nothing
   EXPECT_TRUE(expandHeaderFooter("", fields).empty());
   EXPECT_EQ(expandHeaderFooter("plain", fields).center.at(0).text, "plain");
+}
+
+// A sheet whose cells reach far out would print hundreds of thousands of empty pages: refused
+// before a page is laid out, naming the sheet, the count and the furthest cell.
+TEST(Layout, AJobOfTooManyPagesIsRefused) {
+  Workbook book;
+  Worksheet& ws = book.addSheet("远");
+  ws.setValue({1, 1}, Value::text("a"));
+  ws.setValue({300000, 702}, Value::text("z"));
+  try {
+    layOutSheet(ws);
+    FAIL() << "laid out";
+  } catch (const TooManyPages& e) {
+    const std::string what = e.what();
+    EXPECT_NE(what.find("the sheet '远' would print "), std::string::npos) << what;
+    EXPECT_NE(what.find("its cells reaching ZZ300000), more than the 50000 a job may have"),
+              std::string::npos)
+        << what;
+  }
+  // Within the bound, sheet by sheet, but not all together.
+  Worksheet& tall = filledSheet(book, 1, 1);
+  tall.setValue({500000, 1}, Value::text("z"));
+  tall.setRowHeight(1, 500000, 40);
+  EXPECT_EQ(layOutSheet(tall).pages.size(), 29412U);
+  EXPECT_THROW(PaperJob({&tall, &tall}, "book.xlsx"), TooManyPages);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // Damaged and hostile files: each is refused with an error naming the file, the part and,
 // for XML, the line; parts the model does not keep are skipped with a warning.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "engine/xlsx/xlsx.h"
 #include "engine/xlsx/zip_format.h"
@@ -140,6 +142,39 @@ TEST(BadInput, ErrorDeepInALargeSheetNamesItsLine) {
 // Small files that ask for a lot: each is refused with a clear error before the memory is
 // given, not after (200 sheets on one part holding the last row once took more than 6 GiB
 // before they failed), and a sheet reaching the last row costs only what it holds.
+// What is not a file of bytes, or far too large to be a workbook, is refused before a byte is
+// read: a FIFO would wait for a writer forever, a sparse file of gigabytes would be read whole.
+TEST(BadInput, WhatIsNoWorkbookFileIsRefusedBeforeItIsRead) {
+  TempDir dir;
+  const auto fifo = dir / "book.xlsx";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_NE(loadFailure(fifo).what.find("not a regular file"), std::string::npos);
+  EXPECT_NE(loadFailure(dir.path()).what.find("not a regular file"), std::string::npos);
+  const auto sparse = dir / "sparse.xlsx";
+  test_support::writeFile(sparse, "");
+  std::filesystem::resize_file(sparse, 3ull << 30);
+  const Failure huge = loadFailure(sparse);
+  EXPECT_NE(huge.what.find("the file is 3221225472 bytes, more than the 1073741824 a workbook may have here"),
+            std::string::npos)
+      << huge.what;
+}
+
+// A merge the model refuses is skipped with a warning; thousands of them are one warning that
+// counts them, not thousands of lines.
+TEST(BadInput, RefusedMergesAreCountedInOneWarning) {
+  auto parts = testing::minimalPackage();
+  std::string merges;
+  for (int i = 0; i < 2000; ++i) merges += "<mergeCell ref=\"A1:B2\"/>";
+  std::string& sheet = parts["xl/worksheets/sheet1.xml"];
+  sheet.insert(sheet.find("</worksheet>"), "<mergeCells>" + merges + "</mergeCells>");
+  const auto loaded = loadBytes(testing::zipOf(parts), "merges.xlsx");
+  ASSERT_EQ(loaded.warnings.size(), 1U);
+  EXPECT_EQ(loaded.warnings[0].find(
+                "xl/worksheets/sheet1.xml: 1999 merged ranges skipped; the first, A1:B2 skipped:"),
+            0U)
+      << loaded.warnings[0];
+}
+
 TEST(BadInput, SmallFilesThatAskForMuchAreRefusedBeforeTheyGetIt) {
   TempDir dir;
   const std::string rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";

@@ -4,6 +4,7 @@
 #include "engine/xlsx/kept_formula.h"
 #include "engine/xlsx/xlsx.h"
 #include "engine/xlsx/zip_reader.h"
+#include "engine/xlsx/zip_writer.h"
 #include "tests/engine/xlsx/test_files.h"
 
 namespace engine::xlsx {
@@ -103,6 +104,31 @@ TEST(Preservation, PartsTheModelDoesNotHoldComeBackByteForByte) {
     EXPECT_EQ(saved.count("xl/worksheets/_rels/sheet1.xml.rels"), 1u);
   }
   EXPECT_EQ(again.workbook->sheet(0).cellAt({3, 2})->value, Value::number(6));
+}
+
+// A part the model does not read goes from the old file to the new one as the old file stored
+// it, never inflated: the same compressed bytes, though the saving writer deflates otherwise.
+TEST(Preservation, KeptPartsAreCopiedAsStoredNeverInflated) {
+  TempDir dir;
+  std::string blob;
+  for (int i = 0; blob.size() < (2u << 20); ++i)
+    blob += "<p n=\"" + std::to_string(i * 7919 % 100003) + "\"/>";
+  ZipWriter other(3);  // a deflate of its own, unlike the save's
+  for (const auto& [name, data] : macroPackageWithDrawing()) other.add(name, data);
+  other.add("xl/media/blob.bin", blob);
+  testing::writeBytes(dir / "in.xlsm", other.finish());
+  const std::string in = testing::readBytes(dir / "in.xlsm");
+  LoadResult r = load(dir / "in.xlsm");
+  save(*r.workbook, dir / "out.xlsm");
+  const std::string out = testing::readBytes(dir / "out.xlsm");
+  ZipReader before(in, "in.xlsm", {}), after(out, "out.xlsm", {});
+  for (const char* name : {"xl/media/blob.bin", "xl/vbaProject.bin", "xl/theme/theme1.xml"}) {
+    SCOPED_TRACE(name);
+    ASSERT_NE(after.find(name), nullptr);
+    EXPECT_EQ(after.compressedData(*after.find(name)), before.compressedData(*before.find(name)));
+    EXPECT_EQ(after.find(name)->method, before.find(name)->method);
+  }
+  EXPECT_EQ(after.read(*after.find("xl/media/blob.bin")).view(), blob);
 }
 
 // A sheet as desktop applications write it: prefixes of several vocabularies, a form control

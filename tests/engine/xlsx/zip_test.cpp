@@ -124,6 +124,20 @@ TEST(Zip, DamagedArchivesAreRefusedWithAReason) {
   }
 }
 
+// Two entries pointing into one stream: the limits count each entry, so a stream shared by
+// many would inflate many times what the limits allow.
+TEST(Zip, EntriesSharingTheirBytesAreRefused) {
+  std::string zip = sampleArchive();
+  const std::size_t dir = zip.size() - zipfmt::kEndRecordSize;
+  const std::size_t dirOffset = zipfmt::get32(zip, dir + 16);
+  // The second central entry (after "a.xml"'s) points at the first entry's local header.
+  const std::size_t second = dirOffset + zipfmt::kCentralHeaderSize + 5;
+  ASSERT_EQ(zipfmt::get32(zip, second), zipfmt::kCentralHeader);
+  for (int i = 0; i < 4; ++i) zip[second + 42 + i] = 0;
+  const std::string what = errorOf(zip);
+  EXPECT_NE(what.find("shares its bytes with the entry a.xml (a zip bomb?)"), std::string::npos) << what;
+}
+
 TEST(Zip, LargeEntryReadsTheSameInPieces) {
   std::string big;
   for (int i = 0; big.size() < (5u << 20); ++i)
