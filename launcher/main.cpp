@@ -9,6 +9,9 @@
 #include <cstring>
 #include <iostream>
 
+#include "desktop/dialogs/dialog_views.h"
+#include "desktop/print/devices.h"
+#include "desktop/prompter/qt_prompter.h"
 #include "launcher/command_runner.h"
 #include "launcher/registration.h"
 #include "launcher/toolbar_window.h"
@@ -16,9 +19,6 @@
 #include "library/host/embedded/embedded_host.h"
 #include "library/host/error.h"
 #include "library/navigation/dialog.h"
-#include "platform/print/devices.h"
-#include "platform/ui/dialogs/dialog_views.h"
-#include "platform/ui/qt_prompter.h"
 
 namespace {
 

@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "bench/measure.h"
-#include "platform/print/devices.h"
-#include "platform/print/pdf_join.h"
+#include "desktop/print/devices.h"
+#include "desktop/print/pdf_join.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include <QLineEdit>
 
 #include "library/commands/exports.h"
-#include "tests/platform/ui_dialogs/dialogs_fixture.h"
+#include "tests/desktop/dialogs/dialogs_fixture.h"
 
 namespace dialogs_test {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/print/pdf_painting.h"
+#include "desktop/print/pdf_painting.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -14,8 +14,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/print/page_painter.h"
-#include "platform/print/pdf_join.h"
+#include "desktop/print/page_painter.h"
+#include "desktop/print/pdf_join.h"
 
 namespace print {
 

@@ -1,12 +1,12 @@
-#include "platform/print/pdf_join.h"
+#include "desktop/print/pdf_join.h"
 
 #include <charconv>
 #include <cstdio>
 #include <stdexcept>
 #include <utility>
 
-#include "platform/print/pdf_layout.h"
-#include "platform/print/pdf_tokens.h"
+#include "desktop/print/pdf_layout.h"
+#include "desktop/print/pdf_tokens.h"
 
 namespace print {
 namespace {

@@ -2,8 +2,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "desktop/dialogs/dialog_views.h"
 #include "library/navigation/column_width_dialog.h"
-#include "platform/ui/dialogs/dialog_views.h"
 
 namespace ui::dialogs {
 

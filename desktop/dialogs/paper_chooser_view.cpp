@@ -2,8 +2,8 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 
+#include "desktop/dialogs/dialog_views.h"
 #include "library/navigation/paper_chooser.h"
-#include "platform/ui/dialogs/dialog_views.h"
 
 namespace ui::dialogs {
 

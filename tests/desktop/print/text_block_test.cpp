@@ -5,9 +5,9 @@
 #include <QPainter>
 #include <cstdlib>
 
-#include "platform/print/devices.h"
-#include "platform/print/page_painter.h"
-#include "platform/print/text_block.h"
+#include "desktop/print/devices.h"
+#include "desktop/print/page_painter.h"
+#include "desktop/print/text_block.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/print/page_painter.h"
+#include "desktop/print/page_painter.h"
 
 #include <QFontMetricsF>
 #include <QGlyphRun>

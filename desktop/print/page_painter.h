@@ -13,8 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "desktop/print/text_block.h"
 #include "engine/render/paper_job.h"
-#include "platform/print/text_block.h"
 
 class QPainter;
 

@@ -8,8 +8,8 @@
 #include <QWidget>
 #include <functional>
 
+#include "desktop/dialogs/form.h"
 #include "library/navigation/dialog.h"
-#include "platform/ui/dialogs/form.h"
 
 namespace ui::dialogs {
 

@@ -1,10 +1,10 @@
-#include "platform/print/pdf_layout.h"
+#include "desktop/print/pdf_layout.h"
 
 #include <algorithm>
 #include <stdexcept>
 #include <string>
 
-#include "platform/print/pdf_tokens.h"
+#include "desktop/print/pdf_tokens.h"
 
 namespace print::pdf {
 namespace {

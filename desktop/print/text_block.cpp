@@ -1,4 +1,4 @@
-#include "platform/print/text_block.h"
+#include "desktop/print/text_block.h"
 
 #include <QFontMetricsF>
 #include <QTextLayout>

@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/print/devices.h"
-#include "platform/print/pdf_join.h"
-#include "tests/platform/print/pdf_tools.h"
+#include "desktop/print/devices.h"
+#include "desktop/print/pdf_join.h"
+#include "tests/desktop/print/pdf_tools.h"
 #include "tests/support/files.h"
 
 namespace {

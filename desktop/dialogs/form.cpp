@@ -1,4 +1,4 @@
-#include "platform/ui/dialogs/form.h"
+#include "desktop/dialogs/form.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

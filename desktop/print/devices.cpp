@@ -1,4 +1,4 @@
-#include "platform/print/devices.h"
+#include "desktop/print/devices.h"
 
 #include <unistd.h>
 #include <QApplication>
@@ -11,9 +11,9 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "platform/print/page_painter.h"
-#include "platform/print/pdf_painting.h"
-#include "platform/print/pdf_text.h"
+#include "desktop/print/page_painter.h"
+#include "desktop/print/pdf_painting.h"
+#include "desktop/print/pdf_text.h"
 
 namespace print {
 

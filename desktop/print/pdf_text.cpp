@@ -1,4 +1,4 @@
-#include "platform/print/pdf_text.h"
+#include "desktop/print/pdf_text.h"
 
 #include <algorithm>
 #include <cstdio>

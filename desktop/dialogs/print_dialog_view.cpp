@@ -3,8 +3,8 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 
+#include "desktop/dialogs/dialog_views.h"
 #include "library/navigation/print_dialog.h"
-#include "platform/ui/dialogs/dialog_views.h"
 
 namespace ui::dialogs {
 

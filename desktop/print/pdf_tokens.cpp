@@ -1,4 +1,4 @@
-#include "platform/print/pdf_tokens.h"
+#include "desktop/print/pdf_tokens.h"
 
 #include <array>
 #include <stdexcept>

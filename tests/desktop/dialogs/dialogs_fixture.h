@@ -8,8 +8,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "desktop/dialogs/dialog_views.h"
 #include "library/navigation/navigation.h"
-#include "platform/ui/dialogs/dialog_views.h"
 #include "tests/library/navigation/dialog_fixture.h"
 #include "tests/support/screen.h"
 

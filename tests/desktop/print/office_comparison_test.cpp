@@ -34,7 +34,7 @@
 #include "engine/model/workbook.h"
 #include "engine/xlsx/xlsx.h"
 #include "library/core/protection_password.h"
-#include "tests/platform/print/pdf_tools.h"
+#include "tests/desktop/print/pdf_tools.h"
 
 namespace {
 

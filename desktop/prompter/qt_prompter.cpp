@@ -1,4 +1,4 @@
-#include "platform/ui/qt_prompter.h"
+#include "desktop/prompter/qt_prompter.h"
 
 #include <QAbstractButton>
 #include <QInputDialog>

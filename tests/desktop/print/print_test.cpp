@@ -6,11 +6,11 @@
 #include <regex>
 #include <string>
 
+#include "desktop/print/devices.h"
+#include "desktop/print/page_painter.h"
 #include "engine/model/workbook.h"
 #include "engine/render/page_layout.h"
-#include "platform/print/devices.h"
-#include "platform/print/page_painter.h"
-#include "tests/platform/print/pdf_tools.h"
+#include "tests/desktop/print/pdf_tools.h"
 
 namespace {
 

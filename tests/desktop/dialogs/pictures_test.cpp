@@ -7,9 +7,9 @@
 #include <QMessageBox>
 #include <QPixmap>
 
+#include "desktop/prompter/qt_prompter.h"
 #include "library/navigation/texts.h"
-#include "platform/ui/qt_prompter.h"
-#include "tests/platform/ui_dialogs/dialogs_fixture.h"
+#include "tests/desktop/dialogs/dialogs_fixture.h"
 #include "tests/support/pictures.h"
 
 namespace dialogs_test {
