@@ -12,6 +12,7 @@
 #include "engine/xlsx/workbook_lock.h"
 #include "library/host/attach.h"
 #include "library/host/embedded/embedded_host.h"
+#include "library/host/selection/selection.h"
 
 namespace cli {
 

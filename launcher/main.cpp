@@ -18,6 +18,7 @@
 #include "library/host/attach.h"
 #include "library/host/embedded/embedded_host.h"
 #include "library/host/error.h"
+#include "library/host/selection/selection.h"
 #include "library/navigation/dialog.h"
 
 namespace {
@@ -38,6 +39,7 @@ int main(int argc, char** argv) {
     std::cerr << "usage: sheetbar [BOOK.xlsx]\n";
     return 2;
   }
+  host::selectHost();
   QApplication app(argc, argv);
   QApplication::setApplicationName("sheetbar");
   QApplication::setDesktopFileName("sheetbar");

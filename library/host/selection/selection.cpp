@@ -1,8 +1,9 @@
-#include "library/host/attach.h"
+#include "library/host/selection/selection.h"
 
 #include <cstdlib>
 #include <string>
 
+#include "library/host/attach.h"
 #include "library/host/embedded/embedded_host.h"
 #include "library/host/error.h"
 #ifdef PAPERGEN_OFFICE_HOST
@@ -12,12 +13,8 @@
 namespace host {
 
 namespace {
-// Set by a front end or a test before any command runs; commands only read it.
-Application* installed = nullptr;
-}  // namespace
 
-Application& attach() {
-  if (installed) return *installed;
+Application& named() {
   const char* setting = std::getenv("PAPERGEN_HOST");
   const std::string name = setting && *setting ? setting : "embedded";
   if (name == "embedded") return embedded::processApplication();
@@ -28,6 +25,10 @@ Application& attach() {
   throw Error("PAPERGEN_HOST=" + name + " names no host this program knows (known: embedded)");
 #endif
 }
+
+}  // namespace
+
+void selectHost() { installHostFinder(&named); }
 
 void onStatusBar(std::function<void(const std::optional<std::string>&)> listener) {
   Application& app = attach();
@@ -52,7 +53,5 @@ void detach() {
   office.disconnect();
 #endif
 }
-
-void installHost(Application* app) { installed = app; }
 
 }  // namespace host
