@@ -35,6 +35,7 @@
 #include "engine/xlsx/xlsx.h"
 #include "library/core/protection_password.h"
 #include "tests/desktop/print/pdf_tools.h"
+#include "tests/support/libreoffice.h"
 
 namespace {
 
@@ -141,7 +142,8 @@ protected:
     if (!dir_.empty() && !std::getenv("PAPERGEN_KEEP_TEST_FILES")) fs::remove_all(dir_);
   }
   void SetUp() override {
-    if (dir_.empty()) GTEST_SKIP() << "needs soffice and pdftoppm";
+    PAPERGEN_NEED(test_support::haveSoffice(), "soffice");
+    PAPERGEN_NEED(test_support::haveProgram("pdftoppm"), "pdftoppm");
   }
 
   static std::string papergen(const std::string& args) {
