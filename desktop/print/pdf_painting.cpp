@@ -95,18 +95,26 @@ std::vector<int> pageRange(int first, int end) {
   return pages;
 }
 
+// The plain way: every page by one painter, on this thread.
+std::string paintByOne(engine::render::PaperJob& job, const std::string& title) {
+  PagePainter reader(job);
+  auto read = [&reader](int index) { return std::optional<PagePlan>(reader.plan(index)); };
+  QByteArray document;
+  if (!paintDocument(job, title, pageRange(0, job.pageCount()), read, document))
+    throw std::runtime_error("the PDF engine failed");
+  return document.toStdString();
+}
+
 }  // namespace
 
 std::string paintPdf(engine::render::PaperJob& job, const std::string& title) {
+  return paintPdf(job, title, joinPdfs);
+}
+
+std::string paintPdf(engine::render::PaperJob& job, const std::string& title, const PdfJoin& join) {
   const int count = job.pageCount();
+  if (count < kPagesForTwoPainters || std::thread::hardware_concurrency() < 2) return paintByOne(job, title);
   PagePainter reader(job);
-  auto read = [&reader](int index) { return std::optional<PagePlan>(reader.plan(index)); };
-  if (count < kPagesForTwoPainters || std::thread::hardware_concurrency() < 2) {
-    QByteArray document;
-    if (!paintDocument(job, title, pageRange(0, count), read, document))
-      throw std::runtime_error("the PDF engine failed");
-    return document.toStdString();
-  }
 
   // Two halves, each painted on a thread of its own from the plans this thread reads.
   struct Half {
@@ -144,8 +152,15 @@ std::string paintPdf(engine::render::PaperJob& job, const std::string& title) {
   }
   stopFeeding();
   if (!halves[0].painted || !halves[1].painted) throw std::runtime_error("the PDF engine failed");
-  return joinPdfs({std::string_view(halves[0].document.constData(), halves[0].document.size()),
-                   std::string_view(halves[1].document.constData(), halves[1].document.size())});
+  try {
+    return join({std::string_view(halves[0].document.constData(), halves[0].document.size()),
+                 std::string_view(halves[1].document.constData(), halves[1].document.size())});
+  } catch (const std::runtime_error&) {
+    // A document the join does not understand (another Qt may write its PDF otherwise): the
+    // export still succeeds, in the time of one painter.
+  }
+  for (Half& half : halves) QByteArray().swap(half.document);
+  return paintByOne(job, title);
 }
 
 }  // namespace print

@@ -4,13 +4,19 @@
 #include <unistd.h>
 #include <filesystem>
 #include <regex>
+#include <stdexcept>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "desktop/print/devices.h"
 #include "desktop/print/page_painter.h"
+#include "desktop/print/pdf_painting.h"
+#include "desktop/print/pdf_text.h"
 #include "engine/model/workbook.h"
 #include "engine/render/page_layout.h"
 #include "tests/desktop/print/pdf_tools.h"
+#include "tests/support/files.h"
 
 namespace {
 
@@ -50,6 +56,27 @@ protected:
   }
   void TearDown() override { fs::remove_all(dir_); }
 
+  // A sheet of `pages` pages, enough for two painters: each page an asset and its footer.
+  engine::Worksheet& longSheet(int pages) {
+    engine::Worksheet& ws = book_.addSheet("长");
+    for (int page = 1; page <= pages; ++page) {
+      ws.setValue({page, 1}, engine::Value::text("资产" + std::to_string(page)));
+      if (page > 1) ws.addRowBreak(page);
+    }
+    ws.pageSetup().footerText = "&C第 &P 页，共 &N 页";
+    return ws;
+  }
+  // Every page of that sheet once, in order, numbered through the whole job, across the seam
+  // between the halves.
+  static void expectEveryPageInOrder(const fs::path& pdf, int pages) {
+    ASSERT_EQ(pageCount(pdf), pages);
+    for (int page : {1, 2, pages / 2, pages / 2 + 1, pages / 2 + 2, pages}) {
+      SCOPED_TRACE(page);
+      const std::string n = std::to_string(page);
+      EXPECT_EQ(pageText(pdf, page), "资产" + n + "第" + n + "页，共" + std::to_string(pages) + "页");
+    }
+  }
+
   engine::Workbook book_;
   fs::path dir_;
 };
@@ -63,24 +90,33 @@ TEST_F(Print, PdfHoldsEveryPageWithItsTextAndFooter) {
   EXPECT_NE(run("pdfinfo '" + pdf.string() + "'").find("595 x 842 pts (A4)"), std::string::npos);
 }
 
-// A job of many pages is painted in two halves on two threads and joined: every page once, in
-// order, numbered through the whole job, across the seam between the halves.
+// A job of many pages is painted in two halves on two threads and joined.
 TEST_F(Print, ALongJobKeepsEveryPageInOrder) {
-  engine::Worksheet& ws = book_.addSheet("长");
   constexpr int kPages = 71;
-  for (int page = 1; page <= kPages; ++page) {
-    ws.setValue({page, 1}, engine::Value::text("资产" + std::to_string(page)));
-    if (page > 1) ws.addRowBreak(page);
-  }
-  ws.pageSetup().footerText = "&C第 &P 页，共 &N 页";
+  engine::Worksheet& ws = longSheet(kPages);
   const fs::path pdf = dir_ / "long.pdf";
   EXPECT_EQ(print::writePdf({&ws}, "book.xlsx", pdf), kPages);
-  ASSERT_EQ(pageCount(pdf), kPages);
-  for (int page : {1, 2, kPages / 2, kPages / 2 + 1, kPages / 2 + 2, kPages}) {
-    SCOPED_TRACE(page);
-    const std::string n = std::to_string(page);
-    EXPECT_EQ(pageText(pdf, page), "资产" + n + "第" + n + "页，共" + std::to_string(kPages) + "页");
-  }
+  expectEveryPageInOrder(pdf, kPages);
+}
+
+// Halves the join cannot read (another Qt's PDF writer, say) are not an export's failure: one
+// painter makes the document again, whole.
+TEST_F(Print, HalvesThatCannotBeJoinedArePaintedAgainByOnePainter) {
+  constexpr int kPages = 71;
+  engine::Worksheet& ws = longSheet(kPages);
+  print::ensureApplication();
+  engine::render::PaperJob job({&ws}, "book.xlsx");
+  std::vector<std::size_t> halves;
+  std::string bytes = print::paintPdf(
+      job, "book.xlsx", [&halves](const std::vector<std::string_view>& documents) -> std::string {
+        halves.push_back(documents.size());
+        throw std::runtime_error("PDF document 2 cannot be joined: it was updated incrementally");
+      });
+  EXPECT_EQ(halves, std::vector<std::size_t>{2});  // the two painters ran, and their join failed
+  print::mendCjkTextMaps(bytes);                   // as writePdf does with what it paints
+  const fs::path pdf = dir_ / "one-painter.pdf";
+  test_support::writeFile(pdf, bytes);
+  expectEveryPageInOrder(pdf, kPages);
 }
 
 // The width pdftotext gives the word `word` on the first page, in points; 0 when absent.
