@@ -49,7 +49,8 @@ public:
       z_.avail_out = static_cast<std::uint32_t>(out.size() - used);
       if (isal_deflate(&z_) != COMP_OK) failed();
       used = out.size() - z_.avail_out;
-      const bool finished = last ? z_.internal_state.state == ZSTATE_END : z_.avail_in == 0 && z_.avail_out != 0;
+      const bool finished =
+          last ? z_.internal_state.state == ZSTATE_END : z_.avail_in == 0 && z_.avail_out != 0;
       if (finished) break;
       out.resize(out.size() * 2);
     }
@@ -105,7 +106,8 @@ std::unique_ptr<Deflater> makeDeflater(const DeflateOptions& options) {
         throw std::invalid_argument("no such deflate level of ISA-L");
       return std::make_unique<IsalDeflater>(options.level);
     case DeflateBackend::Zlib:
-      if (options.level < 1 || options.level > 9) throw std::invalid_argument("no such deflate level of zlib");
+      if (options.level < 1 || options.level > 9)
+        throw std::invalid_argument("no such deflate level of zlib");
       return std::make_unique<ZlibDeflater>(options.level);
   }
   throw std::invalid_argument("no such deflate backend");

@@ -92,10 +92,9 @@ TEST(Zip, WrittenArchiveReadsBackAndIsDeterministic) {
 // Each library the writer can deflate with, at its lowest and highest level, gives the same
 // parts, whole and cut into pieces primed with what came before them.
 TEST(Zip, EveryDeflateBackendWritesWhatReadsBack) {
-  const std::string expected = [] {
-    ZipReader r(sampleArchive(), "book.xlsx", {});
-    return std::string(r.read(*r.find("xl/worksheets/sheet1.xml")).view());
-  }();
+  const std::string byDefault = sampleArchive();
+  ZipReader first(byDefault, "book.xlsx", {});
+  const std::string expected(first.read(*first.find("xl/worksheets/sheet1.xml")).view());
   const struct {
     DeflateBackend backend;
     int level;
