@@ -54,7 +54,8 @@ int main(int argc, char** argv) {
   host::installHost(&app);
   bench::AlwaysOk boxes;
   ui::installPrompter(&boxes);
-  const fs::path file = fs::temp_directory_path() / ("papergen-launcher-memory-" + std::to_string(getpid()) + ".xlsx");
+  const fs::path file =
+      fs::temp_directory_path() / ("papergen-launcher-memory-" + std::to_string(getpid()) + ".xlsx");
   app.open(core::templatePath());
   bench::call(27);
   host::Worksheet& sheet = app.activeWorkbook().worksheet("机器设备参数表");
