@@ -14,19 +14,12 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
-#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#ifdef PAPERGEN_BENCH_QPDF
-#include <qpdf/Buffer.hh>
-#include <qpdf/QPDF.hh>
-#include <qpdf/QPDFPageDocumentHelper.hh>
-#include <qpdf/QPDFWriter.hh>
-#endif
-
 #include "bench/measure.h"
+#include "bench/print/qpdf_join.h"
 #include "desktop/print/devices.h"
 #include "desktop/print/pdf_join.h"
 
@@ -61,26 +54,6 @@ using Join = std::string (*)(const std::vector<std::string>&);
 std::string joinOurs(const std::vector<std::string>& documents) {
   return print::joinPdfs({documents.begin(), documents.end()});
 }
-
-#ifdef PAPERGEN_BENCH_QPDF
-std::string joinQpdf(const std::vector<std::string>& documents) {
-  std::vector<std::unique_ptr<QPDF>> read;
-  for (const std::string& d : documents) {
-    read.push_back(std::make_unique<QPDF>());
-    read.back()->processMemoryFile("half", d.data(), d.size());
-  }
-  QPDFPageDocumentHelper pages(*read.front());
-  for (std::size_t i = 1; i < read.size(); ++i)
-    for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(*read[i]).getAllPages())
-      pages.addPage(page, false);
-  QPDFWriter writer(*read.front());
-  writer.setOutputMemory();
-  writer.setDecodeLevel(qpdf_dl_none);
-  writer.write();
-  const auto buffer = writer.getBufferSharedPointer();
-  return {reinterpret_cast<const char*>(buffer->getBuffer()), buffer->getSize()};
-}
-#endif
 
 // The join `name` of `documents`, three times: one line of figures.
 void measure(const char* name, Join join, const std::vector<std::string>& documents) {
@@ -124,7 +97,7 @@ int main(int argc, char** argv) {
   measure("pdf_join", joinOurs, documents);
 #ifdef PAPERGEN_BENCH_QPDF
   // Peak memory is the process's: this line's includes the run above.
-  measure("pdf_join_qpdf", joinQpdf, documents);
+  measure("pdf_join_qpdf", bench::joinWithQpdf, documents);
 #endif
   return 0;
 }

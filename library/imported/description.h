@@ -18,10 +18,14 @@ inline const papers::AssetPapers kWorkingPapers{
     kBatchesCell,
     runRowPass,
     kSelectionPass,
-    {texts::kNeedsParameterSheet, texts::kJumpToGenerate, texts::kNoPapers, texts::kNoPapersTitle,
+    {texts::kNeedsParameterSheet,
+     texts::kJumpToGenerate,
+     texts::kNoPapers,
+     texts::kNoPapersTitle,
      {texts::kAllEntered, papers::LF},
      texts::kPapersSummaryTitle,
-     {texts::kManyPapers1, texts::kManyPapers2, texts::kManyPapers3, texts::kOkToGenerate, texts::kManyPapersTitle},
+     {texts::kManyPapers1, texts::kManyPapers2, texts::kManyPapers3, texts::kOkToGenerate,
+      texts::kManyPapersTitle},
      texts::kPapersUnit},
 };
 

@@ -18,10 +18,14 @@ inline const papers::AssetPapers kWorkingPapers{
     kBatchesCell,
     runRowPass,
     kSelectionPass,
-    {texts::kNeedsParameterSheet, texts::kJumpToGenerate, texts::kNoPapers, texts::kNoPapersTitle,
+    {texts::kNeedsParameterSheet,
+     texts::kJumpToGenerate,
+     texts::kNoPapers,
+     texts::kNoPapersTitle,
      {texts::kCheckFirst, papers::LF, papers::LF, texts::kOkToGeneratePapers, papers::LF},
      texts::kPapersSummaryTitle,
-     {texts::kManyPapers1, texts::kManyPapers2, texts::kManyPapers3, texts::kOkToGeneratePapers, texts::kManyPapersTitle},
+     {texts::kManyPapers1, texts::kManyPapers2, texts::kManyPapers3, texts::kOkToGeneratePapers,
+      texts::kManyPapersTitle},
      texts::kPapersUnit},
 };
 

@@ -1,6 +1,5 @@
 #include "library/papers/asset_papers.h"
 
-
 namespace papers {
 
 core::Stop openGenerator(PageBatch& batch, const AssetPapers& type, host::Variant& count) {
@@ -14,7 +13,8 @@ core::Stop openGenerator(PageBatch& batch, const AssetPapers& type, host::Varian
   batch.readParameter(type.batchesCell, batches);
   const auto& after = texts.afterSummary;
   if (auto cancelled = confirmBatch(
-          count, batches, {compose({summary, LF, LF, after[0], after[1], after[2], after[3], after[4]}), texts.summaryTitle},
+          count, batches,
+          {compose({summary, LF, LF, after[0], after[1], after[2], after[3], after[4]}), texts.summaryTitle},
           texts.many))
     return cancelled;
   // A pass that stops leaves the rest as it was; the closing report names it.

@@ -20,8 +20,8 @@
 namespace papers {
 
 struct PaperTexts {
-  std::string_view needsParameterSheet;  // the command was started away from the parameter sheet
-  std::string_view jumpToGenerate;       // and what happens next
+  std::string_view needsParameterSheet;        // the command was started away from the parameter sheet
+  std::string_view jumpToGenerate;             // and what happens next
   std::string_view nothingText, nothingTitle;  // the count cell says there is nothing to make
   // The first question: the parameter sheet's summary, two line feeds, then these parts.
   std::array<std::string_view, 5> afterSummary;
