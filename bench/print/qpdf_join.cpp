@@ -17,7 +17,8 @@ std::string joinWithQpdf(const std::vector<std::string>& documents) {
   }
   QPDFPageDocumentHelper pages(*read.front());
   for (std::size_t i = 1; i < read.size(); ++i)
-    for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(*read[i]).getAllPages()) pages.addPage(page, false);
+    for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(*read[i]).getAllPages())
+      pages.addPage(page, false);
   QPDFWriter writer(*read.front());
   writer.setOutputMemory();
   writer.setDecodeLevel(qpdf_dl_none);
