@@ -11,6 +11,7 @@
 #include "cli/arguments.h"
 #include "cli/language.h"
 #include "cli/subcommands.h"
+#include "library/host/selection/selection.h"
 
 namespace cli {
 
@@ -134,6 +135,7 @@ bool asksForHelp(const std::vector<std::string>& args) {
 int main(int argc, char** argv) {
   using namespace cli;
   useLanguageOfLocale();
+  host::selectHost();
   const std::vector<std::string> all(argv + 1, argv + argc);
   if (all.empty()) {
     std::cerr << _("papergen: no command given\n") << usage();

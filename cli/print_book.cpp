@@ -9,10 +9,10 @@
 #include "cli/arguments.h"
 #include "cli/output_file.h"
 #include "cli/subcommands.h"
+#include "desktop/print/devices.h"
 #include "engine/model/workbook.h"
 #include "engine/xlsx/xlsx.h"
 #include "library/core/workbook_model.h"
-#include "platform/print/devices.h"
 
 namespace cli {
 

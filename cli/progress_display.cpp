@@ -9,8 +9,8 @@
 #include <ostream>
 
 #include "cli/language.h"
-#include "library/host/attach.h"
 #include "library/host/progress.h"
+#include "library/host/selection/selection.h"
 
 namespace cli {
 

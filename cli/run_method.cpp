@@ -13,6 +13,7 @@
 #include "cli/session.h"
 #include "cli/subcommands.h"
 #include "cli/transcript.h"
+#include "desktop/print/devices.h"
 #include "library/commands/class1.h"
 #include "library/commands/exports.h"
 #include "library/commands/method_table.h"
@@ -20,7 +21,6 @@
 #include "library/host/embedded/embedded_host.h"
 #include "platform/com/create_object.h"
 #include "platform/com/error_info.h"
-#include "platform/print/devices.h"
 #include "platform/ui/console_prompter.h"
 
 namespace cli {

@@ -15,6 +15,7 @@
 #include "library/core/protection_password.h"
 #include "library/host/attach.h"
 #include "library/host/embedded/embedded_host.h"
+#include "library/host/selection/selection.h"
 
 namespace cli {
 

@@ -11,6 +11,7 @@
 #include "library/host/embedded/embedded_host.h"
 #include "library/host/embedded/workbook_file.h"
 #include "library/host/error.h"
+#include "library/host/selection/selection.h"
 #include "platform/com/create_object.h"
 #include "platform/com/error_info.h"
 #include "platform/ui/prompter.h"

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "library/host/attach.h"
+#include "library/host/selection/selection.h"
 
 namespace launcher {
 

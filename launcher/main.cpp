@@ -14,6 +14,9 @@
 #include <memory>
 #include <optional>
 
+#include "desktop/dialogs/dialog_views.h"
+#include "desktop/print/devices.h"
+#include "desktop/prompter/qt_prompter.h"
 #include "launcher/command_runner.h"
 #include "launcher/host_choice.h"
 #include "launcher/office_events.h"
@@ -23,10 +26,8 @@
 #include "library/host/embedded/embedded_host.h"
 #include "library/host/error.h"
 #include "library/host/progress.h"
+#include "library/host/selection/selection.h"
 #include "library/navigation/dialog.h"
-#include "platform/print/devices.h"
-#include "platform/ui/dialogs/dialog_views.h"
-#include "platform/ui/qt_prompter.h"
 
 int main(int argc, char** argv) {
   if (argc == 2 && std::strcmp(argv[1], launcher::kRegisterOption) == 0) return launcher::registerLibrary();
@@ -39,7 +40,7 @@ int main(int argc, char** argv) {
   QApplication::setDesktopFileName("sheetbar");
   // Chosen once, before any command attaches.
   const launcher::HostChoice choice = launcher::chooseHost(launcher::desktopOfThisProcess());
-  host::chooseHost(choice.host);
+  host::selectHost(choice.host);
 
   launcher::Registration registration;
   launcher::CommandRunner runner(&registration);

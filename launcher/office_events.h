@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "library/host/attach.h"
+#include "library/host/selection/selection.h"
 
 namespace launcher {
 

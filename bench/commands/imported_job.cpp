@@ -16,6 +16,7 @@
 
 #include "bench/commands/job.h"
 #include "library/core/library_files.h"
+#include "library/host/attach.h"
 #include "library/host/embedded/embedded_host.h"
 
 namespace {
@@ -63,6 +64,7 @@ void fillMachines(host::Worksheet& sheet, int n) {
 
 void runJob(int n, const fs::path& folder, bool keep) {
   auto& app = host::embedded::processApplication();
+  host::installHost(&app);
   bench::AlwaysOk boxes;
   ui::installPrompter(&boxes);
   const fs::path file = folder / ("papergen-imported-job-" + std::to_string(n) + ".xlsx");

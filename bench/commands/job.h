@@ -78,9 +78,13 @@ inline void phase(const char* job, int n, const char* name, const std::function<
   std::fflush(stdout);
 }
 
-// Calls the method at `position`; a failure ends the run.
+// Calls the method at `position`; a failure ends the run. Done with warnings (S_FALSE: a batch
+// past 1,023 papers leaves out the breaks a sheet cannot hold) made all it was asked for.
 inline void call(int position) {
-  if (commands::callPosition(position) != com::kOk) {
+  const com::Status status = commands::callPosition(position);
+  if (status == com::kFalse) {
+    (void)com::takeErrorInfo();
+  } else if (status != com::kOk) {
     const auto error = com::takeErrorInfo();
     std::fprintf(stderr, "position %d failed: %s\n", position, error ? error->description.c_str() : "?");
     std::exit(1);

@@ -18,6 +18,7 @@
 #include "bench/commands/job.h"
 #include "bench/machinery_rows.h"
 #include "library/core/library_files.h"
+#include "library/host/attach.h"
 #include "library/host/embedded/embedded_host.h"
 
 namespace {
@@ -32,6 +33,7 @@ void phase(int n, const char* name, const std::function<void()>& work) {
 // N machines as they come from an appraisal table: ten years in use, some rated on site.
 void runJob(int n, const fs::path& folder, bool keep, bool surveys) {
   auto& app = host::embedded::processApplication();
+  host::installHost(&app);
   bench::AlwaysOk boxes;
   ui::installPrompter(&boxes);
   const fs::path file = folder / ("papergen-machinery-job-" + std::to_string(n) + ".xlsx");

@@ -17,6 +17,7 @@
 
 #include "bench/commands/job.h"
 #include "library/core/library_files.h"
+#include "library/host/attach.h"
 #include "library/host/embedded/embedded_host.h"
 
 namespace {
@@ -61,6 +62,7 @@ void fillVehicles(host::Worksheet& sheet, int n) {
 
 void runJob(int n, const fs::path& folder, bool keep, bool surveys) {
   auto& app = host::embedded::processApplication();
+  host::installHost(&app);
   bench::AlwaysOk boxes;
   ui::installPrompter(&boxes);
   const fs::path file = folder / ("papergen-vehicle-job-" + std::to_string(n) + ".xlsx");

@@ -11,8 +11,8 @@
 #include <string>
 
 #include "bench/measure.h"
+#include "desktop/print/devices.h"
 #include "engine/model/workbook.h"
-#include "platform/print/devices.h"
 
 using namespace engine;
 

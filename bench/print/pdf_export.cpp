@@ -15,10 +15,10 @@
 #include <vector>
 
 #include "bench/measure.h"
+#include "desktop/print/devices.h"
 #include "engine/model/workbook.h"
 #include "engine/xlsx/xlsx.h"
 #include "library/core/protection_password.h"
-#include "platform/print/devices.h"
 
 namespace {
 

@@ -1,7 +1,8 @@
 // Times save and load of a workbook of working-paper pages (26 rows x 12 columns each:
-// a merged title, labels, numbers, a few formulas, borders, a page break per page), and
-// libxlsxwriter writing the same content. Each phase runs in its own process so that its
-// peak memory is its own. Prints one line per figure.
+// a merged title, labels, numbers, a few formulas, borders, a page break per page), our save
+// again with zlib deflating in place of ISA-L (the zip writer's other backend; the lines named
+// zlib_save_*), and libxlsxwriter writing the same content. Each phase runs in its own process
+// so that its peak memory is its own. Prints one line per figure.
 //
 //   bench_xlsx [pages=10000] [folder=/tmp] [keep]   ("keep" leaves the files for a look)
 #include <xlsxwriter.h>
@@ -133,17 +134,20 @@ std::unique_ptr<Workbook> buildWorkbook(int pages) {
   return book;
 }
 
-void ourSave(int pages, const std::filesystem::path& file) {
+// `prefix` names the backend in the lines, empty for the default.
+void ourSave(int pages, const std::filesystem::path& file, const xlsx::DeflateOptions& deflate = {},
+             const char* prefix = "") {
   auto t0 = std::chrono::steady_clock::now();
   auto book = buildWorkbook(pages);
-  std::printf("build_model_s %.3f\n", seconds(t0));
+  std::printf("%sbuild_model_s %.3f\n", prefix, seconds(t0));
   auto t1 = std::chrono::steady_clock::now();
   double c1 = bench::cpuSeconds();
-  xlsx::save(*book, file);
-  std::printf("save_s %.3f\n", seconds(t1));
-  std::printf("save_cpu_s %.3f\n", bench::cpuSeconds() - c1);
-  std::printf("save_file_MiB %.1f\n", static_cast<double>(std::filesystem::file_size(file)) / (1 << 20));
-  std::printf("save_peak_MiB %.0f\n", bench::peakMiB());
+  xlsx::save(*book, file, xlsx::ContentKind::Workbook, deflate);
+  std::printf("%ssave_s %.3f\n", prefix, seconds(t1));
+  std::printf("%ssave_cpu_s %.3f\n", prefix, bench::cpuSeconds() - c1);
+  std::printf("%ssave_file_MiB %.1f\n", prefix,
+              static_cast<double>(std::filesystem::file_size(file)) / (1 << 20));
+  std::printf("%ssave_peak_MiB %.0f\n", prefix, bench::peakMiB());
 }
 
 void ourLoad(const std::filesystem::path& file) {
@@ -235,6 +239,8 @@ int main(int argc, char** argv) {
   std::printf("pages %d\nrows %d\ncells %d\n", pages, pages * kRowsPerPage, pages * kRowsPerPage * kColumns);
   inChild([&] { ourSave(pages, ours); });
   inChild([&] { ourLoad(ours); });
+  inChild([&] { ourSave(pages, folder / "bench_xlsx_zlib.xlsx", {xlsx::DeflateBackend::Zlib, 1}, "zlib_"); });
+  std::filesystem::remove(folder / "bench_xlsx_zlib.xlsx");
   inChild([&] { libxlsxwriterSave(pages, theirs); });
   if (argc > 3 && std::string(argv[3]) == "keep") return 0;
   std::filesystem::remove(ours);

@@ -40,7 +40,8 @@ std::string describeKept(const KeptElement& e) {
 
 }  // namespace
 
-std::vector<std::string> save(Workbook& book, const std::filesystem::path& file, ContentKind kind) {
+std::vector<std::string> save(Workbook& book, const std::filesystem::path& file, ContentKind kind,
+                              const DeflateOptions& deflate) {
   // The format has no workbook without a sheet; every reader refuses one.
   if (book.sheetCount() == 0)
     throw FileError(file.string(), "", 0, "a workbook without sheets cannot be saved");
@@ -63,7 +64,7 @@ std::vector<std::string> save(Workbook& book, const std::filesystem::path& file,
           losses.add(describeKept(e) + " (rows were deleted under them)", "sheet \"" + ws.name() + "\"");
   }
   try {
-    ZipWriter zip;
+    ZipWriter zip(deflate);
     std::set<std::string> written;
     auto add = [&](const std::string& part, std::string bytes) {
       written.insert(part);

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/model/workbook.h"
+#include "engine/xlsx/deflater.h"
 
 namespace engine::xlsx {
 
@@ -75,8 +76,9 @@ LoadResult loadBytes(std::string_view bytes, const std::string& name, const Limi
 // Writes `book` atomically. Formulas out of date are computed first, so cached results are
 // current. The same workbook always gives the same bytes (document timestamps aside).
 // What the file held beyond the model is written back; returns one line per kind of it that
-// could not be (a count and the first place), empty when nothing was lost.
+// could not be (a count and the first place), empty when nothing was lost. `deflate` is for
+// benchmarks that compare the libraries; every other caller takes the default.
 std::vector<std::string> save(Workbook& book, const std::filesystem::path& file,
-                              ContentKind kind = ContentKind::Workbook);
+                              ContentKind kind = ContentKind::Workbook, const DeflateOptions& deflate = {});
 
 }  // namespace engine::xlsx

@@ -1,10 +1,10 @@
 #include "engine/xlsx/zip_writer.h"
 
-#include <isa-l/igzip_lib.h>
 #include <libdeflate.h>
 
 #include <algorithm>
 #include <limits>
+#include <memory>
 #include <new>
 #include <stdexcept>
 #include <utility>
@@ -44,34 +44,15 @@ void set32(std::string& out, std::size_t at, std::uint32_t v) {
   set16(out, at, static_cast<std::uint16_t>(v & 0xffff));
   set16(out, at + 2, static_cast<std::uint16_t>(v >> 16));
 }
-
-std::uint8_t* bytes(const std::string& s) {
-  return reinterpret_cast<std::uint8_t*>(const_cast<char*>(s.data()));
-}
 }  // namespace
 
-struct ZipWriter::Worker {
-  isal_zstream z{};
-  std::vector<std::uint8_t> levelBuffer;
-};
-
-ZipWriter::ZipWriter(int level) : level_(level) {
-  if (level < 1 || level > ISAL_DEF_MAX_LEVEL) throw std::invalid_argument("no such deflate level");
+ZipWriter::ZipWriter(const DeflateOptions& deflate) {
+  // Every deflater made before any thread starts, so that a level refused leaves none running.
+  std::vector<std::unique_ptr<Deflater>> deflaters;
   const unsigned cores = std::clamp(std::thread::hardware_concurrency(), 1u, kMaxWorkers);
-  for (unsigned i = 0; i < cores; ++i) {
-    workers_.emplace_back([this] {
-      Worker w;
-      w.levelBuffer.resize(level_ == 1   ? ISAL_DEF_LVL1_DEFAULT
-                           : level_ == 2 ? ISAL_DEF_LVL2_DEFAULT
-                                         : ISAL_DEF_LVL3_DEFAULT);
-      isal_deflate_init(&w.z);
-      w.z.level = static_cast<std::uint32_t>(level_);
-      w.z.level_buf = w.levelBuffer.data();
-      w.z.level_buf_size = static_cast<std::uint32_t>(w.levelBuffer.size());
-      w.z.gzip_flag = IGZIP_DEFLATE;
-      work(w);
-    });
-  }
+  for (unsigned i = 0; i < cores; ++i) deflaters.push_back(makeDeflater(deflate));
+  for (auto& deflater : deflaters)
+    workers_.emplace_back([this, deflater = std::move(deflater)] { work(*deflater); });
 }
 
 ZipWriter::~ZipWriter() {
@@ -85,8 +66,7 @@ ZipWriter::~ZipWriter() {
 
 // Deflates one piece: primed with what came before it, ended with a flush to a byte boundary
 // so the next piece's bytes follow on, or with the stream's end for a part's last piece.
-void ZipWriter::work(Worker& w) {
-  isal_zstream& z = w.z;
+void ZipWriter::work(Deflater& deflater) {
   for (;;) {
     Piece* piece = nullptr;
     {
@@ -96,30 +76,8 @@ void ZipWriter::work(Worker& w) {
       piece = &pieces_[nextToDeflate_++];  // a deque keeps its elements where they are
     }
     try {
-      isal_deflate_reset(&z);
-      if (!piece->primer.empty() &&
-          isal_deflate_set_dict(&z, bytes(piece->primer), static_cast<std::uint32_t>(piece->primer.size())) !=
-              COMP_OK)
-        throw std::runtime_error("deflating a part of the workbook failed");
-      z.next_in = bytes(piece->data);
-      z.avail_in = static_cast<std::uint32_t>(piece->data.size());
-      z.end_of_stream = piece->last ? 1 : 0;
-      z.flush = piece->last ? NO_FLUSH : SYNC_FLUSH;
-      std::string& out = piece->deflated;
-      // Room for the worst case, stored blocks, so that one call almost always does it all.
-      out.resize(piece->data.size() + piece->data.size() / 8 + 1024);
-      std::size_t used = 0;
-      for (;;) {
-        z.next_out = reinterpret_cast<std::uint8_t*>(out.data() + used);
-        z.avail_out = static_cast<std::uint32_t>(out.size() - used);
-        if (isal_deflate(&z) != COMP_OK) throw std::runtime_error("deflating a part of the workbook failed");
-        used = out.size() - z.avail_out;
-        const bool finished =
-            piece->last ? z.internal_state.state == ZSTATE_END : z.avail_in == 0 && z.avail_out != 0;
-        if (finished) break;
-        out.resize(out.size() * 2);
-      }
-      out.resize(used);
+      piece->deflated.clear();
+      deflater.deflate(piece->primer, piece->data, piece->last, piece->deflated);
     } catch (...) {
       std::lock_guard lock(mutex_);
       if (!error_) error_ = std::current_exception();

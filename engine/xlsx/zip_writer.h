@@ -1,5 +1,5 @@
 #pragma once
-// Writes a zip container into memory: entries in the order added, deflated with ISA-L, every
+// Writes a zip container into memory: entries in the order added, deflated (deflater.h), every
 // timestamp fixed at 1980-01-01 so the same parts always give the same bytes. Deflating runs
 // on worker threads, one per core, while the caller makes the next part or the next piece of
 // a large one: a sheet of ten thousand pages is deflated as it is written, never whole in
@@ -17,16 +17,15 @@
 #include <thread>
 #include <vector>
 
+#include "engine/xlsx/deflater.h"
 #include "engine/xlsx/xml_writer.h"
 
 namespace engine::xlsx {
 
 class ZipWriter : public PieceSink {
 public:
-  // Level 1..3 of ISA-L's deflate; level 1 is the trade a save wants: on a sheet of 10,000
-  // pages it deflates 166 MB of XML in 0.2 s of one core (zlib's level 1 takes 0.7 s), for
-  // about 6% more bytes than level 3.
-  explicit ZipWriter(int level = 1);
+  // Throws std::invalid_argument for a level the backend does not have.
+  explicit ZipWriter(const DeflateOptions& deflate = {});
   ~ZipWriter() override;
   ZipWriter(const ZipWriter&) = delete;
   ZipWriter& operator=(const ZipWriter&) = delete;
@@ -61,15 +60,12 @@ private:
     std::string deflated;
     bool done = false;
   };
-  struct Worker;
-
   void post(std::string data, bool last);
-  void work(Worker& worker);
+  void work(Deflater& deflater);
   // Appends, in order, the pieces done so far; with `all`, waits for every one.
   void collect(bool all);
   void append(Piece& piece);
 
-  int level_;
   // Shared with the workers, under mutex_.
   std::mutex mutex_;
   std::condition_variable changed_;

@@ -1,4 +1,5 @@
 #include "library/host/attach.h"
+#include "library/imported/description.h"
 #include "library/imported/imported.h"
 #include "library/imported/paper_sheet_steps.h"
 #include "library/imported/parameter_sheet.h"
@@ -27,25 +28,9 @@ using papers::LF;
 // failing step is skipped and remembered; the closing message says what was built.
 core::Outcome generateWorkingPapers() {
   host::Application& app = host::attach();
-  papers::PageBatch batch(app, kParameterSheet, kPage);
-  if (auto refused = papers::openBatch(batch, kTypeCode, texts::kNeedsParameterSheet, texts::kJumpToGenerate))
-    return std::move(*refused);
-
-  host::Variant count, summary, batches;
-  if (auto nothing =
-          papers::somethingToMake(batch, kCountCell, count, texts::kNoPapers, texts::kNoPapersTitle))
-    return std::move(*nothing);
-  batch.readParameter(kSummaryCell, summary);
-  batch.readParameter(kBatchesCell, batches);
-  if (auto cancelled = papers::confirmBatch(
-          count, batches, {compose({summary, LF, LF, texts::kAllEntered, LF}), texts::kPapersSummaryTitle},
-          {texts::kManyPapers1, texts::kManyPapers2, texts::kManyPapers3, texts::kOkToGenerate,
-           texts::kManyPapersTitle}))
-    return std::move(*cancelled);
-
-  // Numbers, marks and formulas made current; a pass that stops leaves the rest as it was.
-  const papers::RowPassEnd pass = runRowPass(app);
-  batch.noteRowPass(pass, kSelectionPass);
+  papers::PageBatch batch(app, kWorkingPapers.parameterSheet, kWorkingPapers.page);
+  host::Variant count;
+  if (auto stop = papers::openGenerator(batch, kWorkingPapers, count)) return std::move(*stop);
 
   // The paper sheet shown and listed, the page template shown.
   batch.skipFailure([&] { markImportedPapers(app); });
@@ -89,7 +74,7 @@ core::Outcome generateWorkingPapers() {
       {compose({texts::kGenerated, count, texts::kPapersGenerated, LF, LF, texts::kPapersProtected}),
        ui::style::kOkOnly,
        {}},
-      texts::kPapersUnit);
+      kWorkingPapers.texts.unit);
 }
 
 }  // namespace imported

@@ -1,6 +1,7 @@
 #include "library/core/workbook_model.h"
 #include "library/host/attach.h"
 #include "library/layout/pages.h"
+#include "library/machinery/description.h"
 #include "library/machinery/machinery.h"
 #include "library/machinery/parameter_sheet.h"
 #include "library/machinery/row_pass.h"
@@ -27,27 +28,9 @@ using papers::LF;
 // Every failing step is skipped and remembered; the closing message says what was built.
 core::Outcome generateWorkingPapers() {
   host::Application& app = host::attach();
-  papers::PageBatch batch(app, kParameterSheet, kPage);
-  if (auto refused = papers::openBatch(batch, kTypeCode, texts::kNeedsParameterSheet, texts::kJumpToGenerate))
-    return std::move(*refused);
-
-  host::Variant count, summary, batches;
-  if (auto nothing =
-          papers::somethingToMake(batch, kCountCell, count, texts::kNoPapers, texts::kNoPapersTitle))
-    return std::move(*nothing);
-  batch.readParameter(kSummaryCell, summary);
-  batch.readParameter(kBatchesCell, batches);
-  if (auto cancelled = papers::confirmBatch(
-          count, batches,
-          {compose({summary, LF, LF, texts::kCheckFirst, LF, LF, texts::kOkToGeneratePapers, LF}),
-           texts::kPapersSummaryTitle},
-          {texts::kManyPapers1, texts::kManyPapers2, texts::kManyPapers3, texts::kOkToGeneratePapers,
-           texts::kManyPapersTitle}))
-    return std::move(*cancelled);
-
-  // Numbers, marks and formulas made current; a pass that stops leaves the rest as it was.
-  const papers::RowPassEnd pass = runRowPass(app);
-  batch.noteRowPass(pass, kSelectionPass);
+  papers::PageBatch batch(app, kWorkingPapers.parameterSheet, kWorkingPapers.page);
+  host::Variant count;
+  if (auto stop = papers::openGenerator(batch, kWorkingPapers, count)) return std::move(*stop);
 
   batch.skipFailure([&] { app.setScreenUpdating(false); });
   batch.skipFailure([&] { papers::unprotect(app.activeSheet()); });
@@ -104,7 +87,7 @@ core::Outcome generateWorkingPapers() {
       batch,
       {compose({texts::kGenerated, count, texts::kPapersGenerated, LF, LF, texts::kPapersProtected}),
        papers::kInformationStyle, texts::kNoticeTitle},
-      texts::kPapersUnit);
+      kWorkingPapers.texts.unit);
 }
 
 }  // namespace machinery

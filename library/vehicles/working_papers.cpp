@@ -6,6 +6,7 @@
 #include "library/papers/page_stack.h"
 #include "library/papers/protection.h"
 #include "library/papers/row_pass.h"
+#include "library/vehicles/description.h"
 #include "library/vehicles/page_templates.h"
 #include "library/vehicles/parameter_sheet.h"
 #include "library/vehicles/row_pass.h"
@@ -27,25 +28,9 @@ using papers::LF;
 // current. Every failing step is skipped and remembered; the closing message says what was built.
 core::Outcome generateWorkingPapers() {
   host::Application& app = host::attach();
-  papers::PageBatch batch(app, kParameterSheet, kPage);
-  if (auto refused = papers::openBatch(batch, kTypeCode, texts::kNeedsParameterSheet, texts::kJumpToGenerate))
-    return std::move(*refused);
-
-  host::Variant count, summary, batches;
-  if (auto nothing =
-          papers::somethingToMake(batch, kCountCell, count, texts::kNoPapers, texts::kNoPapersTitle))
-    return std::move(*nothing);
-  batch.readParameter(kSummaryCell, summary);
-  batch.readParameter(kBatchesCell, batches);
-  if (auto cancelled = papers::confirmBatch(
-          count, batches, {compose({summary, LF, LF, texts::kAllEntered, LF}), texts::kPapersSummaryTitle},
-          {texts::kManyPapers1, texts::kManyPapers2, texts::kManyPapers3, texts::kOkToGeneratePapers,
-           texts::kManyPapersTitle}))
-    return std::move(*cancelled);
-
-  // Numbers, marks and formulas made current; a pass that stops leaves the rest as it was.
-  const papers::RowPassEnd pass = runRowPass(app);
-  batch.noteRowPass(pass, kSelectionPass);
+  papers::PageBatch batch(app, kWorkingPapers.parameterSheet, kWorkingPapers.page);
+  host::Variant count;
+  if (auto stop = papers::openGenerator(batch, kWorkingPapers, count)) return std::move(*stop);
 
   batch.skipFailure([&] { showPageTemplate(app, batch.pageTemplate); });
 
@@ -88,7 +73,7 @@ core::Outcome generateWorkingPapers() {
       {compose({texts::kPapersGenerated1, count, texts::kPapersGenerated2, LF, LF, texts::kPapersProtected}),
        0,
        {}},
-      texts::kPapersUnit);
+      kWorkingPapers.texts.unit);
 }
 
 }  // namespace vehicles

@@ -12,6 +12,7 @@
 
 #include "engine/model/workbook.h"
 #include "library/core/workbook_model.h"
+#include "library/host/attach.h"
 #include "library/host/embedded/embedded_host.h"
 #include "platform/ui/scripted_prompter.h"
 
@@ -42,6 +43,7 @@ inline std::unique_ptr<engine::Workbook> foreignWorkbook() {
 // The process host, emptied, with `book` open and active (when given).
 inline host::embedded::EmbeddedApplication& processHostWith(std::unique_ptr<engine::Workbook> book) {
   auto& app = host::embedded::processApplication();
+  host::installHost(&app);
   app.reset();
   if (book) app.adopt(std::move(book));
   return app;

@@ -1,5 +1,6 @@
 #pragma once
-// LibreOffice Calc, headless, as the interop tests use it: whether it is installed, a profile
+// LibreOffice Calc, headless, as the interop tests use it: whether it is installed (and what a
+// test does when it is not), a profile
 // of the test's own that recalculates every formula on load (so the values it reports are its
 // own and not the cached results we wrote), a file converted into another format, and the CSV
 // it writes read back.
@@ -18,7 +19,33 @@
 
 namespace test_support {
 
-inline bool haveSoffice() { return std::system("command -v soffice >/dev/null 2>&1") == 0; }
+inline bool haveProgram(const std::string& name) {
+  return std::system(("command -v '" + name + "' >/dev/null 2>&1").c_str()) == 0;
+}
+inline bool haveSoffice() { return haveProgram("soffice"); }
+inline bool havePythonUno() { return std::system("/usr/bin/python3 -c 'import uno' >/dev/null 2>&1") == 0; }
+
+// CI=true: the run is CI's, whose machine must have what every test needs.
+inline bool onCi() {
+  const char* ci = std::getenv("CI");
+  return ci != nullptr && std::string(ci) == "true";
+}
+
+}  // namespace test_support
+
+// What a LibreOffice test needs is missing (`what`: "soffice", "python3-uno"): on a developer's
+// machine the test is skipped; under CI=true it fails with this one line, so that a CI machine
+// without the office cannot pass in silence. For a test's body or SetUp(), which it leaves.
+#define PAPERGEN_NEED(present, what)                                                          \
+  do {                                                                                        \
+    if (!(present)) {                                                                         \
+      if (test_support::onCi())                                                               \
+        GTEST_FAIL() << (what) << " is missing, and CI=true needs it (scripts/setup --test)"; \
+      GTEST_SKIP() << (what) << " is missing";                                                \
+    }                                                                                         \
+  } while (false)
+
+namespace test_support {
 
 inline std::filesystem::path makeLibreOfficeProfile(const TempFolder& dir) {
   std::filesystem::path user = dir / "profile" / "user";

@@ -12,6 +12,7 @@
 
 #include "engine/xlsx/xlsx.h"
 #include "tests/engine/xlsx/test_files.h"
+#include "tests/support/libreoffice.h"
 
 namespace engine::xlsx {
 namespace {
@@ -70,9 +71,8 @@ TEST(Corpus, EverySavedWorkbookKeepsWhatItHeld) {
   std::cout << "corpus: " << loaded << " of " << files.size() << " workbooks load and save, " << formulas
             << " formula cells kept\n";
 
-  if (std::system("command -v soffice >/dev/null 2>&1") != 0) GTEST_SKIP() << "soffice is not installed";
-  if (std::system("/usr/bin/python3 -c 'import uno' >/dev/null 2>&1") != 0)
-    GTEST_SKIP() << "python3-uno is missing";
+  PAPERGEN_NEED(test_support::haveSoffice(), "soffice");
+  PAPERGEN_NEED(test_support::havePythonUno(), "python3-uno");
   std::string report = run("timeout 900 /usr/bin/python3 '" + (kCorpus / "check_corpus.py").string() + "' '" +
                            kCorpus.string() + "' '" + (dir / "saved").string() + "' 2>&1");
   // What the model is known not to keep yet, by file and feature; the load says so too.

@@ -32,7 +32,7 @@ std::filesystem::path convert(const TempDir& dir, const std::filesystem::path& f
 }
 
 TEST(LibreOffice, RecalculatesOurFormulasToOurValues) {
-  if (!haveSoffice()) GTEST_SKIP() << "soffice is not installed";
+  PAPERGEN_NEED(haveSoffice(), "soffice");
   TempDir dir;
   Workbook book;
   Worksheet& ws = book.addSheet("公式");
@@ -106,7 +106,7 @@ TEST(LibreOffice, RecalculatesOurFormulasToOurValues) {
 }
 
 TEST(LibreOffice, WorkbookItSavesLoadsHereIntact) {
-  if (!haveSoffice()) GTEST_SKIP() << "soffice is not installed";
+  PAPERGEN_NEED(haveSoffice(), "soffice");
   TempDir dir;
   auto book = testing::sampleWorkbook();
   save(*book, dir / "ours.xlsx");
@@ -170,10 +170,9 @@ TEST(LibreOffice, WorkbookItSavesLoadsHereIntact) {
 }
 
 TEST(LibreOffice, ProtectionWeWriteUnlocksThereWithItsPassword) {
-  if (!haveSoffice()) GTEST_SKIP() << "soffice is not installed";
+  PAPERGEN_NEED(haveSoffice(), "soffice");
   // Debian's own interpreter: python3-uno installs its module there, not in other pythons.
-  if (std::system("/usr/bin/python3 -c 'import uno' >/dev/null 2>&1") != 0)
-    GTEST_SKIP() << "python3-uno is missing";
+  PAPERGEN_NEED(test_support::havePythonUno(), "python3-uno");
   TempDir dir;
   auto book = testing::sampleWorkbook();
   save(*book, dir / "protected.xlsx");
@@ -204,7 +203,7 @@ bool sameValue(const Value& ours, const Value& theirs) {
 // its values must be the expected ones, except where a case names the convention in which
 // LibreOffice differs (those are listed, not failed).
 TEST(LibreOffice, ComputesTheFormulaCasesAsExpected) {
-  if (!haveSoffice()) GTEST_SKIP() << "soffice is not installed";
+  PAPERGEN_NEED(haveSoffice(), "soffice");
   TempDir dir;
   const std::string ownSheet = "本表";
   struct Check {

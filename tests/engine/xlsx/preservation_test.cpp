@@ -113,7 +113,7 @@ TEST(Preservation, KeptPartsAreCopiedAsStoredNeverInflated) {
   std::string blob;
   for (int i = 0; blob.size() < (2u << 20); ++i)
     blob += "<p n=\"" + std::to_string(i * 7919 % 100003) + "\"/>";
-  ZipWriter other(3);  // a deflate of its own, unlike the save's
+  ZipWriter other(DeflateOptions{DeflateBackend::Zlib, 9});  // a deflate of its own, unlike the save's
   for (const auto& [name, data] : macroPackageWithDrawing()) other.add(name, data);
   other.add("xl/media/blob.bin", blob);
   testing::writeBytes(dir / "in.xlsm", other.finish());

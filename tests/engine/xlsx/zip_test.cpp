@@ -2,6 +2,7 @@
 // are refused with an error that says what is wrong.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 
 #include "engine/xlsx/zip_format.h"
@@ -14,8 +15,8 @@ namespace {
 // How the sample's large part reaches the writer.
 enum class Handed { Copied, Owned, InPieces, InOddPieces };
 
-std::string sampleArchive(Handed how = Handed::Copied) {
-  ZipWriter w;
+std::string sampleArchive(Handed how = Handed::Copied, const DeflateOptions& deflate = {}) {
+  ZipWriter w(deflate);
   w.add("a.xml", "<a/>");
   std::string big;
   for (int i = 0; i < 20000; ++i) big += "<row r=\"" + std::to_string(i) + "\"/>";
@@ -86,6 +87,43 @@ TEST(Zip, WrittenArchiveReadsBackAndIsDeterministic) {
             r.find("xl/worksheets/sheet1.xml")->uncompressedSize / 5);
   EXPECT_EQ(r.read(*r.find("empty")).view(), "");
   EXPECT_EQ(r.find("missing"), nullptr);
+}
+
+// Each library the writer can deflate with, at its lowest and highest level, gives the same
+// parts, whole and cut into pieces primed with what came before them.
+TEST(Zip, EveryDeflateBackendWritesWhatReadsBack) {
+  const std::string byDefault = sampleArchive();
+  ZipReader first(byDefault, "book.xlsx", {});
+  const std::string expected(first.read(*first.find("xl/worksheets/sheet1.xml")).view());
+  const struct {
+    DeflateBackend backend;
+    int level;
+  } cases[] = {{DeflateBackend::Isal, 1},
+               {DeflateBackend::Isal, 3},
+               {DeflateBackend::Zlib, 1},
+               {DeflateBackend::Zlib, 9}};
+  for (const auto& c : cases) {
+    for (Handed how : {Handed::Copied, Handed::InPieces, Handed::InOddPieces}) {
+      SCOPED_TRACE(testing::Message() << "backend " << static_cast<int>(c.backend) << " level " << c.level
+                                      << " handed " << static_cast<int>(how));
+      const std::string zip = sampleArchive(how, {c.backend, c.level});
+      EXPECT_EQ(zip, sampleArchive(how, {c.backend, c.level}));
+      ZipReader r(zip, "book.xlsx", {});
+      ASSERT_EQ(r.entries().size(), 3u);
+      EXPECT_EQ(r.read(*r.find("a.xml")).view(), "<a/>");
+      const ZipEntry& sheet = *r.find("xl/worksheets/sheet1.xml");
+      EXPECT_EQ(r.read(sheet).view(), expected);
+      std::string streamed;
+      r.readInPieces(sheet, [&](std::string_view p) {
+        streamed += p;
+        return true;
+      });
+      EXPECT_EQ(streamed, expected);
+      EXPECT_LT(sheet.compressedSize, sheet.uncompressedSize / 5);
+    }
+  }
+  EXPECT_THROW(ZipWriter({DeflateBackend::Isal, 4}), std::invalid_argument);
+  EXPECT_THROW(ZipWriter({DeflateBackend::Zlib, 0}), std::invalid_argument);
 }
 
 TEST(Zip, DamagedArchivesAreRefusedWithAReason) {

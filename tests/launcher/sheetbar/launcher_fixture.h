@@ -14,6 +14,7 @@
 #include "library/commands/exports.h"
 #include "library/core/library_files.h"
 #include "library/host/embedded/embedded_host.h"
+#include "library/host/selection/selection.h"
 #include "platform/ui/scripted_prompter.h"
 #include "tests/support/screen.h"
 
@@ -32,6 +33,7 @@ protected:
     fs::create_directories(dir_);
     ::setenv("PAPERGEN_REGISTRY", (dir_ / "registry").c_str(), 1);
     ASSERT_EQ(DllRegisterServer(), com::kOk);
+    host::selectHost();  // as the launcher's main() does
     host::embedded::processApplication().reset();
     ui::installPrompter(&boxes_);
     runner_ = std::make_unique<launcher::CommandRunner>();

@@ -8,8 +8,8 @@
 #include <QMessageBox>
 #include <QPixmap>
 
+#include "desktop/prompter/qt_prompter.h"
 #include "launcher/about_box.h"
-#include "platform/ui/qt_prompter.h"
 #include "tests/launcher/sheetbar/launcher_fixture.h"
 #include "tests/support/pictures.h"
 

@@ -12,7 +12,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "platform/ui/qt_prompter.h"
+#include "desktop/prompter/qt_prompter.h"
 #include "tests/support/screen.h"
 
 using ui::Answer;

@@ -21,7 +21,7 @@ double number(const std::string& text) {
 }
 
 TEST_F(LibreOffice, ComputesTheFiguresEveryPageShows) {
-  if (!test_support::haveSoffice()) GTEST_SKIP() << "soffice is not installed";
+  PAPERGEN_NEED(test_support::haveSoffice(), "soffice");
   // Three machines with every cost term in use, priced in euro, yen and Swiss francs.
   putAsset(5, {.name = "五轴联动加工中心",
                .quantity = 1,

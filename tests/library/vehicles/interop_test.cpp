@@ -34,7 +34,7 @@ void expectSame(const std::vector<std::vector<std::string>>& theirs, int row, in
 }
 
 TEST_F(Interop, PagesAndValuationsAgreeWithLibreOffice) {
-  if (!test_support::haveSoffice()) GTEST_SKIP() << "soffice is not installed";
+  PAPERGEN_NEED(test_support::haveSoffice(), "soffice");
   Vehicle noMileage;
   noMileage.ratedKm = 0;
   Vehicle noScores;
