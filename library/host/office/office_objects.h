@@ -95,6 +95,9 @@ protected:
 private:
   friend class OfficeWorkbook;
   Reference<css::table::XCellRange> cellRange(const Area& a) const;
+  // Rows given one height in one call each; false (nothing lost) where the office's view could
+  // not take them, and the caller sets them run by run.
+  bool setHeightThroughView(int height, const std::vector<std::pair<int, int>>& runs);
   Reference<css::beans::XPropertySet> rangeProperties(const Area& a) const;
   // Refusals the office does not make through its API: what a protected sheet keeps.
   void requireWritable(const Area& a, const char* action);
@@ -141,6 +144,16 @@ public:
   void viewMoved() { viewMoved_ = true; }
   // Formula results read before a write are no longer current, on any sheet.
   void formulasStale();
+  // From the first change a command makes until the work is handed over (flushView) or the
+  // workbook is let go, the office neither recalculates nor repaints after every call: automatic
+  // calculation off, controllers and actions locked. What was on before is put back on every
+  // path, before the office saves, prints or shows the view.
+  void quiet();
+  void loud();
+  // Cells changed in the office: with its automatic calculation held, formula results are
+  // brought up to date before the next one is read.
+  void changed() { calculationDue_ = quiet_ && autoCalculationWasOn_; }
+  void bringResultsUpToDate();
   // A percentage or date typed into a General cell gives the cell that format.
   void applyTypedFormat(OfficeWorksheet& sheet, engine::CellAddr cell, const std::string& format);
   void setActive(OfficeWorksheet& sheet) { active_ = &sheet; }
@@ -175,6 +188,9 @@ private:
   std::vector<std::unique_ptr<OfficeWorksheet>> sheets_;
   OfficeWorksheet* active_ = nullptr;
   bool viewMoved_ = false;
+  bool quiet_ = false;
+  bool autoCalculationWasOn_ = false;
+  bool calculationDue_ = false;
 };
 
 }  // namespace host::office

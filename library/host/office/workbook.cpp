@@ -3,10 +3,12 @@
 
 #include <com/sun/star/container/XNameAccess.hpp>
 #include <com/sun/star/container/XNamed.hpp>
+#include <com/sun/star/document/XActionLockable.hpp>
 #include <com/sun/star/frame/XController.hpp>
 #include <com/sun/star/frame/XStorable.hpp>
 #include <com/sun/star/frame/XTitle.hpp>
 #include <com/sun/star/lang/Locale.hpp>
+#include <com/sun/star/sheet/XCalculatable.hpp>
 #include <com/sun/star/sheet/XCellRangeAddressable.hpp>
 #include <com/sun/star/sheet/XSheetCellRanges.hpp>
 #include <com/sun/star/sheet/XSpreadsheetView.hpp>
@@ -49,7 +51,45 @@ OfficeWorkbook::OfficeWorkbook(OfficeApplication& app, const Reference<css::fram
                                bool openedHere)
     : app_(app), model_(model), document_(model_, UNO_QUERY_THROW), openedHere_(openedHere) {}
 
-OfficeWorkbook::~OfficeWorkbook() = default;
+OfficeWorkbook::~OfficeWorkbook() {
+  try {
+    loud();
+  } catch (const Error&) {
+    // The office went away or closed the document: there is nothing left to put back.
+  }
+}
+
+void OfficeWorkbook::quiet() {
+  if (quiet_) return;
+  guarded("cannot hold the office's recalculation of a workbook", [&] {
+    Reference<css::sheet::XCalculatable> calculation(model_, UNO_QUERY_THROW);
+    autoCalculationWasOn_ = calculation->isAutomaticCalculationEnabled() != 0;
+    if (autoCalculationWasOn_) calculation->enableAutomaticCalculation(false);
+    quiet_ = true;
+    model_->lockControllers();
+    Reference<css::document::XActionLockable>(model_, UNO_QUERY_THROW)->addActionLock();
+  });
+}
+
+void OfficeWorkbook::bringResultsUpToDate() {
+  if (!calculationDue_) return;
+  guarded("cannot recalculate a workbook",
+          [&] { Reference<css::sheet::XCalculatable>(model_, UNO_QUERY_THROW)->calculate(); });
+  calculationDue_ = false;
+}
+
+void OfficeWorkbook::loud() {
+  if (!quiet_) return;
+  quiet_ = false;
+  calculationDue_ = false;
+  guarded("cannot give the office back its recalculation of a workbook", [&] {
+    Reference<css::document::XActionLockable> actions(model_, UNO_QUERY_THROW);
+    if (actions->isActionLocked()) actions->removeActionLock();
+    if (model_->hasControllersLocked()) model_->unlockControllers();
+    if (autoCalculationWasOn_)
+      Reference<css::sheet::XCalculatable>(model_, UNO_QUERY_THROW)->enableAutomaticCalculation(true);
+  });
+}
 
 std::string OfficeWorkbook::name() const {
   return guarded("cannot read the name of a workbook", [&] {
@@ -153,8 +193,14 @@ void OfficeWorkbook::flushWrites() {
 }
 
 void OfficeWorkbook::flushView() {
-  flushWrites();
-  for (auto& s : sheets_) s->flushRowHeights();
+  try {
+    flushWrites();
+    for (auto& s : sheets_) s->flushRowHeights();
+  } catch (const Error&) {
+    loud();
+    throw;
+  }
+  loud();
   if (!active_ || !viewMoved_) return;
   viewMoved_ = false;
   guarded("cannot show the cursor in '" + name() + "'", [&] {
@@ -254,6 +300,7 @@ void OfficeWorkbook::saveAs(const std::filesystem::path& file) {
 }
 
 void OfficeWorkbook::close() {
+  loud();
   guarded("cannot close '" + name() + "'",
           [&] { Reference<css::util::XCloseable>(model_, UNO_QUERY_THROW)->close(true); });
   app_.closed(*this);

@@ -1,6 +1,11 @@
 #include <com/sun/star/beans/XPropertyState.hpp>
 #include <com/sun/star/container/XIndexAccess.hpp>
+#include <com/sun/star/frame/DispatchHelper.hpp>
 #include <com/sun/star/frame/XController.hpp>
+#include <com/sun/star/frame/XDispatchHelper.hpp>
+#include <com/sun/star/frame/XDispatchProvider.hpp>
+#include <com/sun/star/frame/XFrame.hpp>
+#include <com/sun/star/lang/XMultiServiceFactory.hpp>
 #include <com/sun/star/sheet/CellDeleteMode.hpp>
 #include <com/sun/star/sheet/CellFlags.hpp>
 #include <com/sun/star/sheet/XCellRangeAddressable.hpp>
@@ -8,8 +13,10 @@
 #include <com/sun/star/sheet/XCellRangeFormula.hpp>
 #include <com/sun/star/sheet/XCellRangeMovement.hpp>
 #include <com/sun/star/sheet/XCellRangesQuery.hpp>
+#include <com/sun/star/sheet/XSheetCellRangeContainer.hpp>
 #include <com/sun/star/sheet/XSheetCellRanges.hpp>
 #include <com/sun/star/sheet/XSheetOperation.hpp>
+#include <com/sun/star/sheet/XSpreadsheetView.hpp>
 #include <com/sun/star/table/XCell.hpp>
 #include <com/sun/star/table/XColumnRowRange.hpp>
 #include <com/sun/star/table/XTableColumns.hpp>
@@ -19,6 +26,7 @@
 #include <com/sun/star/util/XProtectable.hpp>
 #include <com/sun/star/util/XSearchDescriptor.hpp>
 #include <com/sun/star/util/XSearchable.hpp>
+#include <com/sun/star/view/XSelectionSupplier.hpp>
 
 #include "engine/base/address.h"
 #include "library/host/office/connection.h"
@@ -276,6 +284,7 @@ void OfficeWorksheet::paste() {
                 "cannot paste " + Range(source, clip->area).address() + " at " + describe(cursor_) +
                     ": the block would run past the edge of the sheet");
   requireWritable(target, "paste into");
+  book_.quiet();
   settle();
   guarded("cannot paste at " + describe(cursor_), [&] {
     css::table::CellAddress to;
@@ -290,6 +299,7 @@ void OfficeWorksheet::paste() {
     from.EndRow = clip->area.lastRow - 1;
     Reference<css::sheet::XCellRangeMovement>(sheet_, UNO_QUERY_THROW)->copyRange(to, from);
   });
+  book_.changed();
   book_.flushWrites();  // formula results change with the pasted block
   selection_ = target;
   book_.viewMoved();
@@ -329,6 +339,7 @@ void OfficeWorksheet::write(const Area& a, const std::function<CellContent(int, 
   if (count > kMaxCellsPerWrite)
     throw Error("cannot write " + std::to_string(count) + " cells of " + describe(a) + " one by one");
   requireWritable(a, "write to");
+  book_.quiet();
   for (int r = a.firstRow; r <= a.lastRow; ++r)
     for (int c = a.firstColumn; c <= a.lastColumn; ++c) {
       CellContent cell = content(r, c);
@@ -374,6 +385,7 @@ void OfficeWorksheet::flushWrites() {
     for (const auto& [at, cell] : formatted) book_.applyTypedFormat(*this, at, *cell->numberFormat);
   });
   pending_.clear();
+  book_.changed();
 }
 
 void OfficeWorksheet::readBlock(int row, int column) {
@@ -432,6 +444,7 @@ void OfficeWorksheet::readBlock(int row, int column) {
 Variant OfficeWorksheet::readFormulaValue(int row, int column) {
   if (auto it = formulaValues_.find({row, column}); it != formulaValues_.end()) return it->second;
   book_.flushWrites();
+  book_.bringResultsUpToDate();
   Variant value = guarded("cannot read " + describe(Area::cell(row, column)), [&]() -> Variant {
     auto cell = sheet_->getCellByPosition(column - 1, row - 1);
     if (const sal_Int32 error = cell->getError()) return Variant(errorValueOf(error));
@@ -511,6 +524,7 @@ void OfficeWorksheet::clearContents(const Area& a) {
     Reference<css::sheet::XSheetOperation>(cellRange(a), UNO_QUERY_THROW)
         ->clearContents(VALUE | DATETIME | STRING | FORMULA);
   });
+  book_.changed();
   book_.flushWrites();
 }
 
@@ -615,6 +629,7 @@ void OfficeWorksheet::setRowHeight(const Area& a, double height) {
     throw Error(Refusal::ProtectedSheet, {name_, {}},
                 "cannot change row heights on '" + name_ + "': the sheet is protected");
   const int h = heightToOffice(height);
+  book_.quiet();
   if (a.rows() > 4096) {
     // Every row of a sheet at once: one call, after the heights set before it.
     flushRowHeights();
@@ -626,20 +641,69 @@ void OfficeWorksheet::setRowHeight(const Area& a, double height) {
   for (int r = a.firstRow; r <= a.lastRow; ++r) pendingHeights_[r] = h;
 }
 
-// Rows of one height that follow each other are set in one call.
+// Rows of one height that follow each other are one run. A batch of pages gives a few heights
+// over thousands of short runs, and a call per run costs more than a millisecond: there the rows
+// of each height are marked in the office's view at once and given their height by one command.
 void OfficeWorksheet::flushRowHeights() {
   if (pendingHeights_.empty()) return;
+  std::map<int, std::vector<std::pair<int, int>>> runsByHeight;
+  std::size_t runCount = 0;
+  for (auto it = pendingHeights_.begin(); it != pendingHeights_.end();) {
+    const int first = it->first, h = it->second;
+    int last = first;
+    for (++it; it != pendingHeights_.end() && it->first == last + 1 && it->second == h; ++it)
+      last = it->first;
+    runsByHeight[h].emplace_back(first, last);
+    ++runCount;
+  }
+  constexpr std::size_t kRunsWorthTheView = 16;
   guarded("cannot set the row heights of '" + name_ + "'", [&] {
-    auto it = pendingHeights_.begin();
-    while (it != pendingHeights_.end()) {
-      const int first = it->first, h = it->second;
-      int last = first;
-      for (++it; it != pendingHeights_.end() && it->first == last + 1 && it->second == h; ++it)
-        last = it->first;
-      put(rowsOf(cellRange({first, 1, last, 1})), "Height", sal_Int32(h));
+    for (const auto& [h, runs] : runsByHeight) {
+      if (runCount >= kRunsWorthTheView && runs.size() > 1 && !isProtected() && setHeightThroughView(h, runs))
+        continue;
+      for (const auto& [first, last] : runs)
+        put(rowsOf(cellRange({first, 1, last, 1})), "Height", sal_Int32(h));
     }
   });
   pendingHeights_.clear();
+}
+
+bool OfficeWorksheet::setHeightThroughView(int height, const std::vector<std::pair<int, int>>& runs) {
+  Reference<css::sheet::XSpreadsheetView> view(book_.model()->getCurrentController(), UNO_QUERY);
+  if (!view.is()) return false;
+  Reference<css::view::XSelectionSupplier> selection(view, UNO_QUERY_THROW);
+  // The person's view is put back as it was: the command's own cursor is shown when the work is
+  // handed over.
+  const Reference<css::sheet::XSpreadsheet> shownSheet = view->getActiveSheet();
+  const Any shownSelection = selection->getSelection();
+  Reference<css::sheet::XSheetCellRangeContainer> rows(
+      Reference<css::lang::XMultiServiceFactory>(book_.model(), UNO_QUERY_THROW)
+          ->createInstance(ou("com.sun.star.sheet.SheetCellRanges")),
+      UNO_QUERY_THROW);
+  Sequence<css::table::CellRangeAddress> addresses(static_cast<sal_Int32>(runs.size()));
+  auto* out = addresses.getArray();
+  for (const auto& [first, last] : runs) {
+    out->Sheet = index();
+    out->StartColumn = 0;
+    out->EndColumn = 0;
+    out->StartRow = first - 1;
+    out->EndRow = last - 1;
+    ++out;
+  }
+  rows->addRangeAddresses(addresses, false);
+  view->setActiveSheet(sheet_);
+  selection->select(Any(Reference<css::sheet::XSheetCellRanges>(rows, UNO_QUERY_THROW)));
+  Reference<css::frame::XDispatchProvider> frame(book_.model()->getCurrentController()->getFrame(),
+                                                 UNO_QUERY_THROW);
+  // The command takes the height in 1/100 mm, as the rows' Height property does.
+  css::frame::DispatchHelper::create(book_.application().connection().context())
+      ->executeDispatch(frame, ou(".uno:RowHeight"), ou(""), 0,
+                        properties({property("RowHeight", Any(sal_Int16(height)))}));
+  view->setActiveSheet(shownSheet);
+  selection->select(shownSelection);
+  // A command the view refused leaves the rows as they were: the last run says whether it went in.
+  const int last = runs.back().second;
+  return get<sal_Int32>(rowsOf(cellRange({last, 1, last, 1})), "Height") == height;
 }
 
 void OfficeWorksheet::autofitColumns(const Area& a) {
@@ -719,12 +783,14 @@ void OfficeWorksheet::remove(const Area& a, Shift shift) {
                      ->getByName(ou(name_)),
                  UNO_QUERY_THROW);
   });
+  book_.changed();
   book_.flushWrites();
 }
 
 std::optional<Area> OfficeWorksheet::find(const Area& a, std::string_view what, LookIn lookIn,
                                           SearchDirection direction) {
   book_.flushWrites();
+  book_.bringResultsUpToDate();
   return guarded("cannot search " + describe(a), [&]() -> std::optional<Area> {
     Reference<css::util::XSearchable> searchable(cellRange(a), UNO_QUERY_THROW);
     auto descriptor = searchable->createSearchDescriptor();
