@@ -145,15 +145,12 @@ public:
   // Formula results read before a write are no longer current, on any sheet.
   void formulasStale();
   // From the first change a command makes until the work is handed over (flushView) or the
-  // workbook is let go, the office neither recalculates nor repaints after every call: automatic
-  // calculation off, controllers and actions locked. What was on before is put back on every
-  // path, before the office saves, prints or shows the view.
+  // workbook is let go, the office does not repaint after every call: its controllers and
+  // actions are locked, and unlocked on every path, before the office saves, prints or shows the
+  // view. (Its automatic calculation stays on: a command reads formula results after most of its
+  // writes, and holding it only moved the same recalculation into calls of its own.)
   void quiet();
   void loud();
-  // Cells changed in the office: with its automatic calculation held, formula results are
-  // brought up to date before the next one is read.
-  void changed() { calculationDue_ = quiet_ && autoCalculationWasOn_; }
-  void bringResultsUpToDate();
   // A percentage or date typed into a General cell gives the cell that format.
   void applyTypedFormat(OfficeWorksheet& sheet, engine::CellAddr cell, const std::string& format);
   void setActive(OfficeWorksheet& sheet) { active_ = &sheet; }
@@ -189,8 +186,6 @@ private:
   OfficeWorksheet* active_ = nullptr;
   bool viewMoved_ = false;
   bool quiet_ = false;
-  bool autoCalculationWasOn_ = false;
-  bool calculationDue_ = false;
 };
 
 }  // namespace host::office

@@ -8,7 +8,6 @@
 #include <com/sun/star/frame/XStorable.hpp>
 #include <com/sun/star/frame/XTitle.hpp>
 #include <com/sun/star/lang/Locale.hpp>
-#include <com/sun/star/sheet/XCalculatable.hpp>
 #include <com/sun/star/sheet/XCellRangeAddressable.hpp>
 #include <com/sun/star/sheet/XSheetCellRanges.hpp>
 #include <com/sun/star/sheet/XSpreadsheetView.hpp>
@@ -61,33 +60,20 @@ OfficeWorkbook::~OfficeWorkbook() {
 
 void OfficeWorkbook::quiet() {
   if (quiet_) return;
-  guarded("cannot hold the office's recalculation of a workbook", [&] {
-    Reference<css::sheet::XCalculatable> calculation(model_, UNO_QUERY_THROW);
-    autoCalculationWasOn_ = calculation->isAutomaticCalculationEnabled() != 0;
-    if (autoCalculationWasOn_) calculation->enableAutomaticCalculation(false);
-    quiet_ = true;
+  guarded("cannot lock the office's view of a workbook", [&] {
     model_->lockControllers();
+    quiet_ = true;
     Reference<css::document::XActionLockable>(model_, UNO_QUERY_THROW)->addActionLock();
   });
-}
-
-void OfficeWorkbook::bringResultsUpToDate() {
-  if (!calculationDue_) return;
-  guarded("cannot recalculate a workbook",
-          [&] { Reference<css::sheet::XCalculatable>(model_, UNO_QUERY_THROW)->calculate(); });
-  calculationDue_ = false;
 }
 
 void OfficeWorkbook::loud() {
   if (!quiet_) return;
   quiet_ = false;
-  calculationDue_ = false;
-  guarded("cannot give the office back its recalculation of a workbook", [&] {
+  guarded("cannot unlock the office's view of a workbook", [&] {
     Reference<css::document::XActionLockable> actions(model_, UNO_QUERY_THROW);
     if (actions->isActionLocked()) actions->removeActionLock();
     if (model_->hasControllersLocked()) model_->unlockControllers();
-    if (autoCalculationWasOn_)
-      Reference<css::sheet::XCalculatable>(model_, UNO_QUERY_THROW)->enableAutomaticCalculation(true);
   });
 }
 

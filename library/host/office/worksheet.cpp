@@ -299,7 +299,6 @@ void OfficeWorksheet::paste() {
     from.EndRow = clip->area.lastRow - 1;
     Reference<css::sheet::XCellRangeMovement>(sheet_, UNO_QUERY_THROW)->copyRange(to, from);
   });
-  book_.changed();
   book_.flushWrites();  // formula results change with the pasted block
   selection_ = target;
   book_.viewMoved();
@@ -385,7 +384,6 @@ void OfficeWorksheet::flushWrites() {
     for (const auto& [at, cell] : formatted) book_.applyTypedFormat(*this, at, *cell->numberFormat);
   });
   pending_.clear();
-  book_.changed();
 }
 
 void OfficeWorksheet::readBlock(int row, int column) {
@@ -444,17 +442,23 @@ void OfficeWorksheet::readBlock(int row, int column) {
 Variant OfficeWorksheet::readFormulaValue(int row, int column) {
   if (auto it = formulaValues_.find({row, column}); it != formulaValues_.end()) return it->second;
   book_.flushWrites();
-  book_.bringResultsUpToDate();
+  // The value first: one call less than asking for an error first, and errors are rare. The
+  // office refuses an error value in a data array, or leaves it out (#N/A): then the error is asked.
   Variant value = guarded("cannot read " + describe(Area::cell(row, column)), [&]() -> Variant {
     auto cell = sheet_->getCellByPosition(column - 1, row - 1);
-    if (const sal_Int32 error = cell->getError()) return Variant(errorValueOf(error));
-    const auto data = Reference<css::sheet::XCellRangeData>(cell, UNO_QUERY_THROW)->getDataArray();
+    Sequence<Sequence<Any>> data;
+    try {
+      data = Reference<css::sheet::XCellRangeData>(cell, UNO_QUERY_THROW)->getDataArray();
+    } catch (const css::uno::RuntimeException&) {
+      data = {};
+    }
     double d = 0;
     rtl::OUString s;
     if (data.getLength() == 1 && data[0].getLength() == 1) {
       if (data[0][0] >>= d) return Variant(d);
-      if ((data[0][0] >>= s) && !s.isEmpty()) return Variant(utf8(s));
+      if (data[0][0] >>= s) return s.isEmpty() ? Variant() : Variant(utf8(s));
     }
+    if (const sal_Int32 error = cell->getError()) return Variant(errorValueOf(error));
     return Variant();
   });
   formulaValues_[{row, column}] = value;
@@ -524,7 +528,6 @@ void OfficeWorksheet::clearContents(const Area& a) {
     Reference<css::sheet::XSheetOperation>(cellRange(a), UNO_QUERY_THROW)
         ->clearContents(VALUE | DATETIME | STRING | FORMULA);
   });
-  book_.changed();
   book_.flushWrites();
 }
 
@@ -783,14 +786,12 @@ void OfficeWorksheet::remove(const Area& a, Shift shift) {
                      ->getByName(ou(name_)),
                  UNO_QUERY_THROW);
   });
-  book_.changed();
   book_.flushWrites();
 }
 
 std::optional<Area> OfficeWorksheet::find(const Area& a, std::string_view what, LookIn lookIn,
                                           SearchDirection direction) {
   book_.flushWrites();
-  book_.bringResultsUpToDate();
   return guarded("cannot search " + describe(a), [&]() -> std::optional<Area> {
     Reference<css::util::XSearchable> searchable(cellRange(a), UNO_QUERY_THROW);
     auto descriptor = searchable->createSearchDescriptor();
