@@ -244,6 +244,52 @@ TEST_F(Differential, MachineryScenarioGivesTheSameWorkbookOnBothHosts) {
   }
 }
 
+// The other two asset types, every row of their samples: select, papers, surveys where the type
+// has them, and clearing, compared after each step. Their pages differ from the machinery page
+// in blocks, heights and cells, which the office host stacks by the same devices.
+TEST_F(Differential, ImportedAndVehicleScenariosGiveTheSameWorkbookOnBothHosts) {
+  struct Scenario {
+    const char* name;
+    const char* showMethod;
+    const char* sheet;
+    const char* samples;
+    bool surveys;
+  };
+  for (const Scenario& scenario :
+       {Scenario{"imported", "xsjksbdgcs", "进口设备参数表", "imported.csv", false},
+        Scenario{"vehicles", "xsjtdgcs", "交通车辆参数表", "vehicles.csv", true}}) {
+    SCOPED_TRACE(scenario.name);
+    const fs::path start = *dir_ / (std::string(scenario.name) + "-start.xlsx");
+    ASSERT_EQ(papergen("embedded", {"new", start.string()}).status, 0);
+    ASSERT_EQ(papergen("embedded", {"run", start.string(), "qidongshiyincangcanshubiao"}).status, 0);
+    ASSERT_EQ(papergen("embedded", {"run", start.string(), scenario.showMethod, "--yes"}).status, 0);
+    ASSERT_EQ(papergen("embedded", {"fill", start.string(), scenario.sheet,
+                                    (fs::path(PAPERGEN_SAMPLES) / scenario.samples).string(), "--at", "C5"})
+                  .status,
+              0);
+    ASSERT_EQ(papergen("embedded", {"set", start.string(), "'首页'!E3", "2023-12-31"}).status, 0);
+
+    const fs::path embeddedBook = *dir_ / (std::string(scenario.name) + "-embedded.xlsx"),
+                   officeBook = *dir_ / (std::string(scenario.name) + "-office.xlsx");
+    fs::copy_file(start, embeddedBook);
+    fs::copy_file(start, officeBook);
+    std::vector<std::vector<std::string>> steps = {
+        {"run", "BOOK", "xuanzhongshebeidigao", "--answer", "7", "--yes"},
+        {"run", "BOOK", "shengchengjiqishebeidigao", "--sheet", scenario.sheet, "--yes"},
+    };
+    if (scenario.surveys)
+      steps.push_back({"run", "BOOK", "shengchengshebeiyucheliangdigao", "--sheet", scenario.sheet, "--yes"});
+    steps.push_back({"run", "BOOK", "qingkongjiqishebeidigao", "--sheet", scenario.sheet, "--yes"});
+    for (const auto& step : steps) {
+      onBoth(step, embeddedBook, officeBook);
+      const auto diffs = differences(embeddedBook, officeBook);
+      std::string all;
+      for (const auto& d : diffs) all += "  " + d + "\n";
+      EXPECT_TRUE(diffs.empty()) << "after " << step[2] << ":\n" << all;
+    }
+  }
+}
+
 TEST_F(Differential, ForeignWorkbookAndRefusalsUnderProtectionAreTheSame) {
   const fs::path foreign = *dir_ / "foreign.xlsx";
   engine::Workbook other;
