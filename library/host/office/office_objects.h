@@ -6,11 +6,13 @@
 #include <com/sun/star/sheet/XSpreadsheetDocument.hpp>
 #include <com/sun/star/table/CellRangeAddress.hpp>
 #include <com/sun/star/table/XCellRange.hpp>
+#include <com/sun/star/util/XNumberFormats.hpp>
 
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -47,6 +49,10 @@ public:
   void flushRowHeights();
   // Formula results read since the last write are no longer current.
   void formulasChanged() { formulaValues_.clear(); }
+  // Cells known to hold a number format of their own, which typed input leaves as it is: a page
+  // template written page after page is asked once. Forgotten when cells move.
+  bool keepsItsFormat(engine::CellAddr cell) const { return formatted_.count({cell.row, cell.col}) > 0; }
+  void hasItsFormat(engine::CellAddr cell) { formatted_.insert({cell.row, cell.col}); }
   // The sheet's position in its workbook, for block copies between sheets.
   short index();
 
@@ -120,6 +126,7 @@ private:
   ReadCache cache_;
   std::map<std::pair<int, int>, Variant> formulaValues_;
   std::map<int, int> pendingHeights_;  // row -> height in 1/100 mm
+  std::set<std::pair<int, int>> formatted_;
   std::optional<bool> protected_;
   bool allowFormatting_ = false;
   mutable std::optional<bool> visible_;
@@ -175,6 +182,11 @@ public:
 
 private:
   std::vector<std::string> sheetNames() const;
+  // The document's number formats, with the keys of the format codes asked for so far and
+  // whether a key is the General format.
+  const Reference<css::util::XNumberFormats>& numberFormats();
+  sal_Int32 numberFormatKey(const std::string& code);
+  bool isGeneral(sal_Int32 key);
 
   OfficeApplication& app_;
   Reference<css::frame::XModel> model_;
@@ -186,6 +198,9 @@ private:
   OfficeWorksheet* active_ = nullptr;
   bool viewMoved_ = false;
   bool quiet_ = false;
+  Reference<css::util::XNumberFormats> numberFormats_;
+  std::map<std::string, sal_Int32> formatKeys_;
+  std::map<sal_Int32, bool> generalKeys_;
 };
 
 }  // namespace host::office

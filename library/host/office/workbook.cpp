@@ -200,20 +200,38 @@ void OfficeWorkbook::flushView() {
   });
 }
 
-void OfficeWorkbook::applyTypedFormat(OfficeWorksheet& sheet, engine::CellAddr cell,
-                                      const std::string& format) {
-  Reference<css::beans::XPropertySet> props(sheet.uno()->getCellByPosition(cell.col - 1, cell.row - 1),
-                                            UNO_QUERY_THROW);
-  auto formats = Reference<css::util::XNumberFormatsSupplier>(model_, UNO_QUERY_THROW)->getNumberFormats();
-  const sal_Int32 current = get<sal_Int32>(props, "NumberFormat");
-  const auto currentCode = utf8(get<rtl::OUString>(formats->getByKey(current), "FormatString"));
-  if (currentCode != "General" && currentCode != "Standard") return;  // a cell with a format keeps it
+const Reference<css::util::XNumberFormats>& OfficeWorkbook::numberFormats() {
+  if (!numberFormats_.is())
+    numberFormats_ =
+        Reference<css::util::XNumberFormatsSupplier>(model_, UNO_QUERY_THROW)->getNumberFormats();
+  return numberFormats_;
+}
+
+sal_Int32 OfficeWorkbook::numberFormatKey(const std::string& code) {
+  if (auto it = formatKeys_.find(code); it != formatKeys_.end()) return it->second;
   css::lang::Locale english;
   english.Language = ou("en");
   english.Country = ou("US");
-  sal_Int32 key = formats->queryKey(ou(format), english, false);
-  if (key < 0) key = formats->addNew(ou(format), english);
-  put(props, "NumberFormat", key);
+  sal_Int32 key = numberFormats()->queryKey(ou(code), english, false);
+  if (key < 0) key = numberFormats()->addNew(ou(code), english);
+  formatKeys_[code] = key;
+  return key;
+}
+
+bool OfficeWorkbook::isGeneral(sal_Int32 key) {
+  if (auto it = generalKeys_.find(key); it != generalKeys_.end()) return it->second;
+  const auto code = utf8(get<rtl::OUString>(numberFormats()->getByKey(key), "FormatString"));
+  return generalKeys_[key] = code == "General" || code == "Standard";
+}
+
+void OfficeWorkbook::applyTypedFormat(OfficeWorksheet& sheet, engine::CellAddr cell,
+                                      const std::string& format) {
+  if (sheet.keepsItsFormat(cell)) return;
+  Reference<css::beans::XPropertySet> props(sheet.uno()->getCellByPosition(cell.col - 1, cell.row - 1),
+                                            UNO_QUERY_THROW);
+  // A cell with a format keeps it.
+  if (isGeneral(get<sal_Int32>(props, "NumberFormat"))) put(props, "NumberFormat", numberFormatKey(format));
+  sheet.hasItsFormat(cell);
 }
 
 void OfficeWorkbook::protect(std::string_view password) {

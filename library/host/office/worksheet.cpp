@@ -160,6 +160,7 @@ void OfficeWorksheet::requireFormattable(const Area&, const char* action) {
 void OfficeWorksheet::settle() {
   book_.flushWrites();
   cache_.forget();
+  formatted_.clear();
 }
 
 // ---- the sheet
