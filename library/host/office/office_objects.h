@@ -37,6 +37,9 @@ public:
   bool isActive() const;
   // Sends the buffered writes of this sheet.
   void flushWrites();
+  // Sends the block copy into this sheet that is held back, if any.
+  void flushPaste();
+  bool hasPendingWrites() const { return !pending_.empty(); }
   // The cursor as the person left it in the office's view, then as the commands moved it.
   Area selectionArea() const { return selection_; }
   engine::CellAddr cursor() const { return {cursor_.firstRow, cursor_.firstColumn}; }
@@ -127,6 +130,16 @@ private:
   std::map<std::pair<int, int>, Variant> formulaValues_;
   std::map<int, int> pendingHeights_;  // row -> height in 1/100 mm
   std::set<std::pair<int, int>> formatted_;
+  // A block copy held back until the office is next asked anything: the block pasted right
+  // below it, from right below its source, with nothing written in between, joins it (a page's
+  // two blocks go over as one copy).
+  struct PendingPaste {
+    short sourceSheet;
+    Area from;
+    engine::CellAddr to;
+    std::string where;
+  };
+  std::optional<PendingPaste> pendingPaste_;
   std::optional<bool> protected_;
   bool allowFormatting_ = false;
   mutable std::optional<bool> visible_;
@@ -142,8 +155,11 @@ public:
   OfficeApplication& application() { return app_; }
   const Reference<css::frame::XModel>& model() const { return model_; }
   bool openedHere() const { return openedHere_; }
-  // Every sheet's buffered writes sent; formula results read before are no longer current.
+  // Every sheet's held-back block copies and buffered writes sent, in that order; formula results
+  // read before are no longer current.
   void flushWrites();
+  void flushPastes();
+  bool hasPendingWrites() const;
   // Writes, then the active sheet and the cursor, sent to the office's view when a command moved
   // them: a command that did not leaves the person's place as it was.
   void flushView();

@@ -20,6 +20,7 @@
 #include <com/sun/star/view/XSelectionSupplier.hpp>
 #include <osl/file.hxx>
 
+#include <algorithm>
 #include <random>
 
 #include "library/host/office/office_objects.h"
@@ -173,7 +174,16 @@ void OfficeWorkbook::formulasStale() {
   for (auto& s : sheets_) s->formulasChanged();
 }
 
+void OfficeWorkbook::flushPastes() {
+  for (auto& s : sheets_) s->flushPaste();
+}
+
+bool OfficeWorkbook::hasPendingWrites() const {
+  return std::any_of(sheets_.begin(), sheets_.end(), [](const auto& s) { return s->hasPendingWrites(); });
+}
+
 void OfficeWorkbook::flushWrites() {
+  flushPastes();
   for (auto& s : sheets_) s->flushWrites();
   formulasStale();
 }

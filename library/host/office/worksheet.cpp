@@ -136,6 +136,7 @@ bool OfficeWorksheet::isProtected() {
 // commands rely on the refusal.
 void OfficeWorksheet::requireWritable(const Area& a, const char* action) {
   if (!isProtected()) return;
+  book_.flushPastes();  // a copied block brings its cells' protection
   const bool locked = guarded("cannot read the cell protection of " + describe(a), [&] {
     auto props = rangeProperties(a);
     Reference<css::beans::XPropertyState> state(props, UNO_QUERY);
@@ -218,6 +219,7 @@ void OfficeWorksheet::protect(std::string_view password) { protect(password, Pro
 
 void OfficeWorksheet::protect(std::string_view password, const ProtectOptions& options) {
   // The office's own writes respect protection: what was written before must arrive before.
+  book_.flushPastes();
   flushWrites();
   flushRowHeights();
   guarded("cannot protect the sheet '" + name_ + "'", [&] {
@@ -286,23 +288,45 @@ void OfficeWorksheet::paste() {
                     ": the block would run past the edge of the sheet");
   requireWritable(target, "paste into");
   book_.quiet();
-  settle();
-  guarded("cannot paste at " + describe(cursor_), [&] {
-    css::table::CellAddress to;
-    to.Sheet = index();
-    to.Column = cursor_.firstColumn - 1;
-    to.Row = cursor_.firstRow - 1;
-    css::table::CellRangeAddress from;
-    from.Sheet = source.index();
-    from.StartColumn = clip->area.firstColumn - 1;
-    from.StartRow = clip->area.firstRow - 1;
-    from.EndColumn = clip->area.lastColumn - 1;
-    from.EndRow = clip->area.lastRow - 1;
-    Reference<css::sheet::XCellRangeMovement>(sheet_, UNO_QUERY_THROW)->copyRange(to, from);
-  });
-  book_.flushWrites();  // formula results change with the pasted block
+  const short from = source.index();
+  const bool joins = pendingPaste_ && &source != this && pendingPaste_->sourceSheet == from &&
+                     !book_.hasPendingWrites() && pendingPaste_->from.firstColumn == clip->area.firstColumn &&
+                     pendingPaste_->from.lastColumn == clip->area.lastColumn &&
+                     pendingPaste_->from.lastRow + 1 == clip->area.firstRow &&
+                     pendingPaste_->to.col == cursor_.firstColumn &&
+                     pendingPaste_->to.row + pendingPaste_->from.rows() == cursor_.firstRow;
+  if (joins) {
+    pendingPaste_->from.lastRow = clip->area.lastRow;
+  } else {
+    settle();  // what was written before, and a copy held back, go first
+    pendingPaste_ =
+        PendingPaste{from, clip->area, {cursor_.firstRow, cursor_.firstColumn}, describe(cursor_)};
+  }
+  cache_.forget();
+  formatted_.clear();
+  book_.formulasStale();  // formula results change with the pasted block
   selection_ = target;
   book_.viewMoved();
+}
+
+void OfficeWorksheet::flushPaste() {
+  if (!pendingPaste_) return;
+  const PendingPaste paste = *pendingPaste_;
+  pendingPaste_.reset();
+  guarded("cannot paste at " + paste.where, [&] {
+    css::table::CellAddress to;
+    to.Sheet = index();
+    to.Column = paste.to.col - 1;
+    to.Row = paste.to.row - 1;
+    css::table::CellRangeAddress range;
+    range.Sheet = paste.sourceSheet;
+    range.StartColumn = paste.from.firstColumn - 1;
+    range.StartRow = paste.from.firstRow - 1;
+    range.EndColumn = paste.from.lastColumn - 1;
+    range.EndRow = paste.from.lastRow - 1;
+    Reference<css::sheet::XCellRangeMovement>(sheet_, UNO_QUERY_THROW)->copyRange(to, range);
+  });
+  book_.formulasStale();
 }
 
 Range OfficeWorksheet::range(std::string_view address) {
@@ -395,6 +419,7 @@ void OfficeWorksheet::readBlock(int row, int column) {
   const Area block{top, left, std::min(kMaxRows, top + ReadCache::kRows - 1),
                    std::min(kMaxColumns, left + ReadCache::kColumns - 1)};
   std::vector<ReadCell> cells(static_cast<std::size_t>(ReadCache::kRows * ReadCache::kColumns));
+  book_.flushPastes();
   guarded("cannot read the cells of " + describe(block), [&] {
     auto range = cellRange(block);
     const auto formulas = Reference<css::sheet::XCellRangeFormula>(range, UNO_QUERY_THROW)->getFormulaArray();
@@ -535,6 +560,7 @@ void OfficeWorksheet::clearContents(const Area& a) {
 // ---- formats
 
 int OfficeWorksheet::fontColorIndex(const Area& a) {
+  book_.flushPastes();
   const sal_Int32 rgb = guarded("cannot read the font colour of " + describe(a), [&] {
     return get<sal_Int32>(rangeProperties(Area::cell(a.firstRow, a.firstColumn)), "CharColor");
   });
@@ -548,11 +574,13 @@ void OfficeWorksheet::setFontColorIndex(const Area& a, int index) {
     throw Error(Refusal::OutOfRange, {name_, {}},
                 "font colour index " + std::to_string(index) + " is not a palette index (0 to 56)");
   requireFormattable(a, "change the font colour");
+  book_.flushPastes();
   guarded("cannot set the font colour of " + describe(a),
           [&] { put(rangeProperties(a), "CharColor", sal_Int32(automatic ? -1 : paletteColor(index))); });
 }
 
 int OfficeWorksheet::interiorColorIndex(const Area& a) {
+  book_.flushPastes();
   return guarded("cannot read the fill of " + describe(a), [&] {
     auto props = rangeProperties(Area::cell(a.firstRow, a.firstColumn));
     const sal_Int32 rgb = get<sal_Int32>(props, "CellBackColor");
@@ -567,6 +595,7 @@ void OfficeWorksheet::setInteriorColorIndex(const Area& a, int index) {
     throw Error(Refusal::OutOfRange, {name_, {}},
                 "interior colour index " + std::to_string(index) + " is not a palette index (0 to 56)");
   requireFormattable(a, "change the fill");
+  book_.flushPastes();
   guarded("cannot set the fill of " + describe(a),
           [&] { put(rangeProperties(a), "CellBackColor", sal_Int32(none ? -1 : paletteColor(index))); });
 }
@@ -582,6 +611,7 @@ void OfficeWorksheet::setInteriorPattern(const Area& a, int pattern) {
                 " is not one this host draws (solid 1, none -4142)");
   requireFormattable(a, "change the fill");
   if (pattern == kPatternNone) {
+    book_.flushPastes();
     guarded("cannot set the fill of " + describe(a),
             [&] { put(rangeProperties(a), "CellBackColor", sal_Int32(-1)); });
   } else if (interiorColorIndex(a) == kColorIndexNone) {
