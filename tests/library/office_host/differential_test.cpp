@@ -290,6 +290,41 @@ TEST_F(Differential, ImportedAndVehicleScenariosGiveTheSameWorkbookOnBothHosts) 
   }
 }
 
+// A batch's row heights, many short runs of a few heights, go in once per height through the
+// office's view: every row gets its height, and the person's view stays on the sheet it showed.
+TEST_F(Differential, ManyRowHeightsGoInAtOnceAndLeaveTheViewAsItWas) {
+  const fs::path file = *dir_ / "heights.xlsx";
+  engine::Workbook wb;
+  wb.addSheet("shown").setValue({1, 1}, engine::Value::text("here"));
+  wb.addSheet("rows");
+  engine::xlsx::save(wb, file);
+  // A first command through a papergen process, as the other tests begin: an office on a fresh
+  // profile can drop the first bridge a process makes while it finishes starting.
+  ASSERT_EQ(papergen("office", {"set", file.string(), "'shown'!B1", "first"}).status, 0);
+  auto expected = [](int row) { return row == 41 ? 20.0 : row % 2 ? 12.75 : 33.0; };
+  {
+    host::office::OfficeApplication app(*settings_);
+    host::Worksheet& rows = app.open(file).worksheet("rows");
+    host::Worksheet& shown = app.activeWorkbook().worksheet("shown");
+    std::vector<double> before;
+    for (int r = 1; r <= 41; ++r) before.push_back(shown.cells(r, 1).rowHeight());
+    for (int r = 1; r <= 41; ++r) rows.cells(r, 1).setRowHeight(expected(r));
+    app.flush();
+    for (int r = 1; r <= 41; ++r) {
+      EXPECT_NEAR(rows.cells(r, 1).rowHeight(), expected(r), 0.01) << "row " << r;
+      EXPECT_EQ(shown.cells(r, 1).rowHeight(), before[static_cast<std::size_t>(r - 1)])
+          << "row " << r << " of the sheet the view shows";
+    }
+    app.disconnect();
+  }
+  // The document stays open in the office: its view is read afresh.
+  host::office::OfficeApplication again(*settings_);
+  ASSERT_EQ(again.workbookCount(), 1u);
+  EXPECT_EQ(again.activeWorkbook().activeSheet().name(), "shown");
+  again.activeWorkbook().close();
+  again.disconnect();
+}
+
 TEST_F(Differential, ForeignWorkbookAndRefusalsUnderProtectionAreTheSame) {
   const fs::path foreign = *dir_ / "foreign.xlsx";
   engine::Workbook other;
