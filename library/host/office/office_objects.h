@@ -6,11 +6,13 @@
 #include <com/sun/star/sheet/XSpreadsheetDocument.hpp>
 #include <com/sun/star/table/CellRangeAddress.hpp>
 #include <com/sun/star/table/XCellRange.hpp>
+#include <com/sun/star/util/XNumberFormats.hpp>
 
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -35,6 +37,9 @@ public:
   bool isActive() const;
   // Sends the buffered writes of this sheet.
   void flushWrites();
+  // Sends the block copy into this sheet that is held back, if any.
+  void flushPaste();
+  bool hasPendingWrites() const { return !pending_.empty(); }
   // The cursor as the person left it in the office's view, then as the commands moved it.
   Area selectionArea() const { return selection_; }
   engine::CellAddr cursor() const { return {cursor_.firstRow, cursor_.firstColumn}; }
@@ -47,6 +52,10 @@ public:
   void flushRowHeights();
   // Formula results read since the last write are no longer current.
   void formulasChanged() { formulaValues_.clear(); }
+  // Cells known to hold a number format of their own, which typed input leaves as it is: a page
+  // template written page after page is asked once. Forgotten when cells move.
+  bool keepsItsFormat(engine::CellAddr cell) const { return formatted_.count({cell.row, cell.col}) > 0; }
+  void hasItsFormat(engine::CellAddr cell) { formatted_.insert({cell.row, cell.col}); }
   // The sheet's position in its workbook, for block copies between sheets.
   short index();
 
@@ -95,6 +104,9 @@ protected:
 private:
   friend class OfficeWorkbook;
   Reference<css::table::XCellRange> cellRange(const Area& a) const;
+  // Rows given one height in one call each; false (nothing lost) where the office's view could
+  // not take them, and the caller sets them run by run.
+  bool setHeightThroughView(int height, const std::vector<std::pair<int, int>>& runs);
   Reference<css::beans::XPropertySet> rangeProperties(const Area& a) const;
   // Refusals the office does not make through its API: what a protected sheet keeps.
   void requireWritable(const Area& a, const char* action);
@@ -117,6 +129,17 @@ private:
   ReadCache cache_;
   std::map<std::pair<int, int>, Variant> formulaValues_;
   std::map<int, int> pendingHeights_;  // row -> height in 1/100 mm
+  std::set<std::pair<int, int>> formatted_;
+  // A block copy held back until the office is next asked anything: the block pasted right
+  // below it, from right below its source, with nothing written in between, joins it (a page's
+  // two blocks go over as one copy).
+  struct PendingPaste {
+    short sourceSheet;
+    Area from;
+    engine::CellAddr to;
+    std::string where;
+  };
+  std::optional<PendingPaste> pendingPaste_;
   std::optional<bool> protected_;
   bool allowFormatting_ = false;
   mutable std::optional<bool> visible_;
@@ -132,8 +155,11 @@ public:
   OfficeApplication& application() { return app_; }
   const Reference<css::frame::XModel>& model() const { return model_; }
   bool openedHere() const { return openedHere_; }
-  // Every sheet's buffered writes sent; formula results read before are no longer current.
+  // Every sheet's held-back block copies and buffered writes sent, in that order; formula results
+  // read before are no longer current.
   void flushWrites();
+  void flushPastes();
+  bool hasPendingWrites() const;
   // Writes, then the active sheet and the cursor, sent to the office's view when a command moved
   // them: a command that did not leaves the person's place as it was.
   void flushView();
@@ -141,6 +167,13 @@ public:
   void viewMoved() { viewMoved_ = true; }
   // Formula results read before a write are no longer current, on any sheet.
   void formulasStale();
+  // From the first change a command makes until the work is handed over (flushView) or the
+  // workbook is let go, the office does not repaint after every call: its controllers and
+  // actions are locked, and unlocked on every path, before the office saves, prints or shows the
+  // view. (Its automatic calculation stays on: a command reads formula results after most of its
+  // writes, and holding it only moved the same recalculation into calls of its own.)
+  void quiet();
+  void loud();
   // A percentage or date typed into a General cell gives the cell that format.
   void applyTypedFormat(OfficeWorksheet& sheet, engine::CellAddr cell, const std::string& format);
   void setActive(OfficeWorksheet& sheet) { active_ = &sheet; }
@@ -165,6 +198,11 @@ public:
 
 private:
   std::vector<std::string> sheetNames() const;
+  // The document's number formats, with the keys of the format codes asked for so far and
+  // whether a key is the General format.
+  const Reference<css::util::XNumberFormats>& numberFormats();
+  sal_Int32 numberFormatKey(const std::string& code);
+  bool isGeneral(sal_Int32 key);
 
   OfficeApplication& app_;
   Reference<css::frame::XModel> model_;
@@ -175,6 +213,10 @@ private:
   std::vector<std::unique_ptr<OfficeWorksheet>> sheets_;
   OfficeWorksheet* active_ = nullptr;
   bool viewMoved_ = false;
+  bool quiet_ = false;
+  Reference<css::util::XNumberFormats> numberFormats_;
+  std::map<std::string, sal_Int32> formatKeys_;
+  std::map<sal_Int32, bool> generalKeys_;
 };
 
 }  // namespace host::office

@@ -3,6 +3,7 @@
 
 #include <com/sun/star/container/XNameAccess.hpp>
 #include <com/sun/star/container/XNamed.hpp>
+#include <com/sun/star/document/XActionLockable.hpp>
 #include <com/sun/star/frame/XController.hpp>
 #include <com/sun/star/frame/XStorable.hpp>
 #include <com/sun/star/frame/XTitle.hpp>
@@ -19,6 +20,7 @@
 #include <com/sun/star/view/XSelectionSupplier.hpp>
 #include <osl/file.hxx>
 
+#include <algorithm>
 #include <random>
 
 #include "library/host/office/office_objects.h"
@@ -49,7 +51,32 @@ OfficeWorkbook::OfficeWorkbook(OfficeApplication& app, const Reference<css::fram
                                bool openedHere)
     : app_(app), model_(model), document_(model_, UNO_QUERY_THROW), openedHere_(openedHere) {}
 
-OfficeWorkbook::~OfficeWorkbook() = default;
+OfficeWorkbook::~OfficeWorkbook() {
+  try {
+    loud();
+  } catch (const Error&) {
+    // The office went away or closed the document: there is nothing left to put back.
+  }
+}
+
+void OfficeWorkbook::quiet() {
+  if (quiet_) return;
+  guarded("cannot lock the office's view of a workbook", [&] {
+    model_->lockControllers();
+    quiet_ = true;
+    Reference<css::document::XActionLockable>(model_, UNO_QUERY_THROW)->addActionLock();
+  });
+}
+
+void OfficeWorkbook::loud() {
+  if (!quiet_) return;
+  quiet_ = false;
+  guarded("cannot unlock the office's view of a workbook", [&] {
+    Reference<css::document::XActionLockable> actions(model_, UNO_QUERY_THROW);
+    if (actions->isActionLocked()) actions->removeActionLock();
+    if (model_->hasControllersLocked()) model_->unlockControllers();
+  });
+}
 
 std::string OfficeWorkbook::name() const {
   return guarded("cannot read the name of a workbook", [&] {
@@ -147,14 +174,29 @@ void OfficeWorkbook::formulasStale() {
   for (auto& s : sheets_) s->formulasChanged();
 }
 
+void OfficeWorkbook::flushPastes() {
+  for (auto& s : sheets_) s->flushPaste();
+}
+
+bool OfficeWorkbook::hasPendingWrites() const {
+  return std::any_of(sheets_.begin(), sheets_.end(), [](const auto& s) { return s->hasPendingWrites(); });
+}
+
 void OfficeWorkbook::flushWrites() {
+  flushPastes();
   for (auto& s : sheets_) s->flushWrites();
   formulasStale();
 }
 
 void OfficeWorkbook::flushView() {
-  flushWrites();
-  for (auto& s : sheets_) s->flushRowHeights();
+  try {
+    flushWrites();
+    for (auto& s : sheets_) s->flushRowHeights();
+  } catch (const Error&) {
+    loud();
+    throw;
+  }
+  loud();
   if (!active_ || !viewMoved_) return;
   viewMoved_ = false;
   guarded("cannot show the cursor in '" + name() + "'", [&] {
@@ -168,20 +210,38 @@ void OfficeWorkbook::flushView() {
   });
 }
 
-void OfficeWorkbook::applyTypedFormat(OfficeWorksheet& sheet, engine::CellAddr cell,
-                                      const std::string& format) {
-  Reference<css::beans::XPropertySet> props(sheet.uno()->getCellByPosition(cell.col - 1, cell.row - 1),
-                                            UNO_QUERY_THROW);
-  auto formats = Reference<css::util::XNumberFormatsSupplier>(model_, UNO_QUERY_THROW)->getNumberFormats();
-  const sal_Int32 current = get<sal_Int32>(props, "NumberFormat");
-  const auto currentCode = utf8(get<rtl::OUString>(formats->getByKey(current), "FormatString"));
-  if (currentCode != "General" && currentCode != "Standard") return;  // a cell with a format keeps it
+const Reference<css::util::XNumberFormats>& OfficeWorkbook::numberFormats() {
+  if (!numberFormats_.is())
+    numberFormats_ =
+        Reference<css::util::XNumberFormatsSupplier>(model_, UNO_QUERY_THROW)->getNumberFormats();
+  return numberFormats_;
+}
+
+sal_Int32 OfficeWorkbook::numberFormatKey(const std::string& code) {
+  if (auto it = formatKeys_.find(code); it != formatKeys_.end()) return it->second;
   css::lang::Locale english;
   english.Language = ou("en");
   english.Country = ou("US");
-  sal_Int32 key = formats->queryKey(ou(format), english, false);
-  if (key < 0) key = formats->addNew(ou(format), english);
-  put(props, "NumberFormat", key);
+  sal_Int32 key = numberFormats()->queryKey(ou(code), english, false);
+  if (key < 0) key = numberFormats()->addNew(ou(code), english);
+  formatKeys_[code] = key;
+  return key;
+}
+
+bool OfficeWorkbook::isGeneral(sal_Int32 key) {
+  if (auto it = generalKeys_.find(key); it != generalKeys_.end()) return it->second;
+  const auto code = utf8(get<rtl::OUString>(numberFormats()->getByKey(key), "FormatString"));
+  return generalKeys_[key] = code == "General" || code == "Standard";
+}
+
+void OfficeWorkbook::applyTypedFormat(OfficeWorksheet& sheet, engine::CellAddr cell,
+                                      const std::string& format) {
+  if (sheet.keepsItsFormat(cell)) return;
+  Reference<css::beans::XPropertySet> props(sheet.uno()->getCellByPosition(cell.col - 1, cell.row - 1),
+                                            UNO_QUERY_THROW);
+  // A cell with a format keeps it.
+  if (isGeneral(get<sal_Int32>(props, "NumberFormat"))) put(props, "NumberFormat", numberFormatKey(format));
+  sheet.hasItsFormat(cell);
 }
 
 void OfficeWorkbook::protect(std::string_view password) {
@@ -254,6 +314,7 @@ void OfficeWorkbook::saveAs(const std::filesystem::path& file) {
 }
 
 void OfficeWorkbook::close() {
+  loud();
   guarded("cannot close '" + name() + "'",
           [&] { Reference<css::util::XCloseable>(model_, UNO_QUERY_THROW)->close(true); });
   app_.closed(*this);

@@ -1,6 +1,11 @@
 #include <com/sun/star/beans/XPropertyState.hpp>
 #include <com/sun/star/container/XIndexAccess.hpp>
+#include <com/sun/star/frame/DispatchHelper.hpp>
 #include <com/sun/star/frame/XController.hpp>
+#include <com/sun/star/frame/XDispatchHelper.hpp>
+#include <com/sun/star/frame/XDispatchProvider.hpp>
+#include <com/sun/star/frame/XFrame.hpp>
+#include <com/sun/star/lang/XMultiServiceFactory.hpp>
 #include <com/sun/star/sheet/CellDeleteMode.hpp>
 #include <com/sun/star/sheet/CellFlags.hpp>
 #include <com/sun/star/sheet/XCellRangeAddressable.hpp>
@@ -8,8 +13,10 @@
 #include <com/sun/star/sheet/XCellRangeFormula.hpp>
 #include <com/sun/star/sheet/XCellRangeMovement.hpp>
 #include <com/sun/star/sheet/XCellRangesQuery.hpp>
+#include <com/sun/star/sheet/XSheetCellRangeContainer.hpp>
 #include <com/sun/star/sheet/XSheetCellRanges.hpp>
 #include <com/sun/star/sheet/XSheetOperation.hpp>
+#include <com/sun/star/sheet/XSpreadsheetView.hpp>
 #include <com/sun/star/table/XCell.hpp>
 #include <com/sun/star/table/XColumnRowRange.hpp>
 #include <com/sun/star/table/XTableColumns.hpp>
@@ -19,6 +26,7 @@
 #include <com/sun/star/util/XProtectable.hpp>
 #include <com/sun/star/util/XSearchDescriptor.hpp>
 #include <com/sun/star/util/XSearchable.hpp>
+#include <com/sun/star/view/XSelectionSupplier.hpp>
 
 #include "engine/base/address.h"
 #include "library/host/office/connection.h"
@@ -128,6 +136,7 @@ bool OfficeWorksheet::isProtected() {
 // commands rely on the refusal.
 void OfficeWorksheet::requireWritable(const Area& a, const char* action) {
   if (!isProtected()) return;
+  book_.flushPastes();  // a copied block brings its cells' protection
   const bool locked = guarded("cannot read the cell protection of " + describe(a), [&] {
     auto props = rangeProperties(a);
     Reference<css::beans::XPropertyState> state(props, UNO_QUERY);
@@ -152,6 +161,7 @@ void OfficeWorksheet::requireFormattable(const Area&, const char* action) {
 void OfficeWorksheet::settle() {
   book_.flushWrites();
   cache_.forget();
+  formatted_.clear();
 }
 
 // ---- the sheet
@@ -209,6 +219,7 @@ void OfficeWorksheet::protect(std::string_view password) { protect(password, Pro
 
 void OfficeWorksheet::protect(std::string_view password, const ProtectOptions& options) {
   // The office's own writes respect protection: what was written before must arrive before.
+  book_.flushPastes();
   flushWrites();
   flushRowHeights();
   guarded("cannot protect the sheet '" + name_ + "'", [&] {
@@ -276,23 +287,46 @@ void OfficeWorksheet::paste() {
                 "cannot paste " + Range(source, clip->area).address() + " at " + describe(cursor_) +
                     ": the block would run past the edge of the sheet");
   requireWritable(target, "paste into");
-  settle();
-  guarded("cannot paste at " + describe(cursor_), [&] {
-    css::table::CellAddress to;
-    to.Sheet = index();
-    to.Column = cursor_.firstColumn - 1;
-    to.Row = cursor_.firstRow - 1;
-    css::table::CellRangeAddress from;
-    from.Sheet = source.index();
-    from.StartColumn = clip->area.firstColumn - 1;
-    from.StartRow = clip->area.firstRow - 1;
-    from.EndColumn = clip->area.lastColumn - 1;
-    from.EndRow = clip->area.lastRow - 1;
-    Reference<css::sheet::XCellRangeMovement>(sheet_, UNO_QUERY_THROW)->copyRange(to, from);
-  });
-  book_.flushWrites();  // formula results change with the pasted block
+  book_.quiet();
+  const short from = source.index();
+  const bool joins = pendingPaste_ && &source != this && pendingPaste_->sourceSheet == from &&
+                     !book_.hasPendingWrites() && pendingPaste_->from.firstColumn == clip->area.firstColumn &&
+                     pendingPaste_->from.lastColumn == clip->area.lastColumn &&
+                     pendingPaste_->from.lastRow + 1 == clip->area.firstRow &&
+                     pendingPaste_->to.col == cursor_.firstColumn &&
+                     pendingPaste_->to.row + pendingPaste_->from.rows() == cursor_.firstRow;
+  if (joins) {
+    pendingPaste_->from.lastRow = clip->area.lastRow;
+  } else {
+    settle();  // what was written before, and a copy held back, go first
+    pendingPaste_ =
+        PendingPaste{from, clip->area, {cursor_.firstRow, cursor_.firstColumn}, describe(cursor_)};
+  }
+  cache_.forget();
+  formatted_.clear();
+  book_.formulasStale();  // formula results change with the pasted block
   selection_ = target;
   book_.viewMoved();
+}
+
+void OfficeWorksheet::flushPaste() {
+  if (!pendingPaste_) return;
+  const PendingPaste paste = *pendingPaste_;
+  pendingPaste_.reset();
+  guarded("cannot paste at " + paste.where, [&] {
+    css::table::CellAddress to;
+    to.Sheet = index();
+    to.Column = paste.to.col - 1;
+    to.Row = paste.to.row - 1;
+    css::table::CellRangeAddress range;
+    range.Sheet = paste.sourceSheet;
+    range.StartColumn = paste.from.firstColumn - 1;
+    range.StartRow = paste.from.firstRow - 1;
+    range.EndColumn = paste.from.lastColumn - 1;
+    range.EndRow = paste.from.lastRow - 1;
+    Reference<css::sheet::XCellRangeMovement>(sheet_, UNO_QUERY_THROW)->copyRange(to, range);
+  });
+  book_.formulasStale();
 }
 
 Range OfficeWorksheet::range(std::string_view address) {
@@ -329,6 +363,7 @@ void OfficeWorksheet::write(const Area& a, const std::function<CellContent(int, 
   if (count > kMaxCellsPerWrite)
     throw Error("cannot write " + std::to_string(count) + " cells of " + describe(a) + " one by one");
   requireWritable(a, "write to");
+  book_.quiet();
   for (int r = a.firstRow; r <= a.lastRow; ++r)
     for (int c = a.firstColumn; c <= a.lastColumn; ++c) {
       CellContent cell = content(r, c);
@@ -384,6 +419,7 @@ void OfficeWorksheet::readBlock(int row, int column) {
   const Area block{top, left, std::min(kMaxRows, top + ReadCache::kRows - 1),
                    std::min(kMaxColumns, left + ReadCache::kColumns - 1)};
   std::vector<ReadCell> cells(static_cast<std::size_t>(ReadCache::kRows * ReadCache::kColumns));
+  book_.flushPastes();
   guarded("cannot read the cells of " + describe(block), [&] {
     auto range = cellRange(block);
     const auto formulas = Reference<css::sheet::XCellRangeFormula>(range, UNO_QUERY_THROW)->getFormulaArray();
@@ -432,16 +468,23 @@ void OfficeWorksheet::readBlock(int row, int column) {
 Variant OfficeWorksheet::readFormulaValue(int row, int column) {
   if (auto it = formulaValues_.find({row, column}); it != formulaValues_.end()) return it->second;
   book_.flushWrites();
+  // The value first: one call less than asking for an error first, and errors are rare. The
+  // office refuses an error value in a data array, or leaves it out (#N/A): then the error is asked.
   Variant value = guarded("cannot read " + describe(Area::cell(row, column)), [&]() -> Variant {
     auto cell = sheet_->getCellByPosition(column - 1, row - 1);
-    if (const sal_Int32 error = cell->getError()) return Variant(errorValueOf(error));
-    const auto data = Reference<css::sheet::XCellRangeData>(cell, UNO_QUERY_THROW)->getDataArray();
+    Sequence<Sequence<Any>> data;
+    try {
+      data = Reference<css::sheet::XCellRangeData>(cell, UNO_QUERY_THROW)->getDataArray();
+    } catch (const css::uno::RuntimeException&) {
+      data = {};
+    }
     double d = 0;
     rtl::OUString s;
     if (data.getLength() == 1 && data[0].getLength() == 1) {
       if (data[0][0] >>= d) return Variant(d);
-      if ((data[0][0] >>= s) && !s.isEmpty()) return Variant(utf8(s));
+      if (data[0][0] >>= s) return s.isEmpty() ? Variant() : Variant(utf8(s));
     }
+    if (const sal_Int32 error = cell->getError()) return Variant(errorValueOf(error));
     return Variant();
   });
   formulaValues_[{row, column}] = value;
@@ -517,6 +560,7 @@ void OfficeWorksheet::clearContents(const Area& a) {
 // ---- formats
 
 int OfficeWorksheet::fontColorIndex(const Area& a) {
+  book_.flushPastes();
   const sal_Int32 rgb = guarded("cannot read the font colour of " + describe(a), [&] {
     return get<sal_Int32>(rangeProperties(Area::cell(a.firstRow, a.firstColumn)), "CharColor");
   });
@@ -530,11 +574,13 @@ void OfficeWorksheet::setFontColorIndex(const Area& a, int index) {
     throw Error(Refusal::OutOfRange, {name_, {}},
                 "font colour index " + std::to_string(index) + " is not a palette index (0 to 56)");
   requireFormattable(a, "change the font colour");
+  book_.flushPastes();
   guarded("cannot set the font colour of " + describe(a),
           [&] { put(rangeProperties(a), "CharColor", sal_Int32(automatic ? -1 : paletteColor(index))); });
 }
 
 int OfficeWorksheet::interiorColorIndex(const Area& a) {
+  book_.flushPastes();
   return guarded("cannot read the fill of " + describe(a), [&] {
     auto props = rangeProperties(Area::cell(a.firstRow, a.firstColumn));
     const sal_Int32 rgb = get<sal_Int32>(props, "CellBackColor");
@@ -549,6 +595,7 @@ void OfficeWorksheet::setInteriorColorIndex(const Area& a, int index) {
     throw Error(Refusal::OutOfRange, {name_, {}},
                 "interior colour index " + std::to_string(index) + " is not a palette index (0 to 56)");
   requireFormattable(a, "change the fill");
+  book_.flushPastes();
   guarded("cannot set the fill of " + describe(a),
           [&] { put(rangeProperties(a), "CellBackColor", sal_Int32(none ? -1 : paletteColor(index))); });
 }
@@ -564,6 +611,7 @@ void OfficeWorksheet::setInteriorPattern(const Area& a, int pattern) {
                 " is not one this host draws (solid 1, none -4142)");
   requireFormattable(a, "change the fill");
   if (pattern == kPatternNone) {
+    book_.flushPastes();
     guarded("cannot set the fill of " + describe(a),
             [&] { put(rangeProperties(a), "CellBackColor", sal_Int32(-1)); });
   } else if (interiorColorIndex(a) == kColorIndexNone) {
@@ -615,6 +663,7 @@ void OfficeWorksheet::setRowHeight(const Area& a, double height) {
     throw Error(Refusal::ProtectedSheet, {name_, {}},
                 "cannot change row heights on '" + name_ + "': the sheet is protected");
   const int h = heightToOffice(height);
+  book_.quiet();
   if (a.rows() > 4096) {
     // Every row of a sheet at once: one call, after the heights set before it.
     flushRowHeights();
@@ -626,20 +675,69 @@ void OfficeWorksheet::setRowHeight(const Area& a, double height) {
   for (int r = a.firstRow; r <= a.lastRow; ++r) pendingHeights_[r] = h;
 }
 
-// Rows of one height that follow each other are set in one call.
+// Rows of one height that follow each other are one run. A batch of pages gives a few heights
+// over thousands of short runs, and a call per run costs more than a millisecond: there the rows
+// of each height are marked in the office's view at once and given their height by one command.
 void OfficeWorksheet::flushRowHeights() {
   if (pendingHeights_.empty()) return;
+  std::map<int, std::vector<std::pair<int, int>>> runsByHeight;
+  std::size_t runCount = 0;
+  for (auto it = pendingHeights_.begin(); it != pendingHeights_.end();) {
+    const int first = it->first, h = it->second;
+    int last = first;
+    for (++it; it != pendingHeights_.end() && it->first == last + 1 && it->second == h; ++it)
+      last = it->first;
+    runsByHeight[h].emplace_back(first, last);
+    ++runCount;
+  }
+  constexpr std::size_t kRunsWorthTheView = 16;
   guarded("cannot set the row heights of '" + name_ + "'", [&] {
-    auto it = pendingHeights_.begin();
-    while (it != pendingHeights_.end()) {
-      const int first = it->first, h = it->second;
-      int last = first;
-      for (++it; it != pendingHeights_.end() && it->first == last + 1 && it->second == h; ++it)
-        last = it->first;
-      put(rowsOf(cellRange({first, 1, last, 1})), "Height", sal_Int32(h));
+    for (const auto& [h, runs] : runsByHeight) {
+      if (runCount >= kRunsWorthTheView && runs.size() > 1 && !isProtected() && setHeightThroughView(h, runs))
+        continue;
+      for (const auto& [first, last] : runs)
+        put(rowsOf(cellRange({first, 1, last, 1})), "Height", sal_Int32(h));
     }
   });
   pendingHeights_.clear();
+}
+
+bool OfficeWorksheet::setHeightThroughView(int height, const std::vector<std::pair<int, int>>& runs) {
+  Reference<css::sheet::XSpreadsheetView> view(book_.model()->getCurrentController(), UNO_QUERY);
+  if (!view.is()) return false;
+  Reference<css::view::XSelectionSupplier> selection(view, UNO_QUERY_THROW);
+  // The person's view is put back as it was: the command's own cursor is shown when the work is
+  // handed over.
+  const Reference<css::sheet::XSpreadsheet> shownSheet = view->getActiveSheet();
+  const Any shownSelection = selection->getSelection();
+  Reference<css::sheet::XSheetCellRangeContainer> rows(
+      Reference<css::lang::XMultiServiceFactory>(book_.model(), UNO_QUERY_THROW)
+          ->createInstance(ou("com.sun.star.sheet.SheetCellRanges")),
+      UNO_QUERY_THROW);
+  Sequence<css::table::CellRangeAddress> addresses(static_cast<sal_Int32>(runs.size()));
+  auto* out = addresses.getArray();
+  for (const auto& [first, last] : runs) {
+    out->Sheet = index();
+    out->StartColumn = 0;
+    out->EndColumn = 0;
+    out->StartRow = first - 1;
+    out->EndRow = last - 1;
+    ++out;
+  }
+  rows->addRangeAddresses(addresses, false);
+  view->setActiveSheet(sheet_);
+  selection->select(Any(Reference<css::sheet::XSheetCellRanges>(rows, UNO_QUERY_THROW)));
+  Reference<css::frame::XDispatchProvider> frame(book_.model()->getCurrentController()->getFrame(),
+                                                 UNO_QUERY_THROW);
+  // The command takes the height in 1/100 mm, as the rows' Height property does.
+  css::frame::DispatchHelper::create(book_.application().connection().context())
+      ->executeDispatch(frame, ou(".uno:RowHeight"), ou(""), 0,
+                        properties({property("RowHeight", Any(sal_Int16(height)))}));
+  view->setActiveSheet(shownSheet);
+  selection->select(shownSelection);
+  // A command the view refused leaves the rows as they were: the last run says whether it went in.
+  const int last = runs.back().second;
+  return get<sal_Int32>(rowsOf(cellRange({last, 1, last, 1})), "Height") == height;
 }
 
 void OfficeWorksheet::autofitColumns(const Area& a) {

@@ -244,6 +244,87 @@ TEST_F(Differential, MachineryScenarioGivesTheSameWorkbookOnBothHosts) {
   }
 }
 
+// The other two asset types, every row of their samples: select, papers, surveys where the type
+// has them, and clearing, compared after each step. Their pages differ from the machinery page
+// in blocks, heights and cells, which the office host stacks by the same devices.
+TEST_F(Differential, ImportedAndVehicleScenariosGiveTheSameWorkbookOnBothHosts) {
+  struct Scenario {
+    const char* name;
+    const char* showMethod;
+    const char* sheet;
+    const char* samples;
+    bool surveys;
+  };
+  for (const Scenario& scenario :
+       {Scenario{"imported", "xsjksbdgcs", "进口设备参数表", "imported.csv", false},
+        Scenario{"vehicles", "xsjtdgcs", "交通车辆参数表", "vehicles.csv", true}}) {
+    SCOPED_TRACE(scenario.name);
+    const fs::path start = *dir_ / (std::string(scenario.name) + "-start.xlsx");
+    ASSERT_EQ(papergen("embedded", {"new", start.string()}).status, 0);
+    ASSERT_EQ(papergen("embedded", {"run", start.string(), "qidongshiyincangcanshubiao"}).status, 0);
+    ASSERT_EQ(papergen("embedded", {"run", start.string(), scenario.showMethod, "--yes"}).status, 0);
+    ASSERT_EQ(papergen("embedded", {"fill", start.string(), scenario.sheet,
+                                    (fs::path(PAPERGEN_SAMPLES) / scenario.samples).string(), "--at", "C5"})
+                  .status,
+              0);
+    ASSERT_EQ(papergen("embedded", {"set", start.string(), "'首页'!E3", "2023-12-31"}).status, 0);
+
+    const fs::path embeddedBook = *dir_ / (std::string(scenario.name) + "-embedded.xlsx"),
+                   officeBook = *dir_ / (std::string(scenario.name) + "-office.xlsx");
+    fs::copy_file(start, embeddedBook);
+    fs::copy_file(start, officeBook);
+    std::vector<std::vector<std::string>> steps = {
+        {"run", "BOOK", "xuanzhongshebeidigao", "--answer", "7", "--yes"},
+        {"run", "BOOK", "shengchengjiqishebeidigao", "--sheet", scenario.sheet, "--yes"},
+    };
+    if (scenario.surveys)
+      steps.push_back({"run", "BOOK", "shengchengshebeiyucheliangdigao", "--sheet", scenario.sheet, "--yes"});
+    steps.push_back({"run", "BOOK", "qingkongjiqishebeidigao", "--sheet", scenario.sheet, "--yes"});
+    for (const auto& step : steps) {
+      onBoth(step, embeddedBook, officeBook);
+      const auto diffs = differences(embeddedBook, officeBook);
+      std::string all;
+      for (const auto& d : diffs) all += "  " + d + "\n";
+      EXPECT_TRUE(diffs.empty()) << "after " << step[2] << ":\n" << all;
+    }
+  }
+}
+
+// A batch's row heights, many short runs of a few heights, go in once per height through the
+// office's view: every row gets its height, and the person's view stays on the sheet it showed.
+TEST_F(Differential, ManyRowHeightsGoInAtOnceAndLeaveTheViewAsItWas) {
+  const fs::path file = *dir_ / "heights.xlsx";
+  engine::Workbook wb;
+  wb.addSheet("shown").setValue({1, 1}, engine::Value::text("here"));
+  wb.addSheet("rows");
+  engine::xlsx::save(wb, file);
+  // A first command through a papergen process, as the other tests begin: an office on a fresh
+  // profile can drop the first bridge a process makes while it finishes starting.
+  ASSERT_EQ(papergen("office", {"set", file.string(), "'shown'!B1", "first"}).status, 0);
+  auto expected = [](int row) { return row == 41 ? 20.0 : row % 2 ? 12.75 : 33.0; };
+  {
+    host::office::OfficeApplication app(*settings_);
+    host::Worksheet& rows = app.open(file).worksheet("rows");
+    host::Worksheet& shown = app.activeWorkbook().worksheet("shown");
+    std::vector<double> before;
+    for (int r = 1; r <= 41; ++r) before.push_back(shown.cells(r, 1).rowHeight());
+    for (int r = 1; r <= 41; ++r) rows.cells(r, 1).setRowHeight(expected(r));
+    app.flush();
+    for (int r = 1; r <= 41; ++r) {
+      EXPECT_NEAR(rows.cells(r, 1).rowHeight(), expected(r), 0.01) << "row " << r;
+      EXPECT_EQ(shown.cells(r, 1).rowHeight(), before[static_cast<std::size_t>(r - 1)])
+          << "row " << r << " of the sheet the view shows";
+    }
+    app.disconnect();
+  }
+  // The document stays open in the office: its view is read afresh.
+  host::office::OfficeApplication again(*settings_);
+  ASSERT_EQ(again.workbookCount(), 1u);
+  EXPECT_EQ(again.activeWorkbook().activeSheet().name(), "shown");
+  again.activeWorkbook().close();
+  again.disconnect();
+}
+
 TEST_F(Differential, ForeignWorkbookAndRefusalsUnderProtectionAreTheSame) {
   const fs::path foreign = *dir_ / "foreign.xlsx";
   engine::Workbook other;
