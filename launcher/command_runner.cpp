@@ -7,6 +7,7 @@
 #include "launcher/registration.h"
 #include "library/commands/class1.h"
 #include "library/core/prologue.h"
+#include "library/core/protection_password.h"
 #include "library/host/attach.h"
 #include "library/host/embedded/embedded_host.h"
 #include "library/host/embedded/workbook_file.h"
@@ -57,7 +58,17 @@ const std::string kOfficeGone =
 
 void CommandRunner::openWorkbook(const std::filesystem::path& file) {
   auto lock = host::embedded::lockWorkbookFile(file);
-  book_ = &host::embedded::openWorkbookFile(file);
+  host::Workbook& book = host::embedded::openWorkbookFile(file);
+  // The commands unprotect with the password papergen is set to use: under another, every such
+  // step would fail on its own, so the workbook is refused once, here.
+  const engine::WorkbookProtection& p = host::embedded::processApplication().model(book).protection();
+  if ((p.structure || p.windows) && !engine::verifyPassword(p.password, core::protectionPassword())) {
+    book.close();
+    throw host::Error(
+        host::Refusal::WrongPassword, {},
+        file.string() + " is protected with another password than PAPERGEN_PROTECTION_PASSWORD");
+  }
+  book_ = &book;
   lock_ = std::move(lock);
   file_ = book_->path();
   tellWarnings(host::embedded::processApplication().openWarnings(), "打开时");
@@ -75,11 +86,14 @@ bool CommandRunner::openEmbeddedWorkbook(const std::filesystem::path& file) {
   try {
     openWorkbook(file);
     return true;
-  } catch (const host::Error&) {
+  } catch (const host::Error& e) {
     // The reasons, as a person can act on them; the file is left as it was.
     std::error_code ec;
     std::string why = "文件无法读取，或不是评估工作簿";
-    if (!std::filesystem::is_regular_file(file, ec)) why = "没有这个文件";
+    if (e.kind() == host::Refusal::WrongPassword)
+      why =
+          "它的保护密码与本系统设定的密码不同，请把环境变量 PAPERGEN_PROTECTION_PASSWORD 设为该工作簿的密码";
+    else if (!std::filesystem::is_regular_file(file, ec)) why = "没有这个文件";
     else if (std::filesystem::exists(engine::xlsx::WorkbookLock::lockFileOf(file), ec))
       why = "它正在另一个程序（例如电子表格）中打开，请先在那里关闭它";
     else if (::access(file.c_str(), W_OK) != 0) why = "文件是只读的";

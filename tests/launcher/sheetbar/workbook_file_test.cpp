@@ -15,6 +15,7 @@
 #include "launcher/command_runner.h"
 #include "library/host/embedded/embedded_host.h"
 #include "library/host/error.h"
+#include "platform/ui/scripted_prompter.h"
 #include "tests/support/files.h"
 
 namespace fs = std::filesystem;
@@ -83,6 +84,29 @@ TEST_F(WorkbookFile, HeldAgainstOtherWritersWhileTheLauncherWorksOnIt) {
     EXPECT_THROW(engine::xlsx::WorkbookLock(file_, noWait), engine::xlsx::LockRefused);
   }
   EXPECT_NO_THROW(engine::xlsx::WorkbookLock(file_, noWait));
+}
+
+// A workbook protected with another password than papergen's is refused once, as it opens, with
+// a box in the person's words naming the setting; it is not held, and left as it was.
+TEST_F(WorkbookFile, AWorkbookUnderAnotherPasswordIsRefusedNamingTheSetting) {
+  engine::Workbook book;
+  book.addSheet("数据");
+  book.protectStructure("someone else's");
+  engine::xlsx::save(book, file_);
+  const std::string before = test_support::readFile(file_);
+  ui::ScriptedPrompter boxes([](const std::string&) {});
+  ui::installPrompter(&boxes);
+  boxes.answer(ui::Answer::Ok);
+  launcher::CommandRunner runner;
+  EXPECT_FALSE(runner.openEmbeddedWorkbook(file_));
+  ui::installPrompter(nullptr);
+  ASSERT_EQ(boxes.shown().size(), 1u);
+  EXPECT_NE(boxes.shown()[0].text.find("PAPERGEN_PROTECTION_PASSWORD"), std::string::npos)
+      << boxes.shown()[0].text;
+  EXPECT_NE(boxes.shown()[0].text.find("保护密码"), std::string::npos) << boxes.shown()[0].text;
+  EXPECT_FALSE(runner.workbookFile());
+  EXPECT_EQ(test_support::readFile(file_), before);
+  EXPECT_FALSE(std::filesystem::exists(engine::xlsx::WorkbookLock::lockFileOf(file_))) << "not held";
 }
 
 }  // namespace
