@@ -99,12 +99,6 @@ void keepOrRefuse(const core::Outcome& outcome, const std::string& method, const
   }
 }
 
-// The reserved positions, the instructions, and the new workbook (which makes its own) need no
-// workbook to start from.
-bool worksWithoutWorkbook(const commands::Method& m) {
-  return m.reserved() || m.name == "帮助" || m.name == "xinjian";
-}
-
 void runWithoutWorkbook(const commands::Method& m, bool byName) {
   auto& app = host::embedded::processApplication();
   keepOrRefuse(call(m, byName), label(m), "");
@@ -163,7 +157,7 @@ void runMethod(const Args& args) {
                 "(`papergen methods` lists them)"),
               {methodArg}));
   }
-  if (!withBook && !worksWithoutWorkbook(*method))
+  if (!withBook && !commands::worksWithoutWorkbook(*method))
     throw UsageError(
         subst(_("run: %1 works on a workbook: papergen run BOOK.xlsx %2"), {label(*method), methodArg}));
   if (!withBook && (a.has("--sheet") || a.has("--cell")))

@@ -2,10 +2,9 @@
 
 #include <unistd.h>
 
-#include <array>
-
 #include "launcher/registration.h"
 #include "library/commands/class1.h"
+#include "library/commands/method_table.h"
 #include "library/core/prologue.h"
 #include "library/core/protection_password.h"
 #include "library/host/attach.h"
@@ -40,9 +39,6 @@ struct Busy {
 CommandRunner::CommandRunner(Registration* registration) : registration_(registration) {}
 
 namespace {
-
-// The methods that need no workbook: the reserved positions, the new workbook and the help.
-constexpr std::array kWithoutWorkbook = {7, 9, 20, 43, 44};
 
 bool onOffice() { return host::hostName() == "office"; }
 
@@ -138,8 +134,8 @@ std::string CommandRunner::whereCommandsWork() const {
 // launcher's own, so even a silent command does not end in silence when there is none.
 bool CommandRunner::officeHasWorkbook(int position, std::string_view what) {
   if (!onOffice()) return true;
-  for (int p : kWithoutWorkbook)
-    if (p == position) return true;
+  if (const commands::Method* m = commands::methodAt(position); m && commands::worksWithoutWorkbook(*m))
+    return true;
   bool has = false;
   std::string failure;
   try {

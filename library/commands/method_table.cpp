@@ -146,6 +146,8 @@ std::string_view markerName(Marker m) {
   return "none";
 }
 
+bool worksWithoutWorkbook(const Method& m) { return m.reserved() || m.name == "帮助" || m.name == "xinjian"; }
+
 Outcome run(int position) {
   const Method* m = methodAt(position);
   if (!m) return Outcome::notBuilt("position " + std::to_string(position) + " is no method of Class1");

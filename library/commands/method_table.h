@@ -42,7 +42,11 @@ const Method* findMethod(std::string_view name);
 // The entry whose caption is exactly `caption`, or nullptr.
 const Method* findCaption(std::string_view caption);
 
-std::string_view markerName(Marker m);  // "message", "silent", "none"
+std::string_view markerName(Marker m);
+
+// The methods that need no workbook to start from: the reserved positions, the instructions,
+// and the new workbook (which makes its own).
+bool worksWithoutWorkbook(const Method& m);  // "message", "silent", "none"
 
 // Runs the method at `position`, as a caller of the object reaches it. A command not available
 // yet is named in the outcome (for a dispatching method, the per-type command it reached).
